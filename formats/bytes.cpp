@@ -1,0 +1,63 @@
+#include "formats/bytes.h"
+
+#include <cstdio>
+#include <string>
+
+static uint8_t at_or_zero(const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; }
+
+uint16_t get_le16(const Bytes& b, size_t at) {
+    return uint16_t(at_or_zero(b, at) | (at_or_zero(b, at + 1) << 8));
+}
+
+uint32_t get_le32(const Bytes& b, size_t at) {
+    return uint32_t(get_le16(b, at)) | (uint32_t(get_le16(b, at + 2)) << 16);
+}
+
+uint16_t get_be16(const Bytes& b, size_t at) {
+    return uint16_t((at_or_zero(b, at) << 8) | at_or_zero(b, at + 1));
+}
+
+void put_le16(Bytes& b, size_t at, uint16_t v) {
+    if (b.size() < at + 2) b.resize(at + 2, 0);
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+
+void put_le32(Bytes& b, size_t at, uint32_t v) {
+    put_le16(b, at, uint16_t(v));
+    put_le16(b, at + 2, uint16_t(v >> 16));
+}
+
+void append_le16(Bytes& b, uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+void append_be16(Bytes& b, uint16_t v) {
+    b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(v));
+}
+
+bool read_file(const char* path, Bytes& out) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool write_file_atomic(const char* path, const Bytes& data) {
+    std::string tmp = std::string(path) + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
