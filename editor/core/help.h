@@ -1,0 +1,12 @@
+#pragma once
+// The help screen, drawn instead of the HUD and side panel while help is shown.
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+
+// The help screen's box corner for the current screen size.
+int help_x0(const Document& doc);
+int help_y0(const Document& doc);
+
+// Draws the two title rows and the key list. Dismissing the help (arrow keys,
+// Enter, Space) belongs to the input pass.
+void draw_help(const Document& doc, Canvas& back);

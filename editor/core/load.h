@@ -1,0 +1,18 @@
+#pragma once
+// Loading the document in the two stages of start-up. Each returns the
+// message to show ("ERROR: ..."), or an empty string when loading went on.
+#include <string>
+
+#include "editor/core/document.h"
+
+// The executable folder of argv[0]: up to and including its last '/', or ""
+// when there is none or the only one is the first character.
+std::string executable_folder(const std::string& argv0);
+
+// Stage A: paths, the three files opened and checked, the resource data read,
+// the map image and the theme data read whole. theme_arg is nullptr when the
+// command line named no theme file.
+std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg);
+
+// Stage B: the map image taken apart into the document arrays, then released.
+std::string load_stage_b(Document& doc);

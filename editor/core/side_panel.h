@@ -1,0 +1,16 @@
+#pragma once
+// The side panel right of the map view: frame, map and theme paths, and the
+// block palette with each entry's state from doc.palette_states.
+#include <cstdint>
+
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+
+struct BlockPaletteEntry {
+    const char* name;
+    uint8_t brush_code;
+    uint16_t picture[4];  // resource patterns TL, TR, BL, BR
+};
+extern const BlockPaletteEntry BLOCK_PALETTE[BLOCK_PALETTE_ENTRIES];
+
+void draw_side_panel(const Document& doc, Canvas& back);
