@@ -1,0 +1,56 @@
+#pragma once
+// The game's block layout: a bit stream of position lists, one list per type
+// code, most block types folding horizontal or vertical runs of neighbouring
+// blocks into one entry. The map file keeps one 5-byte entry per square
+// instead (type byte 0x80 | code, then d1 to d4; an empty square is all 0).
+#include <cstdint>
+#include <vector>
+
+#include "converter/encoded_layout.h"
+#include "converter/run.h"
+
+constexpr uint32_t block_entry_size = 5;
+constexpr uint8_t block_type_byte_flag = 0x80;
+constexpr uint8_t block_hidden = 0x20;
+constexpr uint8_t block_type_mask = 0x1F;
+constexpr uint8_t last_block_type = 16;
+constexpr uint8_t all_block_types = 0xFF;  // the block filter that keeps every type
+constexpr uint8_t block_list_end_code = 63;
+constexpr uint8_t block_layout_mark = 0x40;
+// The game counts the stream's bits in 16 bits: 8191 whole bytes at most.
+constexpr uint32_t max_block_layout_bytes = 8191;
+// Byte 0 of an encoder square next to a telepad: above every block type the
+// encoder writes, so runs pass over it and nothing is written for it.
+constexpr uint8_t telepad_partner = 0x15;
+
+// Bits of an X (x) or Y (y) coordinate for a map of that many columns or rows.
+uint8_t block_x_width(uint32_t columns);
+uint8_t block_y_width(uint32_t rows);
+
+// Reads the ROM block stream at offset into a grid of width x height x 280
+// squares of 5 bytes. Only blocks of the filtered type are set (0xFF keeps
+// all). Unknown block types are reported through con, with a pause. Reading
+// stops at the end code or at the end of the ROM.
+std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, uint8_t width, uint8_t height,
+                                       uint8_t block_filter);
+
+// Appends a grid of 5-byte squares as the map file's block section: each
+// block as its 5 bytes, each run of empty squares as run bytes.
+void append_block_section(ByteBuffer& out, const std::vector<uint8_t>& grid);
+
+// decode_block_grid + append_block_section into run.buf.
+void decode_block_layout(Run& run, uint32_t offset, uint8_t width, uint8_t height, uint8_t block_filter);
+
+// Turns map-file squares (type byte 0x80 | code) into the encoder's grid:
+// byte 0 becomes (code + 1) or 0 for empty, the square right of every telepad
+// becomes a telepad partner, and one empty guard row is appended.
+std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns);
+
+// Encodes a prepared grid (consumed) into the ROM block layout bytes: 0x40,
+// the coordinate widths, the bit stream padded to whole bytes. Refuses maps
+// too large for the coordinates and layouts above 8191 bytes.
+EncodedLayout encode_block_grid(std::vector<uint8_t> encoder_grid, uint8_t width, uint8_t height);
+
+// prepare_encoder_grid + encode_block_grid, from map-file squares
+// (width x height x 280 squares of 5 bytes).
+EncodedLayout encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height);

@@ -1,0 +1,26 @@
+#pragma once
+// A map's enemies: in the ROM a 16-byte enemy header (data pointer, four
+// unused bytes, three art_load words, the end mark 0x7D00) and the enemy data
+// (start marker, count, 8-byte records); in the map file the art_load words,
+// the count and the records.
+#include <cstdint>
+#include <vector>
+
+#include "converter/encoded_layout.h"
+#include "converter/run.h"
+
+constexpr uint32_t enemy_header_size = 16;
+constexpr uint16_t enemy_header_end = 0x7D00;
+constexpr uint32_t enemy_record_size = 8;
+constexpr uint32_t enemy_section_header_size = 7;  // art_load[0..2] and the count
+constexpr uint8_t enemy_start_marker = 0x80;
+
+// Appends the map file's enemy section for the enemy header at offset.
+// Returns false (after printing the error, appending nothing) for a header
+// without its end mark or data with a bad start marker.
+bool decode_enemy_layout(Run& run, uint32_t offset);
+
+// The ROM block for a map file's enemy section: the 16-byte header with its
+// first four bytes (the data pointer) left 0, then marker 0x80, the count and
+// the records: 18 + 8 n bytes. A section too short for its count is refused.
+EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section);
