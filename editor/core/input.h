@@ -1,0 +1,39 @@
+#pragma once
+// The input of one frame: what is held at the moment the frame looks, taken
+// once per frame by the shell. The core never reads devices itself, so a test
+// can script a whole session as a list of these.
+#include <array>
+#include <cstdint>
+
+// The keys the editor acts on. The shell maps its own key codes onto these;
+// a key with two bindings (Plus on the pad and '=') has one entry each so the
+// core can tell them apart if it ever needs to.
+enum class Key : uint8_t {
+    Up, Down, Left, Right,
+    L, R, S, C, P, U,
+    F1, F4, F8, F9, F10, F11, F12,
+    Esc, Enter, Space,
+    OpenBrace, CloseBrace,
+    PlusPad, Equals,
+    MinusPad, Minus,
+    Asterisk,
+    SlashPad, Slash,
+    Del, DelPad,
+    Insert, Pad0,
+    Count
+};
+
+constexpr int key_count = int(Key::Count);
+
+struct InputSnapshot {
+    std::array<bool, key_count> keys{};
+    int mouse_x = 0;        // pointer position in screen pixels
+    int mouse_y = 0;
+    int mouse_b = 0;        // bit 0: left button
+    uint32_t tick = 0;      // timer ticks since the loop started (60 a second)
+
+    bool held(Key k) const { return keys[size_t(k)]; }
+    void press(Key k) { keys[size_t(k)] = true; }
+    void release(Key k) { keys[size_t(k)] = false; }
+    bool left_button() const { return (mouse_b & 1) != 0; }
+};
