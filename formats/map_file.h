@@ -1,0 +1,172 @@
+#pragma once
+// The map file ("mapXX.zvm", magic "ZMAP"): one level map passed between the
+// converter and the editor. The header fields are little-endian; the
+// background and enemy sections keep the ROM's big-endian words.
+//
+// Two header forms exist. The current form has a format flag 0x80 at byte 4
+// and a version at byte 5, fields from byte 6; the converter writes it with a
+// 28-byte header, the editor with a 30-byte one (the file length repeated at
+// 28). The old form has no flag or version: its fields start at byte 4 and
+// its header is 26 bytes. Both are read; only the current form is written.
+//
+// The functions here never print: a check returns the problem as a short
+// text ("" when the file is fine) and the caller adds the file name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "formats/bytes.h"
+
+constexpr char map_magic[4] = {'Z', 'M', 'A', 'P'};
+constexpr uint8_t map_format_flag = 0x80;  // byte 4 of the current form
+constexpr uint8_t map_version = 0;         // the only version understood
+
+constexpr int map_header_size_converter = 28;  // five offset words
+constexpr int map_header_size_editor = 30;     // six: the file length twice
+constexpr int map_header_size_old = 26;
+
+// Offsets of the header fields in the current form; the old form has every
+// field 2 bytes earlier (map_old_form_shift).
+constexpr size_t map_width_at = 6;
+constexpr size_t map_height_at = 7;
+constexpr size_t map_attr1_at = 8;
+constexpr size_t map_attr2_at = 9;
+constexpr size_t map_start_x_at = 10;
+constexpr size_t map_start_y_at = 12;
+constexpr size_t map_end_x_at = 14;
+constexpr size_t map_end_y_at = 16;
+constexpr size_t map_tile_offset_at = 18;
+constexpr size_t map_block_offset_at = 20;
+constexpr size_t map_background_offset_at = 22;
+constexpr size_t map_enemy_offset_at = 24;
+constexpr size_t map_file_end_at = 26;
+constexpr size_t map_sixth_word_at = 28;
+constexpr size_t map_old_form_shift = 2;
+
+constexpr size_t map_file_max_size = 65535;  // every offset is 16 bits
+constexpr size_t map_grid_max_squares = 65535;
+constexpr size_t squares_per_screen = 280;   // 20 x 14
+constexpr size_t squares_per_screen_row = 20;
+constexpr size_t rows_per_screen = 14;
+
+// Block entries: 5 bytes per square, the type byte then d1 to d4.
+constexpr size_t block_entry_size = 5;
+constexpr size_t old_form_block_record_size = 6;  // 5 bytes + one skipped
+constexpr uint8_t block_type_flag = 0x80;   // set in every non-empty type byte
+constexpr uint8_t block_hidden = 0x20;      // HIDDEN
+constexpr uint8_t block_type_mask = 0x1F;   // bits 4-0: the block type
+constexpr uint8_t empty_run_max = 0x7F;     // one run byte: up to 128 squares
+
+enum BlockType : uint8_t {
+    block_rock = 0,
+    block_prize = 1,
+    block_ice = 2,
+    block_ghost = 3,
+    block_telepad = 4,
+    block_iron = 5,
+    block_rubber = 6,
+    block_shifting = 7,
+    block_unnamed_8 = 8,
+    block_mushroom = 9,
+    block_vanishing = 10,
+    block_lift = 11,
+    block_drill = 12,
+    block_unnamed_13 = 13,
+    block_unnamed_14 = 14,
+    block_unnamed_15 = 15,
+    block_collision = 16,
+};
+constexpr int block_type_count = 17;  // types 0 to 16
+
+// The names the editor shows, by block type; "" for the unnamed types.
+constexpr const char* block_type_names[block_type_count] = {
+    "ROCK BLOCK",      "PRIZE BLOCK",   "ICE BLOCK",   "GHOST BLOCK",    "TELEPAD",
+    "IRON BLOCK",      "RUBBER BLOCK",  "SHIFTING BLOCK", "",            "MUSHROOM BLOCK",
+    "VANISHING BLOCK", "LIFT",          "DRILL BLOCK", "",               "",
+    "",                "COLLISION BLOCK"};
+
+// Background section forms, chosen by the map theme.
+enum class BackgroundForm { none, list, block };
+constexpr size_t background_block_form_size = 232;
+constexpr size_t background_piece_size = 6;  // piece word, X, Y (big-endian)
+constexpr uint16_t background_list_end = 0xFFFF;
+// Themes 1, 2, 4, 6, 8, 10 use the list form; 3, 5, 7, 9 the block form;
+// 0 and 11 to 15 have no background.
+BackgroundForm background_form(uint8_t theme);
+
+// Enemy section: three art_load words, a count byte, 8-byte records.
+constexpr size_t enemy_header_size = 7;
+constexpr size_t enemy_count_at = 6;
+constexpr size_t enemy_record_size = 8;
+
+struct MapFile {
+    // As read; the writer always writes the current form with version 0.
+    bool old_form = false;
+    uint8_t version = 0;
+
+    uint8_t width = 0;        // screens of 320 pixels
+    uint8_t height_byte = 0;  // bits 5-0 height in screens, 7-6 extra rows
+    uint8_t attr1 = 0;        // bit 7 chase; bits 3-0 a copy of the theme
+    uint8_t attr2 = 0;        // bits 3-0 map theme; bits 5-4 weather
+    uint16_t start_x = 0, start_y = 0, end_x = 0, end_y = 0;
+
+    // Section offsets as read from the header (0 for a word the header does
+    // not hold). The writer computes its own and ignores these.
+    uint16_t tile_offset = 0;
+    uint16_t block_offset = 0;
+    uint16_t background_offset = 0;
+    uint16_t enemy_offset = 0;
+    uint16_t file_end = 0;
+    uint16_t sixth_word = 0;
+
+    Bytes tiles;       // grid size bytes, one metatile number per square
+    Bytes blocks;      // grid size x 5 bytes, expanded block entries
+    Bytes background;  // the background section byte for byte
+    Bytes enemies;     // the enemy section byte for byte (may be < 7 bytes)
+
+    uint8_t height() const { return height_byte & 0x3F; }
+    uint8_t extra_height() const { return uint8_t(height_byte >> 6); }
+    // The theme that picks the theme file (first attribute byte).
+    uint8_t theme() const { return attr1 & 0x0F; }
+    // The theme that picks the background form (second attribute byte).
+    uint8_t background_theme() const { return attr2 & 0x0F; }
+    size_t grid_size() const;
+};
+
+// width x (height_byte & 0x3F) x 280, without wrapping.
+size_t map_grid_size(uint8_t width, uint8_t height_byte);
+
+// "map" + two lower-case hex digits + ".zvm".
+std::string map_file_name(uint8_t map);
+
+// Checks a whole map file image; "" when it can be loaded safely, otherwise
+// one line naming the problem.
+std::string check_map_file(const Bytes& file);
+// Runs the checks and, when they pass, fills out. On a problem out is left
+// default-constructed.
+std::string parse_map_file(const Bytes& file, MapFile& out);
+// Builds the current form with a 28-byte (converter) or 30-byte (editor)
+// header. Refuses (returns the problem, out empty) a grid above 65535
+// squares, arrays that do not match the grid, or a file above 65535 bytes.
+std::string write_map_file(const MapFile& map, int header_size, Bytes& out);
+
+// Number of enemies of an enemy section: 0 when it is shorter than its
+// 7-byte header (what a failed extraction leaves).
+size_t enemy_count(const Bytes& enemies);
+
+// Block section codec (current form).
+// Appends the run bytes for k >= 1 empty squares: 0x7F per 128 squares
+// after the first, then (k - 1) mod 128.
+void append_empty_run(Bytes& out, size_t k);
+// Compresses an expanded grid (5 bytes per square) into the block section.
+// A square whose type byte is 0 is empty whatever its data bytes hold.
+Bytes compress_block_layout(const Bytes& grid);
+// Expands the block section found in src[begin, end) into squares x 5
+// bytes. Returns "" and sets *used (if given) to the bytes consumed, or the
+// problem when the section ends before the grid is full or a run passes
+// the last square.
+std::string expand_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares,
+                                Bytes& grid, size_t* used = nullptr);
+// Old form: one 6-byte record per square, the first 5 bytes its entry.
+std::string expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end,
+                                         size_t squares, Bytes& grid);
