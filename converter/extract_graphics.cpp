@@ -1,7 +1,83 @@
-#include "converter/actions.h"
+// -theme X and -resource: gather graphics from their fixed places in the ROM
+// into the files the editor loads. Both build the whole file in run.buf and
+// write it out in one go.
+#include <cstdio>
 
-void extract_theme(Run& run, uint8_t theme) {
-    run.con.error("theme extraction of theme %X is not available in this build", theme);
+#include "converter/actions.h"
+#include "converter/compression.h"
+#include "converter/graphics_tables.h"
+#include "formats/resource_file.h"
+#include "formats/theme_file.h"
+
+namespace {
+
+// Opens the output before any work, so a file that cannot be created is
+// reported by name instead of being silently lost after all the decoding.
+std::FILE* create_output(Run& run, const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) {
+        run.con.error("cannot create file \"%s\"", name.c_str());
+        run.con.pause();
+    }
+    return f;
 }
 
-void extract_resource(Run& run) { run.con.error("resource extraction is not available in this build"); }
+void finish_output(Run& run, std::FILE* f, const std::string& name) {
+    bool written = run.buf.write_out(f);
+    if (std::fclose(f) != 0) written = false;
+    if (!written) {
+        run.con.error("could not write all of \"%s\"", name.c_str());
+        run.con.pause();
+    }
+}
+
+uint32_t colour_block_pointer(Rom& rom, uint32_t table, uint8_t theme) {
+    uint16_t v = uint16_t(rom.indexed_pointer(table, theme, 2));
+    return rom.read_pointer(theme_colour_pointer_base + v);
+}
+
+}  // namespace
+
+void extract_theme(Run& run, uint8_t theme) {
+    run.buf.reset(reinterpret_cast<const uint8_t*>(theme_magic), sizeof theme_magic);
+    std::string name = theme_file_name(theme);
+    std::FILE* f = create_output(run, name);
+    if (!f) return;
+    run.con.print("\nWriting theme as \"%s\"...\n\n", name.c_str());
+
+    Rom& rom = run.rom;
+    rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours1_table, theme), theme_colours1_bytes);
+    rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours2_table, theme), theme_colours2_bytes);
+    decompress(run, rom.indexed_pointer(theme_patterns_table, theme, 4), theme_patterns_bytes);
+    decompress(run, rom.indexed_pointer(theme_second_block_table, theme, 4), theme_second_block_bytes);
+    // The editor reads the metatile words little-endian.
+    rom.copy_words_swapped(run.buf, rom.indexed_pointer(theme_metatiles_table, theme, 4), theme_metatile_words);
+    rom.copy_into(run.buf, rom.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
+
+    finish_output(run, f, name);
+}
+
+void extract_resource(Run& run) {
+    run.buf.reset();
+    std::string name = resource_file_name;
+    std::FILE* f = create_output(run, name);
+    if (!f) return;
+    run.con.print("\nWriting Tessrin data as \"%s\"...\n\n", name.c_str());
+
+    Rom& rom = run.rom;
+    for (const ResourcePiece& piece : resource_pieces) {
+        switch (piece.source) {
+        case ResourceSource::raw:
+            rom.copy_into(run.buf, piece.rom_offset, piece.size);
+            break;
+        case ResourceSource::raw_via_pointer:
+            rom.copy_into(run.buf, rom.read_pointer(piece.rom_offset) + piece.skip, piece.size);
+            break;
+        case ResourceSource::compressed:
+            decompress(run, piece.rom_offset, piece.size);
+            break;
+        }
+    }
+
+    finish_output(run, f, name);
+}
