@@ -45,7 +45,10 @@ struct LevelHeader {
     uint32_t block_layout = 0;
     uint32_t background_layout = 0;
     uint32_t enemy_layout = 0;
-    uint16_t grid_size = 0;  // width x height x 280, 16 bits
+    uint16_t grid_size = 0;  // width x height x 280, 16 bits (wraps above 46 screens)
+
+    // The grid's square count without the 16-bit wrap.
+    uint32_t grid_squares() const { return uint32_t(width) * height * 280u; }
 
     uint8_t theme() const { return attributes[1] & 0x0F; }
     uint8_t weather() const { return uint8_t((attributes[1] >> 4) & 3); }
@@ -69,8 +72,10 @@ void build_map_present_table(Run& run);
 bool map_exists(const Run& run, uint8_t map);
 
 // Decodes a level name from its encoded bytes at the offset; numerals is the
-// count of capital I's appended (when positive).
-std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals);
+// count of capital I's appended (when positive). *ended (when given) tells
+// whether the 0xFF end mark was found within max_level_name_bytes.
+constexpr uint32_t max_level_name_bytes = 256;
+std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* ended = nullptr);
 
 // The -info action: prints level L's name, bonuses and header.
 void report_level(Run& run, uint8_t level);

@@ -1,0 +1,184 @@
+#include "converter/cli.h"
+
+#include "converter/actions.h"
+#include "converter/compression.h"
+#include "converter/level_tables.h"
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+constexpr const char* flag_words[2] = {"-resource", "-import"};
+constexpr const char* option_words[5] = {"-info", "-map", "-theme", "-block", "-decompress"};
+
+bool is_option_word(const std::string& s) {
+    for (const char* w : option_words)
+        if (s == w) return true;
+    return false;
+}
+
+}  // namespace
+
+uint32_t parse_hex(const std::string& text, size_t max_digits, uint32_t start) {
+    uint32_t value = start;
+    for (size_t i = 0; i < max_digits && i < text.size(); ++i) {
+        int d = hex_digit(text[i]);
+        if (i == 0) {
+            if (d >= 0) value = uint32_t(d);
+        } else {
+            value = (value << 4) + uint32_t(d >= 0 ? d : 0);
+        }
+    }
+    return value;
+}
+
+CommandLine parse_command_line(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::vector<std::string> a = args;
+    Settings& s = cl.settings;
+    bool flag_found = false;
+
+    // An odd count means one flag word stands at an option position; only
+    // the first one found is taken out.
+    if (a.size() % 2 == 1) {
+        for (int w = 0; w < 2 && !flag_found; ++w) {
+            for (size_t p = 2; p <= 8 && p < a.size(); p += 2) {
+                if (a[p] == flag_words[w]) {
+                    (w == 0 ? s.resource : s.import) = 1;
+                    a.erase(a.begin() + long(p));
+                    flag_found = true;
+                    break;
+                }
+            }
+        }
+        if (!flag_found) return cl;
+    }
+    const size_t n = a.size();
+    if (!(n == 4 || n == 6 || n == 8 || (n == 2 && flag_found))) return cl;
+    for (size_t p = 2; p < n; p += 2)
+        if (!is_option_word(a[p])) return cl;
+
+    // The value of an option: the argument after the first position holding its word.
+    auto value_of = [&a, n](const char* word) -> const std::string* {
+        for (size_t p = 2; p < n; p += 2)
+            if (a[p] == word) return &a[p + 1];
+        return nullptr;
+    };
+    auto fail = [&cl](const char* message) {
+        cl.status = CommandLine::out_of_range;
+        cl.message = message;
+        return cl;
+    };
+
+    s.level = s.map = s.theme = 0xFF;
+    if (const std::string* v = value_of("-info")) {
+        s.level = uint8_t(parse_hex(*v, 2, 0));
+        if (s.level > last_level) return fail("level is out of range; only levels between 00 and 69 are allowed");
+    }
+    if (const std::string* v = value_of("-map")) {
+        s.map = uint8_t(parse_hex(*v, 2, 0));
+        if (s.map > last_map) return fail("map is out of range; only maps between 0 and 7D are allowed");
+    }
+    if (const std::string* v = value_of("-theme")) {
+        s.theme = uint8_t(parse_hex(*v, 1, 0));
+        if (s.theme == 0 || s.theme > 0x0A)
+            return fail("theme is out of range; only themes between 1 and A are allowed");
+    }
+    if (const std::string* v = value_of("-block")) {
+        s.block_filter = uint8_t(parse_hex(*v, 2, 0xFF));
+        if (s.block_filter > 0x10 && s.block_filter != 0xFF)
+            return fail("block is out of range; only blocks between 00 and 10 are allowed");
+    }
+    if (const std::string* v = value_of("-decompress"))
+        s.decompress_address = int32_t(parse_hex(*v, 6, uint32_t(-1)));
+
+    cl.rom_path = a[1];
+    cl.status = CommandLine::ok;
+    return cl;
+}
+
+void print_banner(Console& con) {
+    con.print("\n\nT-W, by Quillanemoor\nRomsmith: Data converter for Zorvan\n%s\n\n", __DATE__);
+}
+
+void print_usage(Console& con) {
+    print_banner(con);
+    static constexpr const char* lines[] = {
+        "USAGE: romsmith.exe [rom.bin] [options]",
+        " -info XX\t\tDisplay header data for level XX",
+        " -map XX\t\tDump data for map XX",
+        "   -block XX\t\tIgnore all blocks in map dump but XX",
+        " -theme X\t\tDump data for theme X",
+        " -decompress XXXXXX\tDump data at address XXXXXX",
+        " -resource\t\tCreate the \"tessrin.dat\" file needed by Tessrin",
+        " -import\t\tImport all \"mapXX.zvm\" files to the ROM",
+        "\nAll numbers must be in hexadecimal format\n",
+    };
+    for (const char* line : lines) con.print("%s\n", line);
+    con.pause();
+}
+
+// Reads past the end of the ROM yield 0 and are recorded; the run reports
+// the first one of each step here, once.
+static void report_read_past_end(Run& run, const char* during) {
+    if (!run.rom.read_past_end) return;
+    run.con.error("the ROM ends before offset 0x%X, read %s", run.rom.first_bad_offset, during);
+    run.rom.read_past_end = false;
+}
+
+int run_romsmith(const std::vector<std::string>& args, Run& run) {
+    CommandLine cl = parse_command_line(args);
+    if (cl.status == CommandLine::usage) {
+        print_usage(run.con);
+        return 1;
+    }
+    if (cl.status == CommandLine::out_of_range) {
+        run.con.error("%s", cl.message.c_str());
+        run.con.pause();
+        return 1;
+    }
+    run.settings = cl.settings;
+    const Settings& s = run.settings;
+    if (!load_rom(run.rom, cl.rom_path)) {
+        run.con.error("cannot open file \"%s\"", cl.rom_path.c_str());
+        run.con.pause();
+        return 1;
+    }
+    run.buf.reset();
+    run.level_name.clear();
+
+    build_map_present_table(run);
+    report_read_past_end(run, "while looking for the maps");
+    if (s.map != 0xFF) {
+        extract_map(run, s.map, s.block_filter);
+        report_read_past_end(run, "by the map extraction");
+    }
+    if (s.theme != 0xFF) {
+        extract_theme(run, s.theme);
+        report_read_past_end(run, "by the theme extraction");
+    }
+    if (s.level != 0xFF) {
+        report_level(run, s.level);
+        report_read_past_end(run, "by the level report");
+    }
+    if (s.decompress_address != -1) {
+        decompress_dump(run, uint32_t(s.decompress_address));
+        report_read_past_end(run, "by the decompression");
+    }
+    if (s.resource) {
+        extract_resource(run);
+        report_read_past_end(run, "by the resource extraction");
+    }
+    if (s.import) {
+        import_maps(run);
+        report_read_past_end(run, "by the import");
+    }
+    run.buf = ByteBuffer();
+    run.level_name.clear();
+    return run.con.errors == 0 ? 0 : 1;
+}
