@@ -4,6 +4,7 @@
 // view and input state that every frame reads. main() creates one Document
 // and passes it by reference; tests make their own.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +146,7 @@ struct Document {
     int16_t panel_mouse_x = 0;
     int16_t panel_mouse_y = 0;
     uint32_t tick_count = 0;
+    uint8_t save_blocked = 0;  // a save failed: no retry until S is released
 
     // ---- Helpers ----
     int columns() const { return int(width) * 20; }

@@ -1,14 +1,70 @@
 #include "editor/core/patterns.h"
 
+namespace {
+
+const uint8_t BLANK_PATTERN[PATTERN_BYTES] = {};
+
+}  // namespace
+
 PixelRule identity_rule(uint8_t base, bool skip_zero) {
     PixelRule r{};
     for (int v = 0; v < 16; ++v) r.index[v] = uint8_t(base + v);
     r.skip_zero = skip_zero;
     return r;
 }
-void draw_pattern(Canvas&, const uint8_t*, int, int, bool, bool, const PixelRule&) {}
-const uint8_t* resource_pattern(const Document& doc, unsigned n) {
-    return &doc.resource_patterns[(n % RESOURCE_PATTERN_COUNT) * PATTERN_BYTES];
+
+void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool hflip, bool vflip,
+                  const PixelRule& rule) {
+    const bool inside = x0 >= 0 && y0 >= 0 && x0 + 8 <= canvas.width && y0 + 8 <= canvas.height;
+    for (int row = 0; row < 8; ++row) {
+        const int y = vflip ? y0 + 7 - row : y0 + row;
+        if (!inside && (y < 0 || y >= canvas.height)) continue;
+        uint8_t* line = canvas.rows[size_t(y < 0 ? 0 : y)];
+        for (int col = 0; col < 8; ++col) {
+            const uint8_t byte = pattern[row * 4 + col / 2];
+            const uint8_t v = (col & 1) ? uint8_t(byte & 0x0F) : uint8_t(byte >> 4);
+            if (v == 0 && rule.skip_zero) continue;
+            const int x = hflip ? x0 + 7 - col : x0 + col;
+            if (!inside && (x < 0 || x >= canvas.width)) continue;
+            line[x] = rule.index[v];
+        }
+    }
 }
-void draw_metatile(const Document&, Canvas&, int16_t, int16_t) {}
-void build_cursor_sprite(const Document&, const Canvas&, Canvas& sprite) { sprite.clear(0); }
+
+const uint8_t* resource_pattern(const Document& doc, unsigned n) {
+    if (n >= unsigned(RESOURCE_PATTERN_COUNT)) return BLANK_PATTERN;
+    return &doc.resource_patterns[size_t(n) * PATTERN_BYTES];
+}
+
+void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y) {
+    const PixelRule opaque = identity_rule();
+    for (int k = 0; k < 4; ++k)
+        draw_pattern(canvas, resource_pattern(doc, quadrants[k]), x + (k & 1) * 8, y + (k >> 1) * 8, false, false,
+                     opaque);
+}
+
+void draw_metatile(const Document& doc, Canvas& canvas, int16_t x, int16_t y) {
+    draw_picture(doc, canvas, doc.quadrant_patterns, x, y);
+}
+
+void build_cursor_sprite(const Document& doc, const Canvas& back, Canvas& sprite) {
+    sprite.clear(0);
+    const int px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
+    const int py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+    for (int j = 0; j < 16; ++j) {
+        for (int i = 0; i < 16; ++i) {
+            if (i != 0 && i != 15 && j != 0 && j != 15) continue;
+            if ((i == 0 || i == 15) && (j == 0 || j == 15)) continue;  // corners stay clear
+            uint8_t value = 255;
+            if (!doc.holographic) {
+                const int bx = px + i;
+                const int by = py + j;
+                // The cursor square always lies in the map view; a square off the
+                // back buffer (never seen in use) reads as index 0.
+                const uint8_t under = (bx >= 0 && by >= 0 && bx < back.width && by < back.height) ? back.at(bx, by) : 0;
+                value = uint8_t(under + 64);
+            }
+            sprite.set(i, j, value);
+        }
+    }
+}

@@ -21,6 +21,10 @@ void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool h
 // Resource pattern n (0 to 182); numbers past the end give a blank pattern.
 const uint8_t* resource_pattern(const Document& doc, unsigned n);
 
+// Draws a 16 x 16 picture of four resource patterns (TL, TR, BL, BR), opaque
+// and without flips, with its top-left corner at (x, y).
+void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y);
+
 // Draws the four resource patterns named by doc.quadrant_patterns, opaque and
 // without flips, with the picture's top-left corner at (x, y).
 void draw_metatile(const Document& doc, Canvas& canvas, int16_t x, int16_t y);

@@ -1,5 +1,8 @@
 #include "editor/core/side_panel.h"
 
+#include "editor/core/patterns.h"
+#include "editor/core/text.h"
+
 const BlockPaletteEntry BLOCK_PALETTE[BLOCK_PALETTE_ENTRIES] = {
     {"ROCK BLOCK", 0x00, {18, 20, 19, 21}},
     {"PRIZE BLOCK", 0x01, {27, 29, 28, 30}},
@@ -17,4 +20,49 @@ const BlockPaletteEntry BLOCK_PALETTE[BLOCK_PALETTE_ENTRIES] = {
     {"*** DELETE ***", 0x80, {0, 0, 0, 0}},
 };
 
-void draw_side_panel(const Document&, Canvas&) {}
+namespace {
+
+constexpr uint8_t WHITE = 255;
+constexpr uint8_t PANEL_COLOUR = 0x8C;
+constexpr int PATH_COLOUR = 0x7C;
+
+void fill_background(const Document& doc, Canvas& back) {
+    const int x_end = doc.screen_width < back.width ? doc.screen_width : back.width;
+    const int y_end = doc.screen_height < back.height ? doc.screen_height : back.height;
+    const int last_x = doc.screen_width - 1;
+    const int last_y = doc.screen_height - 1;
+    for (int y = 0; y < y_end; ++y) {
+        uint8_t* line = back.rows[size_t(y)];
+        for (int x = doc.map_view_width; x < x_end; ++x)
+            line[x] = (x == doc.map_view_width || x == last_x || y == 0 || y == last_y) ? WHITE : PANEL_COLOUR;
+    }
+}
+
+void draw_frame(Canvas& back, int x0, int y0, int w, int h) {
+    for (int x = x0; x < x0 + w; ++x) {
+        back.set(x, y0, WHITE);
+        back.set(x, y0 + h - 1, WHITE);
+    }
+    for (int y = y0; y < y0 + h; ++y) {
+        back.set(x0, y, WHITE);
+        back.set(x0 + w - 1, y, WHITE);
+    }
+}
+
+}  // namespace
+
+void draw_side_panel(const Document& doc, Canvas& back) {
+    fill_background(doc, back);
+    draw_text(doc, back, TEXT_SIDE_PANEL, 8, 16, 8, PATH_COLOUR, doc.map_path.c_str());
+    draw_text(doc, back, TEXT_SIDE_PANEL, 8, 28, 8, PATH_COLOUR, doc.theme_path.c_str());
+
+    const int panel_x = doc.map_view_width;
+    for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
+        const int y = 120 + 20 * i;
+        const int colour = 0x80 + doc.palette_states[i];
+        draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, "               ");
+        draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, BLOCK_PALETTE[i].name);
+        draw_picture(doc, back, BLOCK_PALETTE[i].picture, panel_x + 8, y);
+        draw_frame(back, panel_x + 6, y - 2, 141, 20);
+    }
+}
