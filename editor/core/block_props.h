@@ -39,3 +39,10 @@ struct PropertyRow {
 // The panel's rows for this block entry; empty when the block has no panel
 // (no block, type 8, 13 to 15, or a collision block outside block view 2).
 std::vector<PropertyRow> property_rows(const uint8_t entry[5], uint8_t block_view);
+
+struct Canvas;
+
+// Draws the property panel of the cursor square's block below the HUD rows,
+// with the selected row's label highlighted. Draws nothing when the block has
+// no panel or blocks are hidden.
+void draw_property_panel(const Document& doc, Canvas& back);

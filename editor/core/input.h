@@ -3,6 +3,7 @@
 // once per frame by the shell. The core never reads devices itself, so a test
 // can script a whole session as a list of these.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The keys the editor acts on. The shell maps its own key codes onto these;
@@ -37,3 +38,26 @@ struct InputSnapshot {
     void release(Key k) { keys[size_t(k)] = false; }
     bool left_button() const { return (mouse_b & 1) != 0; }
 };
+
+struct Document;
+
+// The pointer after clamping to the map view, as the rest of the frame uses it.
+struct ClampedMouse {
+    int x = 0;
+    int y = 0;
+};
+
+// Frame step 1-4: the panel mouse position (before clamping), the pointer
+// clamped to the map view, and the cursor square under it.
+ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
+
+// The arrow keys: one square per frame on each axis, never past the map.
+void move_camera(Document& doc, const InputSnapshot& in);
+
+// The debounced left button, then the drag of the hovered object by the
+// pointer's movement since the previous frame.
+void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse);
+
+// Which object (if any) the pointer is over; kept while the button is held so
+// a drag keeps its object.
+void hover_test(Document& doc, ClampedMouse mouse);

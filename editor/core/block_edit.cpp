@@ -1,0 +1,176 @@
+#include "editor/core/block_edit.h"
+
+#include <cmath>
+
+#include "editor/core/patterns.h"
+#include "editor/core/side_panel.h"
+#include "editor/core/tile_edit.h"
+
+namespace {
+
+// Panel-relative hit box of palette entry i (inclusive bounds).
+constexpr int PALETTE_BOX_LEFT = 7;
+constexpr int PALETTE_BOX_RIGHT = 147;
+constexpr int PALETTE_BOX_TOP = 119;
+constexpr int PALETTE_BOX_BOTTOM = 138;
+constexpr int PALETTE_ROW_STEP = 20;
+
+int step_toward(int v) { return v >= 0 ? 1 : -1; }
+
+// Rounds to the nearest integer with halves away from zero, the way the
+// line fill has always rounded (through trunc of an offset value).
+int trunc_to_int(float v) { return int(std::trunc(v)); }
+
+}  // namespace
+
+std::vector<Square> line_squares(int ax, int ay, int cx, int cy) {
+    std::vector<Square> out;
+    const int dx = int16_t(cx - ax);
+    const int dy = int16_t(ay - cy);  // positive when the cursor is above the anchor
+    float s;
+    if (dx == 0)
+        s = dy >= 0 ? 32768.0f : -32768.0f;
+    else
+        s = float(dy) / float(dx);
+    if (s > 1.0f || s < -1.0f) {
+        const int step = step_toward(dy);
+        for (int k = 0;; k += step) {
+            const float fk = float(k);
+            const int c = dx < 0 ? trunc_to_int((fk - s / 2.0f) / s) : trunc_to_int((fk + s / 2.0f) / s);
+            out.emplace_back(ax + c, ay - k);
+            if (k == dy) break;
+        }
+    } else {
+        const int step = step_toward(dx);
+        for (int k = 0;; k += step) {
+            const float fk = float(k);
+            int r = 0;
+            if (dy > 0)
+                r = trunc_to_int(s * (fk + 0.5f / s));
+            else if (dy < 0)
+                r = trunc_to_int(s * (fk - 0.5f / s));
+            out.emplace_back(ax + k, ay - r);
+            if (k == dx) break;
+        }
+    }
+    return out;
+}
+
+std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy) {
+    std::vector<Square> out;
+    const int dx = cx - ax;
+    const int dy = ay - cy;
+    const int sx = step_toward(dx);
+    const int sy = step_toward(dy);
+    for (int r = 0;; r += sy) {
+        for (int c = 0;; c += sx) {
+            out.emplace_back(ax + c, ay - r);
+            if (c == dx) break;
+        }
+        if (r == dy) break;
+    }
+    return out;
+}
+
+std::vector<Square> drag_squares(const Document& doc) {
+    if (!anchor_set(doc)) return {};
+    switch (drawing_mode(doc)) {
+    case DRAW_LINE: return line_squares(doc.anchor_x, doc.anchor_y, doc.cursor_x, doc.cursor_y);
+    case DRAW_RECTANGLE: return rectangle_squares(doc.anchor_x, doc.anchor_y, doc.cursor_x, doc.cursor_y);
+    default: return {};
+    }
+}
+
+void set_brush_picture(Document& doc, uint8_t code) {
+    for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = 0;
+    for (const BlockPaletteEntry& e : BLOCK_PALETTE) {
+        if (e.brush_code != code) continue;
+        for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = e.picture[k];
+        return;
+    }
+}
+
+void fill_square(Document& doc, int x, int y, uint8_t code) {
+    // The anchor and the cursor both lie in the grid, so every square of a
+    // fill does too; the check only guards against a corrupted anchor.
+    if (x < 0 || y < 0 || x >= doc.columns() || y >= doc.rows()) return;
+    uint8_t* e = doc.block_at(doc.square_index(x, y));
+    e[0] = uint8_t(code ^ 0x80);
+    e[1] = e[2] = e[3] = e[4] = 0;
+}
+
+void update_block_palette(Document& doc) {
+    for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
+        const int top = PALETTE_BOX_TOP + PALETTE_ROW_STEP * i;
+        const int bottom = PALETTE_BOX_BOTTOM + PALETTE_ROW_STEP * i;
+        const bool inside = doc.panel_mouse_x >= PALETTE_BOX_LEFT && doc.panel_mouse_x <= PALETTE_BOX_RIGHT &&
+                            doc.panel_mouse_y >= top && doc.panel_mouse_y <= bottom;
+        uint8_t& state = doc.palette_states[i];
+        if (!inside) {
+            state = 0;
+        } else if (!doc.button_held) {
+            if (state == 2) doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+            state = 1;
+        } else if (state < 2) {
+            ++state;
+        }
+    }
+}
+
+void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r) {
+    const int cursor_px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
+    const int cursor_py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+
+    // Blinking preview: shown in two of every three frames.
+    if (drawing_mode(doc) != DRAW_NONE) {
+        set_brush_picture(doc, brush_code(doc));
+        if (doc.tick_count % 3 != 0) draw_metatile(doc, back, int16_t(cursor_px), int16_t(cursor_py));
+    }
+
+    // Commit the drag once the button is up.
+    if (!doc.button_held && anchor_set(doc)) {
+        for (const Square& sq : drag_squares(doc)) fill_square(doc, sq.first, sq.second, brush_code(doc));
+        doc.anchor_x = NO_ANCHOR;
+        doc.anchor_y = NO_ANCHOR;
+    }
+
+    if (key_l)
+        doc.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc));
+    else if (key_r)
+        doc.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc));
+
+    if (doc.button_held && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height && !anchor_set(doc)) {
+        doc.anchor_x = int16_t(doc.cursor_x);
+        doc.anchor_y = int16_t(doc.cursor_y);
+    }
+
+    if (doc.button_held && anchor_set(doc) && drawing_mode(doc) != DRAW_NONE) {
+        set_brush_picture(doc, brush_code(doc));
+        for (const Square& sq : drag_squares(doc)) {
+            const int px = (sq.first - int(doc.camera_x)) * 16;
+            const int py = (sq.second - int(doc.camera_y)) * 16;
+            if (px < 0 || py < 0 || px + 16 > doc.map_view_width || py + 16 > doc.map_view_height) continue;
+            draw_metatile(doc, back, int16_t(px), int16_t(py));
+        }
+    }
+}
+
+void block_insert(Document& doc) {
+    if (doc.block_view == 0) return;
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size()) return;
+    uint8_t* e = doc.block_at(i);
+    if (e[0] & BLOCK_PRESENT) return;
+    e[0] = 0x80;
+    e[1] = e[2] = e[3] = e[4] = 0;
+}
+
+bool block_delete(Document& doc) {
+    if (doc.block_view == 0) return false;
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size()) return false;
+    uint8_t* e = doc.block_at(i);
+    if (!(e[0] & BLOCK_PRESENT)) return false;
+    e[0] = e[1] = e[2] = e[3] = e[4] = 0;
+    return true;
+}

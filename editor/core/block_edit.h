@@ -1,0 +1,49 @@
+#pragma once
+// Block editing: the block palette in the side panel, the brush and its
+// preview, line and rectangle drags, Insert and Delete.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+
+constexpr uint8_t DRAW_NONE = 0;
+constexpr uint8_t DRAW_LINE = 1;
+constexpr uint8_t DRAW_RECTANGLE = 2;
+constexpr uint8_t BRUSH_COLLISION = 0x10;
+constexpr uint8_t BRUSH_DELETE = 0x80;
+
+inline uint8_t drawing_mode(const Document& doc) { return uint8_t(doc.brush >> 8); }
+inline uint8_t brush_code(const Document& doc) { return uint8_t(doc.brush & 0xFF); }
+inline bool anchor_set(const Document& doc) { return doc.anchor_x != NO_ANCHOR || doc.anchor_y != NO_ANCHOR; }
+
+// The squares a line or a rectangle from the anchor (ax, ay) to the cursor
+// square (cx, cy) fills, in fill order.
+using Square = std::pair<int, int>;  // column, row
+std::vector<Square> line_squares(int ax, int ay, int cx, int cy);
+std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy);
+// The squares the current drag would fill now (empty without a mode or anchor).
+std::vector<Square> drag_squares(const Document& doc);
+
+// Sets the quadrant pattern numbers to the brush picture of a brush code.
+void set_brush_picture(Document& doc, uint8_t code);
+
+// Puts the brush into one square: type byte code ^ 0x80, data bytes 0.
+void fill_square(Document& doc, int x, int y, uint8_t code);
+
+// The palette's hit test for this frame; a release inside the entry that was
+// pressed selects its brush in line mode. Uses doc.panel_mouse_* and the
+// debounced button flag.
+void update_block_palette(Document& doc);
+
+// The block part of frame step 5: the blinking brush preview at the cursor,
+// the commit of a finished drag, the L and R keys (given as held flags), the
+// anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
+void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r);
+
+// Insert: a ROCK BLOCK on an empty square (blocks shown only).
+void block_insert(Document& doc);
+// Delete: empties the cursor square's block (blocks shown only). Returns
+// whether a block was there to delete.
+bool block_delete(Document& doc);

@@ -1,0 +1,158 @@
+#include "editor/core/frame.h"
+
+#include "editor/core/block_edit.h"
+#include "editor/core/block_props.h"
+#include "editor/core/help.h"
+#include "editor/core/hud.h"
+#include "editor/core/patterns.h"
+#include "editor/core/render.h"
+#include "editor/core/save.h"
+#include "editor/core/side_panel.h"
+#include "editor/core/text.h"
+#include "editor/core/tile_edit.h"
+#include "editor/core/undo.h"
+
+namespace {
+
+bool any_held(const InputSnapshot& in, Key a, Key b) { return in.held(a) || in.held(b); }
+
+void draw_object_position(const Document& doc, Canvas& back) {
+    const bool start = doc.hovered_object == HOVER_START;
+    draw_text(doc, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
+    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.start_x : doc.end_x, 96, 52);
+    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.start_y : doc.end_y, 128, 52);
+}
+
+// Index 0 of the sprite is transparent.
+void overlay_sprite(const Document& doc, Canvas& back, const Canvas& sprite) {
+    const int x0 = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
+    const int y0 = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+    for (int j = 0; j < sprite.height; ++j)
+        for (int i = 0; i < sprite.width; ++i) {
+            const uint8_t v = sprite.at(i, j);
+            if (v != 0) back.set(x0 + i, y0 + j, v);
+        }
+}
+
+void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
+    if (in.held(Key::F12)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (in.held(Key::F11)) {
+        doc.hud_shown ^= 1;
+        platform.pause(THROTTLE_MS);
+    }
+    if (in.held(Key::F10)) {
+        doc.holographic ^= 1;
+        platform.pause(THROTTLE_MS);
+    }
+    if (in.held(Key::F9)) {
+        doc.block_view = uint8_t((doc.block_view + 1) % 3);
+        platform.pause(THROTTLE_MS);
+    }
+    if (in.held(Key::F8)) {
+        doc.objects_shown ^= 1;
+        platform.pause(THROTTLE_MS);
+    }
+    if (in.held(Key::F4)) {
+        platform.toggle_full_screen();
+        platform.pause(THROTTLE_MS);
+    }
+    if (in.held(Key::F1)) {
+        doc.help_shown ^= 1;
+        platform.pause(THROTTLE_MS);
+    }
+}
+
+// Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
+// and the throttle follows even when it changed nothing.
+void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
+    if (any_held(in, Key::MinusPad, Key::Minus))
+        tile_step(doc, false);
+    else if (in.held(Key::Asterisk))
+        tile_step16(doc, true);
+    else if (any_held(in, Key::SlashPad, Key::Slash))
+        tile_step16(doc, false);
+    else if (any_held(in, Key::Del, Key::DelPad))
+        tile_delete(doc);
+    else if (any_held(in, Key::Insert, Key::Pad0))
+        block_insert(doc);
+    else if (in.held(Key::P))
+        tile_paste(doc);
+    else if (in.held(Key::U))
+        undo_pop(doc);
+    else
+        return;
+    platform.pause(THROTTLE_MS);
+}
+
+}  // namespace
+
+ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
+    back.clear(0);
+    doc.tick_count = in.tick;
+    render_map(doc, back);
+
+    const ClampedMouse mouse = sample_mouse(doc, in);
+    build_cursor_sprite(doc, back, sprite);
+    block_drawing_pass(doc, back, mouse.x, mouse.y, in.held(Key::L), in.held(Key::R));
+
+    if (doc.help_shown) {
+        draw_help(doc, back);
+        if (in.held(Key::Up) || in.held(Key::Down) || in.held(Key::Left) || in.held(Key::Right) ||
+            in.held(Key::Enter) || in.held(Key::Space))
+            doc.help_shown = 0;
+    } else {
+        if (doc.hud_shown) {
+            draw_hud(doc, back);
+            hover_test(doc, mouse);
+            if (doc.hovered_object != HOVER_NONE)
+                draw_object_position(doc, back);
+            else
+                draw_property_panel(doc, back);
+        }
+        update_block_palette(doc);
+        draw_side_panel(doc, back);
+    }
+
+    overlay_sprite(doc, back, sprite);
+    return mouse;
+}
+
+bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+    move_camera(doc, in);
+    update_button_and_drag(doc, in, mouse);
+    view_toggles(doc, in, platform);
+
+    if (in.held(Key::Esc)) return false;
+    if (!in.held(Key::S)) doc.save_blocked = 0;
+    if (in.held(Key::S)) {
+        // A failed save is not retried while S stays down: the message would
+        // otherwise come back in every frame.
+        if (!doc.save_blocked && !save_map(doc, platform)) doc.save_blocked = 1;
+        return true;
+    }
+
+    if (in.held(Key::OpenBrace)) {
+        doc.property_selector = int8_t(doc.property_selector - 1);
+        platform.pause(THROTTLE_MS);
+    } else if (in.held(Key::CloseBrace)) {
+        doc.property_selector = int8_t(doc.property_selector + 1);
+        platform.pause(THROTTLE_MS);
+    }
+    const uint16_t square = cursor_square(doc);
+    if (square < doc.tiles.size()) wrap_property_selector(doc.property_selector, doc.block_at(square)[0]);
+
+    if (any_held(in, Key::PlusPad, Key::Equals)) {
+        tile_step(doc, true);
+        platform.pause(THROTTLE_MS);
+    }
+    edit_chain(doc, in, platform);
+    if (in.held(Key::C)) tile_copy(doc);
+    return true;
+}
+
+bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform,
+               FramePresenter* presenter) {
+    const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
+    if (presenter) presenter->show_frame(back);
+    return frame_keys(doc, in, mouse, platform);
+}

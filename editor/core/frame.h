@@ -1,0 +1,33 @@
+#pragma once
+// One frame of the editor's main loop, in the order the loop has always used.
+// The shell waits for the timer tick, calls frame_draw, shows the back buffer,
+// then calls frame_keys. run_frame does all three for a scripted session.
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+#include "editor/core/input.h"
+#include "editor/core/platform.h"
+
+// Key handling wants the throttle after most actions.
+constexpr int THROTTLE_MS = 125;
+constexpr const char* SCREEN_SHOT_FILE = "dump.bmp";
+
+// Everything up to the picture on the screen: clear, map, pointer and cursor
+// square, cursor sprite, brush preview and block drag, help or HUD with the
+// hover test and property panel, side panel with the block palette, and the
+// cursor sprite laid over the back buffer. Returns the clamped pointer for
+// the key pass. The sprite is a 16 x 16 canvas kept from frame to frame.
+ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in);
+
+// The key pass after the frame is shown: camera, button and object drag,
+// view toggles, then Esc, S, the property selector, Plus, the edit chain and
+// C. Returns false when Esc asks to quit.
+bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform);
+
+// A whole frame; the platform is shown the frame through show_frame when it
+// wants it (the shell copies it to the screen there).
+struct FramePresenter {
+    virtual ~FramePresenter() = default;
+    virtual void show_frame(const Canvas& back) = 0;
+};
+bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform,
+               FramePresenter* presenter = nullptr);

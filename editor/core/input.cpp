@@ -1,0 +1,112 @@
+#include "editor/core/input.h"
+
+#include "editor/core/document.h"
+
+ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
+    // A pointer left of or above the window (never reported by the shell, but
+    // cheap to guard) counts as the edge.
+    int mx = in.mouse_x < 0 ? 0 : in.mouse_x;
+    int my = in.mouse_y < 0 ? 0 : in.mouse_y;
+    doc.panel_mouse_x = int16_t(mx - int(doc.map_view_width));
+    doc.panel_mouse_y = int16_t(my);
+    if (mx > doc.map_view_width) mx = doc.map_view_width;
+    if (my > doc.map_view_height) my = doc.map_view_height;
+
+    // The pointer on the view's right or bottom edge belongs to the last
+    // whole square, not to the one beyond it.
+    int cx = int(doc.camera_x) + (mx >> 4);
+    if (mx >= (doc.map_view_width & ~15)) --cx;
+    int cy = int(doc.camera_y) + (my >> 4);
+    if (my >= (doc.map_view_height & ~15)) --cy;
+    if (cy >= doc.rows()) cy = doc.rows() - 1;
+    if (cx >= doc.columns()) cx = doc.columns() - 1;
+    doc.cursor_x = uint16_t(cx < 0 ? 0 : cx);
+    doc.cursor_y = uint16_t(cy < 0 ? 0 : cy);
+    return ClampedMouse{mx, my};
+}
+
+void move_camera(Document& doc, const InputSnapshot& in) {
+    // While a drag is held the reference position moves with the map, so the
+    // dragged object stays under the pointer.
+    const bool dragging = doc.button_held != 0;
+    if (in.held(Key::Up)) {
+        if (doc.camera_y > 0) {
+            --doc.camera_y;
+            if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y + 16);
+        }
+    } else if (in.held(Key::Down)) {
+        if (int(doc.camera_y) < doc.rows() - doc.map_view_height / 16) {
+            ++doc.camera_y;
+            if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y - 16);
+        }
+    }
+    if (in.held(Key::Left)) {
+        if (doc.camera_x > 0) {
+            --doc.camera_x;
+            if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x + 16);
+        }
+    } else if (in.held(Key::Right)) {
+        if (int(doc.camera_x) < doc.columns() - doc.map_view_width / 16) {
+            ++doc.camera_x;
+            if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x - 16);
+        }
+    }
+}
+
+namespace {
+
+// Moves one coordinate by the pointer's movement; positions are signed here
+// and never go below 0.
+void drag_coordinate(uint16_t& v, int delta) {
+    const int16_t moved = int16_t(int16_t(v) + delta);
+    v = uint16_t(moved < 0 ? 0 : moved);
+}
+
+}  // namespace
+
+void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
+    // The held flag comes on in the second consecutive frame with the button
+    // down, so a press of a single frame does nothing.
+    if (in.left_button()) {
+        if (!doc.button_held) {
+            doc.press_toggle ^= 1;
+            if (doc.press_toggle == 0) doc.button_held = 1;
+        }
+    } else {
+        doc.button_held = 0;
+        doc.press_toggle = 0;
+    }
+
+    const int dx = mouse.x - int(int16_t(doc.sampled_mouse_x));
+    const int dy = mouse.y - int(int16_t(doc.sampled_mouse_y));
+    if (doc.button_held && (dx != 0 || dy != 0)) {
+        if (doc.hovered_object == HOVER_START) {
+            drag_coordinate(doc.start_x, dx);
+            drag_coordinate(doc.start_y, dy);
+        } else if (doc.hovered_object == HOVER_END) {
+            drag_coordinate(doc.end_x, dx);
+            drag_coordinate(doc.end_y, dy);
+        }
+    }
+    // The reference for the next frame's movement.
+    doc.sampled_mouse_x = uint16_t(mouse.x);
+    doc.sampled_mouse_y = uint16_t(mouse.y);
+}
+
+void hover_test(Document& doc, ClampedMouse mouse) {
+    if (!doc.objects_shown) {
+        doc.hovered_object = HOVER_NONE;
+        return;
+    }
+    if (doc.button_held) return;
+    const int px = int(doc.camera_x) * 16 + mouse.x;
+    const int py = int(doc.camera_y) * 16 + mouse.y;
+    const int sx = int16_t(doc.start_x), sy = int16_t(doc.start_y);
+    const int ex = int16_t(doc.end_x), ey = int16_t(doc.end_y);
+    if (sx - 10 <= px && px < sx + 11 && sy - 32 <= py && py < sy)
+        doc.hovered_object = HOVER_START;
+    else if (ex - 8 <= px && px < ex + 36 && ey - 32 <= py && py < ey + 16)
+        doc.hovered_object = HOVER_END;
+    else
+        doc.hovered_object = HOVER_NONE;
+}

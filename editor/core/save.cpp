@@ -1,0 +1,44 @@
+#include "editor/core/save.h"
+
+#include "formats/map_file.h"
+
+std::string build_saved_map(const Document& doc, Bytes& out) {
+    out.clear();
+    MapFile m;
+    m.width = doc.width;
+    m.height_byte = uint8_t((doc.height & 0x3F) | (doc.extra_height << 6));
+    // Both attribute bytes carry the theme field in their low bits; only the
+    // chase flag and the weather field are kept besides.
+    m.attr1 = uint8_t(doc.theme_field | (doc.attribute_flags & 0x80));
+    m.attr2 = uint8_t(doc.theme_field | (doc.attribute_flags & 0x30));
+    m.start_x = doc.start_x;
+    m.start_y = doc.start_y;
+    m.end_x = doc.end_x;
+    m.end_y = doc.end_y;
+    m.tiles = doc.tiles;
+    m.blocks = doc.blocks;
+    m.background = doc.background;
+    // The enemy section is written as far as its count reaches; a section too
+    // short for its own header or count is written back as loaded.
+    const size_t needed = enemy_header_size + enemy_record_size * enemy_count(doc.enemies);
+    if (doc.enemies.size() >= enemy_header_size && doc.enemies.size() > needed)
+        m.enemies.assign(doc.enemies.begin(), doc.enemies.begin() + long(needed));
+    else
+        m.enemies = doc.enemies;
+    return write_map_file(m, map_header_size_editor, out);
+}
+
+bool save_map(const Document& doc, Platform& platform) {
+    Bytes bytes;
+    const std::string problem = build_saved_map(doc, bytes);
+    if (!problem.empty()) {
+        platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\": " + problem);
+        return false;
+    }
+    if (!write_file_atomic(doc.map_path.c_str(), bytes)) {
+        platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\"!");
+        return false;
+    }
+    platform.clear_screen_after_save();
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Saving the map: the document written back as a current-form map file with
+// the 30-byte header, into the file it was loaded from.
+#include <string>
+
+#include "editor/core/document.h"
+#include "editor/core/platform.h"
+#include "formats/bytes.h"
+
+// Builds the bytes of the saved file. Returns "" and fills out, or the
+// problem when the map cannot be expressed in the format (too large).
+std::string build_saved_map(const Document& doc, Bytes& out);
+
+// Writes the map next to its file under a temporary name and moves it over
+// the map only when every byte is out, so a failed save never leaves a
+// truncated map. On success the screen is blanked (the sign of a save); on
+// failure a message names the file. The document is never changed.
+bool save_map(const Document& doc, Platform& platform);

@@ -1,0 +1,56 @@
+#include "editor/core/tile_edit.h"
+
+#include "editor/core/block_edit.h"
+#include "editor/core/block_props.h"
+#include "editor/core/undo.h"
+
+uint16_t cursor_square(const Document& doc) {
+    return uint16_t(doc.square_index(doc.cursor_x, doc.cursor_y));
+}
+
+bool is_tile_square(const Document& doc, uint16_t square) {
+    return doc.block_view == 0 || (doc.block_at(square)[0] & BLOCK_PRESENT) == 0;
+}
+
+void tile_step(Document& doc, bool up) {
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size()) return;
+    // The entry is pushed before the tile/block decision, so a block step
+    // leaves an entry that restores the unchanged tile.
+    undo_push_coalescing(doc, i, doc.tiles[i]);
+    if (is_tile_square(doc, i))
+        doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 1 : doc.tiles[i] - 1);
+    else
+        step_block_property(doc.block_at(i), doc.property_selector, up, doc.block_view);
+}
+
+void tile_step16(Document& doc, bool up) {
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size()) return;
+    undo_push_coalescing(doc, i, doc.tiles[i]);
+    doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 16 : doc.tiles[i] - 16);
+}
+
+void tile_delete(Document& doc) {
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size()) return;
+    if (!is_tile_square(doc, i)) {
+        block_delete(doc);
+        return;
+    }
+    if (doc.tiles[i] == 0) return;
+    undo_push(doc, i, doc.tiles[i]);
+    doc.tiles[i] = 0;
+}
+
+void tile_copy(Document& doc) {
+    const uint16_t i = cursor_square(doc);
+    if (i < doc.tiles.size()) doc.clipboard = doc.tiles[i];
+}
+
+void tile_paste(Document& doc) {
+    const uint16_t i = cursor_square(doc);
+    if (i >= doc.tiles.size() || doc.tiles[i] == doc.clipboard) return;
+    undo_push(doc, i, doc.tiles[i]);
+    doc.tiles[i] = doc.clipboard;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Tile edits at the cursor square and the one-tile clipboard. Plus, Minus and
+// Delete act on the square's block instead when it has one and blocks are
+// shown; every tile change is recorded in the undo history first.
+#include <cstdint>
+
+#include "editor/core/document.h"
+
+// The cursor square's index in the tile layout and the block grid.
+uint16_t cursor_square(const Document& doc);
+
+// True when Plus, Minus and Delete act on the tile of this square: blocks are
+// hidden, or the square holds no block.
+bool is_tile_square(const Document& doc, uint16_t square);
+
+// Plus (up) and Minus: the tile +/- 1, or the selected block property.
+void tile_step(Document& doc, bool up);
+// Asterisk (up) and Slash: the tile +/- 16, whatever the square holds.
+void tile_step16(Document& doc, bool up);
+// Delete: the block when one is shown there, otherwise the tile becomes 0.
+void tile_delete(Document& doc);
+// C and P.
+void tile_copy(Document& doc);
+void tile_paste(Document& doc);
