@@ -1,13 +1,5 @@
 #include "converter/background_codec.h"
 
-BackgroundForm background_form(uint8_t map_theme) {
-    switch (map_theme) {
-    case 1: case 2: case 4: case 6: case 8: case 10: return BackgroundForm::list;
-    case 3: case 5: case 7: case 9: return BackgroundForm::block;
-    default: return BackgroundForm::none;
-    }
-}
-
 namespace {
 
 void put_word(ByteBuffer& out, uint16_t w) {
@@ -27,7 +19,7 @@ bool list_can_go_on(const Run& run, uint32_t at) {
 void decode_background_layout(Run& run, uint32_t offset, uint8_t map_theme) {
     switch (background_form(map_theme)) {
     case BackgroundForm::none: return;
-    case BackgroundForm::block: run.rom.copy_into(run.buf, offset, background_block_size); return;
+    case BackgroundForm::block: run.rom.copy_into(run.buf, offset, background_block_form_size); return;
     case BackgroundForm::list: break;
     }
     uint16_t origin_x = 0, origin_y = 0;
@@ -54,12 +46,12 @@ EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint
     switch (background_form(map_theme)) {
     case BackgroundForm::none: return r;
     case BackgroundForm::block:
-        if (section.size() < background_block_size) {
+        if (section.size() < background_block_form_size) {
             r.problem = "background block of " + std::to_string(section.size()) + " bytes, " +
-                        std::to_string(background_block_size) + " expected";
+                        std::to_string(background_block_form_size) + " expected";
             return r;
         }
-        r.bytes.assign(section.begin(), section.begin() + background_block_size);
+        r.bytes.assign(section.begin(), section.begin() + background_block_form_size);
         return r;
     case BackgroundForm::list: break;
     }

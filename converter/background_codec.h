@@ -7,17 +7,12 @@
 
 #include "converter/encoded_layout.h"
 #include "converter/run.h"
+#include "formats/map_file.h"
 
-enum class BackgroundForm { none, list, block };
-
-constexpr uint32_t background_block_size = 232;
-constexpr uint32_t background_piece_size = 6;
-constexpr uint16_t background_list_end = 0xFFFF;
+// BackgroundForm, background_form(theme), the 232-byte block size, the piece
+// size and the end word come with the map file format.
 // A ROM list may start with this word, an origin and a pointer to the list.
 constexpr uint16_t background_list_header = 0x8000;
-
-// The form a map theme (bits 3-0 of level header byte 3) stores.
-BackgroundForm background_form(uint8_t map_theme);
 
 // Appends the map file's background section for the layout at offset:
 // list form as pieces with the origin taken off, then FF FF; block form as

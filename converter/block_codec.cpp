@@ -1,5 +1,94 @@
 #include "converter/block_codec.h"
 
+#include <string>
+
+namespace {
+
+// What one block type keeps in the ROM stream after X and Y.
+enum class Fields {
+    run,           // L (4), D (1)
+    run_values,    // L (4), D (1), then L + 1 values of d1
+    ghost,         // L (3), D (1), d1 (8), d3 (3), d2 (8), d4 (8)
+    telepad,       // d1 (8), d2 (8), d4 (1), d3 (8)
+    position,      // nothing: the square (X, Y)
+    unknown,       // nothing, and no square: reported when met
+};
+
+struct TypeRule {
+    Fields fields;
+    uint8_t value_bits;   // width of the per-square d1 values (run_values)
+    uint8_t longest_run;  // the encoder's longest run, 0 = no run scan
+};
+
+// Block types 0 to 16, as the game's stream stores them.
+constexpr TypeRule type_rules[17] = {
+    {Fields::run, 0, 16},         // 0 rock
+    {Fields::run_values, 5, 16},  // 1 prize
+    {Fields::run, 0, 16},         // 2 ice
+    {Fields::ghost, 0, 8},        // 3 ghost
+    {Fields::telepad, 0, 1},      // 4 telepad
+    {Fields::run, 0, 16},         // 5 iron
+    {Fields::run, 0, 16},         // 6 rubber
+    {Fields::run, 0, 16},         // 7 shifting
+    {Fields::unknown, 0, 0},      // 8
+    {Fields::run, 0, 16},         // 9 mushroom
+    {Fields::run_values, 4, 16},  // 10 vanishing
+    {Fields::position, 0, 1},     // 11 lift
+    {Fields::run_values, 4, 16},  // 12 drill
+    {Fields::unknown, 0, 0},      // 13
+    {Fields::unknown, 0, 0},      // 14
+    {Fields::unknown, 0, 0},      // 15
+    {Fields::run_values, 3, 16},  // 16 collision
+};
+
+TypeRule rule_of(uint8_t block_type) {
+    return block_type <= last_block_type ? type_rules[block_type] : TypeRule{Fields::unknown, 0, 0};
+}
+
+// Reads the stream most significant bit first. Bytes are taken from the ROM
+// only when their bits are needed; the reported file position is the one the
+// game's reader has, which fetches the next byte as soon as a byte is used up.
+class BitReader {
+public:
+    BitReader(Rom& rom, uint32_t start) : rom_(rom), start_(start) {}
+
+    uint32_t read(uint8_t n) {
+        uint32_t v = 0;
+        for (uint8_t i = 0; i < n; ++i, ++bit_) {
+            uint8_t byte = rom_.read_byte(uint32_t(start_ + bit_ / 8));
+            v = (v << 1) | ((byte >> (7 - bit_ % 8)) & 1u);
+        }
+        return v;
+    }
+    // A damaged stream has no end code; the ROM's end stops it.
+    bool at_rom_end() const { return start_ + bit_ / 8 >= rom_.bytes.size(); }
+    uint32_t file_position() const { return uint32_t(start_ + bit_ / 8 + 1); }
+
+private:
+    Rom& rom_;
+    uint64_t start_;
+    uint64_t bit_ = 0;
+};
+
+class BitWriter {
+public:
+    void put(uint32_t value, uint8_t n) {
+        for (int i = n - 1; i >= 0; --i) {
+            if (bits_ % 8 == 0) bytes_.push_back(0);
+            if ((value >> i) & 1u) bytes_.back() = uint8_t(bytes_.back() | (0x80u >> (bits_ % 8)));
+            ++bits_;
+        }
+    }
+    // Trailing bits of the last byte are already 0.
+    std::vector<uint8_t> take() { return std::move(bytes_); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint64_t bits_ = 0;
+};
+
+}  // namespace
+
 uint8_t block_x_width(uint32_t columns) {
     return columns >= 512 ? 10 : columns >= 256 ? 9 : columns >= 128 ? 8 : columns >= 64 ? 7 : columns >= 32 ? 6 : 5;
 }
@@ -8,28 +97,245 @@ uint8_t block_y_width(uint32_t rows) {
     return rows >= 256 ? 9 : rows >= 128 ? 8 : rows >= 64 ? 7 : rows >= 32 ? 6 : rows >= 16 ? 5 : 4;
 }
 
-std::vector<uint8_t> decode_block_grid(Rom&, Console&, uint32_t, uint8_t width, uint8_t height, uint8_t) {
-    return std::vector<uint8_t>(size_t(width) * height * 280 * block_entry_size, 0);
+std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, uint8_t width, uint8_t height,
+                                       uint8_t block_filter) {
+    const uint64_t columns = uint64_t(width) * squares_per_screen_row;
+    const uint64_t squares = columns * height * rows_per_screen;
+    std::vector<uint8_t> grid(squares * block_entry_size, 0);
+
+    uint8_t widths = rom.read_byte(offset + 1);
+    uint8_t xw = uint8_t(widths >> 4), yw = uint8_t(widths & 0x0F);
+    uint32_t list_end = (1u << xw) - 1;
+    BitReader in(rom, offset + 2);
+
+    auto set = [&](uint64_t index, uint8_t type_byte) -> uint8_t* {
+        if (index >= squares) return nullptr;  // a run reaching out of the grid
+        uint8_t* sq = &grid[index * block_entry_size];
+        sq[0] = type_byte;
+        return sq;
+    };
+
+    while (!in.at_rom_end()) {
+        uint8_t code = uint8_t(in.read(6));
+        if (code == block_list_end_code) break;
+        uint8_t type = code & block_type_mask;
+        uint8_t type_byte = uint8_t(block_type_flag | code);
+        TypeRule rule = rule_of(type);
+        bool keep = block_filter == all_block_types || block_filter == type;
+        while (!in.at_rom_end()) {
+            uint32_t x = in.read(xw);
+            if (x == list_end) break;
+            uint32_t y = in.read(yw);
+            uint64_t at = uint64_t(y) * columns + x;
+            switch (rule.fields) {
+            case Fields::run:
+            case Fields::run_values: {
+                uint32_t len = in.read(4);
+                uint64_t step = in.read(1) ? columns : 1;
+                for (uint32_t k = 0; k <= len; ++k) {
+                    uint32_t value = rule.fields == Fields::run_values ? in.read(rule.value_bits) : 0;
+                    uint8_t* sq = keep ? set(at + k * step, type_byte) : nullptr;
+                    if (sq && rule.fields == Fields::run_values) sq[1] = uint8_t(value);
+                }
+                break;
+            }
+            case Fields::ghost: {
+                uint32_t len = in.read(3);
+                uint64_t step = in.read(1) ? columns : 1;
+                uint8_t d1 = uint8_t(in.read(8));
+                uint8_t d3 = uint8_t(in.read(3));
+                uint8_t d2 = uint8_t(in.read(8));
+                uint8_t d4 = uint8_t(in.read(8));
+                for (uint32_t k = 0; k <= len && keep; ++k) {
+                    if (uint8_t* sq = set(at + k * step, type_byte)) {
+                        sq[1] = d1;
+                        sq[2] = d2;
+                        sq[3] = d3;
+                        sq[4] = d4;
+                    }
+                }
+                break;
+            }
+            case Fields::telepad: {
+                uint8_t d1 = uint8_t(in.read(8));
+                uint8_t d2 = uint8_t(in.read(8));
+                uint8_t d4 = uint8_t(in.read(1));
+                uint8_t d3 = uint8_t(in.read(8));
+                if (uint8_t* sq = keep ? set(at, type_byte) : nullptr) {
+                    sq[1] = d1;
+                    sq[2] = d2;
+                    sq[3] = d3;
+                    sq[4] = d4;
+                }
+                break;
+            }
+            case Fields::position:
+                if (keep) set(at, type_byte);
+                break;
+            case Fields::unknown:
+                con.print("\nFound block-type 0x%02X at 0x%06X\n", code, in.file_position());
+                con.pause();
+                break;
+            }
+        }
+    }
+    return grid;
 }
 
-void append_block_section(ByteBuffer&, const std::vector<uint8_t>&) {}
+void append_block_section(ByteBuffer& out, const std::vector<uint8_t>& grid) {
+    for (uint8_t b : compress_block_layout(grid)) out.put(b);
+}
 
 void decode_block_layout(Run& run, uint32_t offset, uint8_t width, uint8_t height, uint8_t block_filter) {
     append_block_section(run.buf, decode_block_grid(run.rom, run.con, offset, width, height, block_filter));
 }
 
 std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns) {
-    std::vector<uint8_t> grid = squares;
+    const size_t count = squares.size() / block_entry_size;
+    std::vector<uint8_t> grid(squares.begin(), squares.begin() + long(count * block_entry_size));
+    for (size_t s = 0; s < count; ++s) {
+        uint8_t& b = grid[s * block_entry_size];
+        b = b == 0 ? 0 : uint8_t((b & 0x3F) + 1);
+    }
+    // The game keeps the square right of a telepad for the telepad itself.
+    for (size_t s = 0; s < count;) {
+        if ((grid[s * block_entry_size] & block_type_mask) == 4 + 1) {
+            if (s + 1 < count) grid[(s + 1) * block_entry_size] = telepad_partner;
+            s += 2;
+        } else {
+            ++s;
+        }
+    }
     grid.resize(grid.size() + size_t(columns) * block_entry_size, 0);
     return grid;
 }
 
-EncodedLayout encode_block_grid(std::vector<uint8_t>, uint8_t, uint8_t) {
+EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t height) {
     EncodedLayout r;
-    r.problem = "block layout encoder not available yet";
+    const uint32_t columns = uint32_t(width) * squares_per_screen_row;
+    const uint32_t rows = uint32_t(height) * rows_per_screen;
+    const uint64_t squares = uint64_t(columns) * rows;
+    const uint64_t total = g.size() / block_entry_size;  // with the guard row
+    const uint8_t xw = block_x_width(columns), yw = block_y_width(rows);
+    const uint32_t list_end = (1u << xw) - 1;
+
+    if (total < squares + columns) {
+        r.problem = "block grid of " + std::to_string(total) + " squares, " + std::to_string(squares + columns) +
+                    " expected";
+        return r;
+    }
+    // The widest coordinates: 10 bits of X, one value of which ends a list, and 9 bits of Y.
+    if (columns > 0 && rows > 0 && (columns - 1 >= list_end || rows - 1 >= (1u << yw))) {
+        r.problem = "map of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                    " squares is too large for block coordinates";
+        return r;
+    }
+
+    auto byte0 = [&](uint64_t s) -> uint8_t& { return g[s * block_entry_size]; };
+    auto data = [&](uint64_t s, int i) -> uint8_t { return g[s * block_entry_size + uint64_t(i)]; };
+
+    BitWriter out;
+    out.put(block_layout_mark, 8);
+    out.put(xw, 4);
+    out.put(yw, 4);
+
+    // Each type, then its hidden variant; hidden collision blocks have no code.
+    std::vector<uint8_t> order;
+    for (uint8_t t = 0; t <= last_block_type; ++t) {
+        order.push_back(uint8_t(t + 1));
+        if (t != last_block_type) order.push_back(uint8_t(t + 1 + block_hidden));
+    }
+
+    for (uint8_t v : order) {
+        const uint8_t type = uint8_t((v & block_type_mask) - 1);
+        const TypeRule rule = type_rules[type];
+        // Counts the squares equal to v along one direction; a lower type (or
+        // empty or used square), or for a hidden v the same type shown, ends it.
+        auto scan = [&](uint64_t s, uint64_t step, uint32_t& end) {
+            uint32_t count = 0;
+            end = 0;
+            for (uint32_t u = 1; u < rule.longest_run; ++u) {
+                uint64_t q = s + u * step;
+                if (q >= total) break;
+                uint8_t b = byte0(q);
+                if ((b & block_type_mask) < (v & block_type_mask)) break;
+                if ((v & block_hidden) && (b & block_type_mask) == (v & block_type_mask) && !(b & block_hidden)) break;
+                if (b == v) {
+                    ++count;
+                    end = u;
+                }
+            }
+            return count;
+        };
+
+        bool written = false;
+        for (uint64_t s = 0; s < squares; ++s) {
+            if (byte0(s) != v) continue;
+            if (!written) {
+                out.put(uint8_t(v - 1), 6);
+                written = true;
+            }
+            out.put(uint32_t(s % columns), xw);
+            out.put(uint32_t(s / columns), yw);
+            if (rule.fields == Fields::telepad) {
+                out.put(data(s, 1), 8);
+                out.put(data(s, 2), 8);
+                out.put(data(s, 4) & 1u, 1);
+                out.put(data(s, 3), 8);
+                continue;
+            }
+            if (rule.longest_run == 0 || rule.fields == Fields::position) continue;
+
+            uint32_t h = 0, w = 0;
+            uint32_t across = scan(s, 1, h);
+            uint32_t down_count = scan(s, columns, w);
+            const bool down = down_count > across;
+            const uint64_t step = down ? columns : 1;
+            uint32_t end = down ? w : h;
+            if (rule.fields == Fields::ghost) {
+                // All squares of a ghost run share one set of times.
+                for (uint32_t k = 1; k <= end; ++k) {
+                    bool same = true;
+                    for (int i = 1; i < 5; ++i) same = same && data(s + k * step, i) == data(s, i);
+                    if (!same) {
+                        end = k - 1;
+                        break;
+                    }
+                }
+                out.put(end, 3);
+                out.put(down ? 1 : 0, 1);
+                out.put(data(s, 1), 8);
+                out.put(data(s, 3) & 7u, 3);
+                out.put(data(s, 2), 8);
+                out.put(data(s, 4), 8);
+            } else {
+                out.put(end, 4);
+                out.put(down ? 1 : 0, 1);
+                if (rule.fields == Fields::run_values) {
+                    for (uint32_t k = 0; k <= end; ++k)
+                        out.put(data(s + k * step, 1) & ((1u << rule.value_bits) - 1), rule.value_bits);
+                }
+            }
+            if (down) {
+                for (uint32_t k = 1; k <= end; ++k)
+                    if (byte0(s + k * step) == v) byte0(s + k * step) = 0;
+            } else {
+                s += end;
+            }
+        }
+        if (written) out.put(list_end, xw);
+    }
+    out.put(block_list_end_code, 6);
+    r.bytes = out.take();
+    if (r.bytes.size() > max_block_layout_bytes) {
+        r.problem = "block layout of " + std::to_string(r.bytes.size()) + " bytes exceeds the game's limit of " +
+                    std::to_string(max_block_layout_bytes) + " bytes";
+        r.bytes.clear();
+    }
     return r;
 }
 
 EncodedLayout encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height) {
-    return encode_block_grid(prepare_encoder_grid(squares, uint32_t(width) * 20), width, height);
+    const uint32_t columns = uint32_t(width) * squares_per_screen_row;
+    return encode_block_grid(prepare_encoder_grid(squares, columns), width, height);
 }

@@ -8,11 +8,10 @@
 
 #include "converter/encoded_layout.h"
 #include "converter/run.h"
+#include "formats/map_file.h"
 
-constexpr uint32_t block_entry_size = 5;
-constexpr uint8_t block_type_byte_flag = 0x80;
-constexpr uint8_t block_hidden = 0x20;
-constexpr uint8_t block_type_mask = 0x1F;
+// block_entry_size, block_type_flag, block_hidden and block_type_mask come
+// with the map file format.
 constexpr uint8_t last_block_type = 16;
 constexpr uint8_t all_block_types = 0xFF;  // the block filter that keeps every type
 constexpr uint8_t block_list_end_code = 63;

@@ -7,15 +7,13 @@ bool decode_enemy_layout(Run& run, uint32_t offset) {
     for (uint32_t i = 0; i < 8; ++i) art_load[i] = rom.read_byte(offset + 8 + i);
     uint16_t end_mark = uint16_t(art_load[6] << 8 | art_load[7]);
     if (end_mark != enemy_header_end) {
-        run.con.print("ERROR: End of enemy header not found. (art_load[3] = 0x%04X)\n", end_mark);
-        ++run.con.errors;
+        run.con.error("End of enemy header not found. (art_load[3] = 0x%04X)", end_mark);
         return false;
     }
     uint8_t marker = rom.read_byte(data);
     uint8_t count = rom.read_byte(data + 1);
     if (marker & 0x7F) {
-        run.con.print("ERROR: Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)\n", marker);
-        ++run.con.errors;
+        run.con.error("Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)", marker);
         return false;
     }
     for (int i = 0; i < 6; ++i) run.buf.put(art_load[i]);
@@ -37,24 +35,24 @@ bool decode_enemy_layout(Run& run, uint32_t offset) {
 
 EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section) {
     EncodedLayout r;
-    if (section.size() < enemy_section_header_size) {
+    if (section.size() < enemy_header_size) {
         r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes, at least " +
-                    std::to_string(enemy_section_header_size) + " expected";
+                    std::to_string(enemy_header_size) + " expected";
         return r;
     }
     uint8_t count = section[6];
-    size_t needed = enemy_section_header_size + size_t(count) * enemy_record_size;
+    size_t needed = enemy_header_size + size_t(count) * enemy_record_size;
     if (section.size() < needed) {
         r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes is too short for " +
                     std::to_string(count) + " enemies (" + std::to_string(needed) + " bytes)";
         return r;
     }
-    r.bytes.assign(enemy_header_size, 0);
+    r.bytes.assign(enemy_rom_header_size, 0);
     for (size_t i = 0; i < 6; ++i) r.bytes[8 + i] = section[i];
     r.bytes[14] = uint8_t(enemy_header_end >> 8);
     r.bytes[15] = uint8_t(enemy_header_end);
     r.bytes.push_back(enemy_start_marker);
     r.bytes.push_back(count);
-    r.bytes.insert(r.bytes.end(), section.begin() + long(enemy_section_header_size), section.begin() + long(needed));
+    r.bytes.insert(r.bytes.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
     return r;
 }

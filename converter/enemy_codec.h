@@ -8,11 +8,12 @@
 
 #include "converter/encoded_layout.h"
 #include "converter/run.h"
+#include "formats/map_file.h"
 
-constexpr uint32_t enemy_header_size = 16;
+// The map file's enemy section (enemy_header_size = 7 bytes before the
+// records, enemy_record_size) comes with the map file format.
+constexpr uint32_t enemy_rom_header_size = 16;
 constexpr uint16_t enemy_header_end = 0x7D00;
-constexpr uint32_t enemy_record_size = 8;
-constexpr uint32_t enemy_section_header_size = 7;  // art_load[0..2] and the count
 constexpr uint8_t enemy_start_marker = 0x80;
 
 // Appends the map file's enemy section for the enemy header at offset.
