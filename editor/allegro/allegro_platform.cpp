@@ -1,0 +1,47 @@
+#include "editor/allegro/allegro_platform.h"
+
+#include <cstdio>
+
+void show_allegro_message(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    allegro_message("%s", text.c_str());
+}
+
+void AllegroPlatform::pause(int ms) { rest(unsigned(ms)); }
+
+bool AllegroPlatform::toggle_full_screen() {
+    const bool windowed = gfx_driver && gfx_driver->windowed;
+    const int next = windowed ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
+    const int previous = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT;
+    bool switched = set_gfx_mode(next, width_, height_, 0, 0) == 0;
+    // A mode that cannot be set must not leave the editor without a screen:
+    // go back to the mode it came from.
+    if (!switched && set_gfx_mode(previous, width_, height_, 0, 0) != 0) {
+        has_screen_ = false;
+        return false;
+    }
+    set_palette(saved_);
+    enable_hardware_cursor();
+    return switched;
+}
+
+void AllegroPlatform::save_screen_shot(const char* path) {
+    if (!screen) return;
+    const int w = gfx_driver ? gfx_driver->w : 0;
+    const int h = gfx_driver ? gfx_driver->h : 0;
+    BITMAP* shot = create_sub_bitmap(screen, 0, 0, w, h);
+    if (!shot) return;
+    PALETTE current;
+    get_palette(current);
+    save_bitmap(path, shot, current);
+    destroy_bitmap(shot);
+}
+
+void AllegroPlatform::clear_screen_after_save() {
+    if (!screen) return;
+    clear_bitmap(screen);
+    vsync();
+}
+
+void AllegroPlatform::show_message(const std::string& text) { show_allegro_message(text); }

@@ -1,0 +1,181 @@
+// Tessrin: the map editor's Allegro shell. Start-up, the 60 Hz loop and the
+// copy of Allegro's input into the core's per-frame snapshot. Everything the
+// editor does inside a frame lives in the core (editor/core/frame.h).
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+#include "editor/allegro/allegro_platform.h"
+#include "editor/allegro/palette_bridge.h"
+#include "editor/core/document.h"
+#include "editor/core/frame.h"
+#include "editor/core/load.h"
+
+namespace {
+
+const char* const USAGE =
+    "Drag a map onto the Tessrin icon, or run from the command prompt:\n\n"
+    "USE 1 -> tessrin.exe [map.zvm]\n"
+    "USE 2 -> tessrin.exe [map.zvm] [theme.zvt]";
+const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
+
+// Written by Allegro's timer thread, read and cleared by the main loop.
+std::atomic<uint32_t> tick_count{0};
+std::atomic<int> tick_flag{0};
+
+void timer_handler() {
+    tick_count.fetch_add(1);
+    tick_flag.store(1);
+}
+END_OF_FUNCTION(timer_handler)
+
+// The core's keys and the Allegro keys that hold them.
+struct KeyBinding {
+    Key key;
+    int allegro_key;
+};
+const KeyBinding KEY_BINDINGS[] = {
+    {Key::Up, KEY_UP},           {Key::Down, KEY_DOWN},         {Key::Left, KEY_LEFT},
+    {Key::Right, KEY_RIGHT},     {Key::L, KEY_L},               {Key::R, KEY_R},
+    {Key::S, KEY_S},             {Key::C, KEY_C},               {Key::P, KEY_P},
+    {Key::U, KEY_U},             {Key::F1, KEY_F1},             {Key::F4, KEY_F4},
+    {Key::F8, KEY_F8},           {Key::F9, KEY_F9},             {Key::F10, KEY_F10},
+    {Key::F11, KEY_F11},         {Key::F12, KEY_F12},           {Key::Esc, KEY_ESC},
+    {Key::Enter, KEY_ENTER},     {Key::Space, KEY_SPACE},       {Key::OpenBrace, KEY_OPENBRACE},
+    {Key::CloseBrace, KEY_CLOSEBRACE},                          {Key::PlusPad, KEY_PLUS_PAD},
+    {Key::Equals, KEY_EQUALS},   {Key::MinusPad, KEY_MINUS_PAD}, {Key::Minus, KEY_MINUS},
+    {Key::Asterisk, KEY_ASTERISK}, {Key::SlashPad, KEY_SLASH_PAD}, {Key::Slash, KEY_SLASH},
+    {Key::Del, KEY_DEL},         {Key::DelPad, KEY_DEL_PAD},    {Key::Insert, KEY_INSERT},
+    {Key::Pad0, KEY_0_PAD},
+};
+static_assert(sizeof(KEY_BINDINGS) / sizeof(KEY_BINDINGS[0]) == size_t(key_count), "every key is bound");
+
+InputSnapshot take_snapshot() {
+    InputSnapshot in;
+    if (mouse_needs_poll()) poll_mouse();
+    in.mouse_x = mouse_x;
+    in.mouse_y = mouse_y;
+    in.mouse_b = mouse_b;
+    for (const KeyBinding& b : KEY_BINDINGS) in.keys[size_t(b.key)] = key[b.allegro_key] != 0;
+    in.tick = tick_count.load();
+    return in;
+}
+
+void copy_to_bitmap(const Canvas& canvas, BITMAP* bmp) {
+    for (int y = 0; y < canvas.height && y < bmp->h; ++y)
+        std::memcpy(bmp->line[y], canvas.rows[size_t(y)], size_t(canvas.width < bmp->w ? canvas.width : bmp->w));
+}
+
+// Fails with a message: every start-up failure ends with status 1.
+int fail(const std::string& message, bool allegro_up) {
+    show_allegro_message(message);
+    if (allegro_up) allegro_exit();
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Document doc;  // the view flags start at their initial values
+
+    // Without a display allegro_init fails, and nothing of Allegro may be
+    // used after that; loading errors are still reported first.
+    const bool allegro_up = allegro_init() == 0;
+    if (allegro_up) set_window_title("Tessrin");
+
+    if (argc != 2 && argc != 3) return fail(USAGE, allegro_up);
+
+    std::string problem = load_stage_a(doc, argv[0], argv[1], argc == 3 ? argv[2] : nullptr);
+    if (!problem.empty()) return fail(problem, allegro_up);
+
+    if (!allegro_up) return fail(GFX_ERROR, false);
+    install_keyboard();
+    install_mouse();
+    install_timer();
+
+    set_color_depth(8);
+    int height = 480;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, height, 0, 0) != 0) {
+        height = 400;
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, height, 0, 0) != 0) {
+            remove_timer();
+            return fail(GFX_ERROR, true);
+        }
+    }
+    doc.set_screen_size(640, uint16_t(height));
+
+    Canvas sprite(16, 16);
+
+    // The editor's own palette entries over the mode's default palette, then
+    // the whole palette kept for every later mode switch.
+    EditorColour colours[256];
+    editor_palette(doc, colours);
+    for (int i = 0; i < 256; ++i) {
+        if (!colours[i].set_by_editor) continue;
+        RGB c = {colours[i].r, colours[i].g, colours[i].b, 0};
+        set_color(i, &c);
+    }
+    PALETTE saved;
+    get_palette(saved);
+
+    BITMAP* back_bitmap = create_bitmap(640, height);
+    Canvas back(640, height);
+    if (!back_bitmap) {
+        remove_timer();
+        return fail(GFX_ERROR, true);
+    }
+    clear_bitmap(back_bitmap);
+
+    problem = load_stage_b(doc);
+    if (!problem.empty()) {
+        remove_timer();
+        destroy_bitmap(back_bitmap);
+        return fail(problem, true);
+    }
+
+    LOCK_VARIABLE(tick_count);
+    LOCK_VARIABLE(tick_flag);
+    LOCK_FUNCTION(timer_handler);
+    tick_count.store(0);
+    tick_flag.store(0);
+    install_int_ex(timer_handler, BPS_TO_TIMER(60));
+    poll_mouse();
+    doc.brush = 0;
+    doc.anchor_x = NO_ANCHOR;
+    doc.anchor_y = NO_ANCHOR;
+
+    // The system draws the pointer, so it never lands in the screen's pixels
+    // (no droppings, and screen shots show exactly the frame).
+    enable_hardware_cursor();
+    AllegroPlatform platform(640, height, saved);
+
+    int status = 0;
+    for (;;) {
+        // Sleep between checks: an idle editor must not keep a core busy.
+        while (!tick_flag.load()) rest(1);
+        tick_flag.store(0);
+
+        const InputSnapshot in = take_snapshot();
+        const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
+        show_mouse(screen);
+        vsync();
+        copy_to_bitmap(back, back_bitmap);
+        blit(back_bitmap, screen, 0, 0, 0, 0, 640, height);
+
+        if (!frame_keys(doc, in, mouse, platform)) break;
+        if (!platform.has_screen()) {
+            show_allegro_message(GFX_ERROR);
+            status = 1;
+            break;
+        }
+    }
+
+    remove_timer();
+    show_mouse(nullptr);
+    destroy_bitmap(back_bitmap);
+    allegro_exit();
+    return status;
+}
+END_OF_MAIN()

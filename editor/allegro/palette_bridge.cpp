@@ -1,0 +1,13 @@
+// No <allegro.h> here, on purpose (see palette_bridge.h).
+#include "editor/allegro/palette_bridge.h"
+
+#include "editor/core/document.h"
+#include "editor/core/palette.h"
+
+void editor_palette(Document& doc, EditorColour out[256]) {
+    build_palette(doc);
+    for (int i = 0; i < 256; ++i) {
+        const Rgb& c = doc.palette[size_t(i)];
+        out[i] = EditorColour{c.r, c.g, c.b, palette_entry_is_set(i)};
+    }
+}
