@@ -1,7 +1,9 @@
 #pragma once
 // Loading the document in the two stages of start-up. Each returns the
 // message to show ("ERROR: ..."), or an empty string when loading went on.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/core/document.h"
 
@@ -13,6 +15,12 @@ std::string executable_folder(const std::string& argv0);
 // the map image and the theme data read whole. theme_arg is nullptr when the
 // command line named no theme file.
 std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg);
+
+// The part of stage A after the files are read: refuses damaged images,
+// converts the resource colours and keeps the map image and the theme data.
+// doc.map_path and doc.theme_path name the files in messages.
+std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image, std::vector<uint8_t> map_image,
+                        std::vector<uint8_t> theme_image);
 
 // Stage B: the map image taken apart into the document arrays, then released.
 std::string load_stage_b(Document& doc);
