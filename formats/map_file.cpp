@@ -216,6 +216,11 @@ std::string write_map_file(const MapFile& m, int header_size, Bytes& out) {
     put_le16(f, map_enemy_offset_at, uint16_t(enemy_at));
     put_le16(f, map_file_end_at, uint16_t(end));
     if (header_size == map_header_size_editor) put_le16(f, map_sixth_word_at, uint16_t(end));
+    // Never hand out a file that its own reader would refuse (a background
+    // section that does not fit the theme's form, for one): the caller keeps
+    // the old file and can report the problem instead.
+    std::string problem = check_map_file(f);
+    if (!problem.empty()) return problem;
     out = std::move(f);
     return "";
 }
@@ -274,12 +279,13 @@ std::string expand_block_layout(const Bytes& src, size_t begin, size_t end, size
     return "";
 }
 
-// Old-form block sections are read the editor's way: one 6-byte record per
-// square, its first five bytes the entry and the sixth skipped. The import
-// once took them as packed 5-byte entries instead, which shifts every
-// square after the first and turns empty squares into blocks; the editor's
-// reading is the one whose saves users have kept, and it keeps empty
-// squares empty.
+// Old-form block sections are read one way by both programs: one 6-byte
+// record per square, its first five bytes the entry and the sixth skipped.
+// That is how the editor has always opened old files (and saving there turns
+// them into the current form), so it is the reading old maps were checked
+// against. Taking the records as packed 5-byte entries, as the import once
+// did, slides every square after the first by a byte per square and makes
+// blocks out of the skipped bytes.
 std::string expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares,
                                          Bytes& grid) {
     grid.assign(squares * block_entry_size, 0);

@@ -147,7 +147,9 @@ std::string check_map_file(const Bytes& file);
 std::string parse_map_file(const Bytes& file, MapFile& out);
 // Builds the current form with a 28-byte (converter) or 30-byte (editor)
 // header. Refuses (returns the problem, out empty) a grid above 65535
-// squares, arrays that do not match the grid, or a file above 65535 bytes.
+// squares, arrays that do not match the grid, a file above 65535 bytes, or
+// any file that check_map_file would refuse (e.g. a list-form background
+// without its FF FF end), so what is written always reads back.
 std::string write_map_file(const MapFile& map, int header_size, Bytes& out);
 
 // Number of enemies of an enemy section: 0 when it is shorter than its

@@ -290,6 +290,10 @@ TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
              m.blocks.assign(m.grid_size() * block_entry_size, 0x81);
          },
          "map file would be 84061 bytes, above the format's 65535"},
+        {"background that does not fit the theme's form", 28, [](MapFile& m) { m.background.pop_back(); },
+         "background list has no FF FF end inside its section"},
+        {"theme changed to a block-form one", 30, [](MapFile& m) { m.attr2 = 0x05; },
+         "background section is 8 bytes, block form needs 232"},
     };
     for (const Case& c : cases) {
         MapFile m = sample_map();
