@@ -55,19 +55,23 @@ public:
     uint32_t read(uint8_t n) {
         uint32_t v = 0;
         for (uint8_t i = 0; i < n; ++i, ++bit_) {
-            uint8_t byte = rom_.read_byte(uint32_t(start_ + bit_ / 8));
+            uint64_t at = start_ + bit_ / 8;
+            if (at >= rom_.bytes.size()) overran_ = true;
+            uint8_t byte = rom_.read_byte(uint32_t(at));
             v = (v << 1) | ((byte >> (7 - bit_ % 8)) & 1u);
         }
         return v;
     }
-    // A damaged stream has no end code; the ROM's end stops it.
-    bool at_rom_end() const { return start_ + bit_ / 8 >= rom_.bytes.size(); }
+    // A damaged stream has no end code; the ROM's end stops it, and an entry
+    // cut off by the end is not applied.
+    bool overran() const { return overran_; }
     uint32_t file_position() const { return uint32_t(start_ + bit_ / 8 + 1); }
 
 private:
     Rom& rom_;
     uint64_t start_;
     uint64_t bit_ = 0;
+    bool overran_ = false;
 };
 
 class BitWriter {
@@ -108,76 +112,66 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
     uint32_t list_end = (1u << xw) - 1;
     BitReader in(rom, offset + 2);
 
-    auto set = [&](uint64_t index, uint8_t type_byte) -> uint8_t* {
-        if (index >= squares) return nullptr;  // a run reaching out of the grid
-        uint8_t* sq = &grid[index * block_entry_size];
-        sq[0] = type_byte;
-        return sq;
-    };
-
-    while (!in.at_rom_end()) {
+    for (;;) {
         uint8_t code = uint8_t(in.read(6));
-        if (code == block_list_end_code) break;
-        uint8_t type = code & block_type_mask;
-        uint8_t type_byte = uint8_t(block_type_flag | code);
-        TypeRule rule = rule_of(type);
-        bool keep = block_filter == all_block_types || block_filter == type;
-        while (!in.at_rom_end()) {
+        if (code == block_list_end_code || in.overran()) break;
+        const uint8_t type = code & block_type_mask;
+        const uint8_t type_byte = uint8_t(block_type_flag | code);
+        const TypeRule rule = rule_of(type);
+        const bool keep = block_filter == all_block_types || block_filter == type;
+        for (;;) {
             uint32_t x = in.read(xw);
-            if (x == list_end) break;
+            if (x == list_end || in.overran()) break;
             uint32_t y = in.read(yw);
-            uint64_t at = uint64_t(y) * columns + x;
+            const uint64_t at = uint64_t(y) * columns + x;
+
+            // Read the whole entry first; where it lands is decided after.
+            uint32_t len = 0;
+            uint64_t step = 1;
+            uint8_t values[16] = {};
+            uint8_t d[5] = {};
             switch (rule.fields) {
             case Fields::run:
-            case Fields::run_values: {
-                uint32_t len = in.read(4);
-                uint64_t step = in.read(1) ? columns : 1;
-                for (uint32_t k = 0; k <= len; ++k) {
-                    uint32_t value = rule.fields == Fields::run_values ? in.read(rule.value_bits) : 0;
-                    uint8_t* sq = keep ? set(at + k * step, type_byte) : nullptr;
-                    if (sq && rule.fields == Fields::run_values) sq[1] = uint8_t(value);
-                }
+            case Fields::run_values:
+                len = in.read(4);
+                step = in.read(1) ? columns : 1;
+                for (uint32_t k = 0; k <= len && rule.fields == Fields::run_values; ++k)
+                    values[k] = uint8_t(in.read(rule.value_bits));
                 break;
-            }
-            case Fields::ghost: {
-                uint32_t len = in.read(3);
-                uint64_t step = in.read(1) ? columns : 1;
-                uint8_t d1 = uint8_t(in.read(8));
-                uint8_t d3 = uint8_t(in.read(3));
-                uint8_t d2 = uint8_t(in.read(8));
-                uint8_t d4 = uint8_t(in.read(8));
-                for (uint32_t k = 0; k <= len && keep; ++k) {
-                    if (uint8_t* sq = set(at + k * step, type_byte)) {
-                        sq[1] = d1;
-                        sq[2] = d2;
-                        sq[3] = d3;
-                        sq[4] = d4;
-                    }
-                }
+            case Fields::ghost:
+                len = in.read(3);
+                step = in.read(1) ? columns : 1;
+                d[1] = uint8_t(in.read(8));
+                d[3] = uint8_t(in.read(3));
+                d[2] = uint8_t(in.read(8));
+                d[4] = uint8_t(in.read(8));
                 break;
-            }
-            case Fields::telepad: {
-                uint8_t d1 = uint8_t(in.read(8));
-                uint8_t d2 = uint8_t(in.read(8));
-                uint8_t d4 = uint8_t(in.read(1));
-                uint8_t d3 = uint8_t(in.read(8));
-                if (uint8_t* sq = keep ? set(at, type_byte) : nullptr) {
-                    sq[1] = d1;
-                    sq[2] = d2;
-                    sq[3] = d3;
-                    sq[4] = d4;
-                }
+            case Fields::telepad:
+                d[1] = uint8_t(in.read(8));
+                d[2] = uint8_t(in.read(8));
+                d[4] = uint8_t(in.read(1));
+                d[3] = uint8_t(in.read(8));
                 break;
-            }
-            case Fields::position:
-                if (keep) set(at, type_byte);
-                break;
+            case Fields::position: break;
             case Fields::unknown:
                 con.print("\nFound block-type 0x%02X at 0x%06X\n", code, in.file_position());
                 con.pause();
-                break;
+                continue;
+            }
+            if (in.overran()) break;
+            if (!keep) continue;
+
+            for (uint32_t k = 0; k <= len; ++k) {
+                const uint64_t index = at + k * step;
+                if (index >= squares) continue;  // a run reaching out of the grid
+                uint8_t* sq = &grid[index * block_entry_size];
+                sq[0] = type_byte;
+                if (rule.fields == Fields::run_values) sq[1] = values[k];
+                if (rule.fields == Fields::ghost || rule.fields == Fields::telepad)
+                    for (int i = 1; i < 5; ++i) sq[i] = d[i];
             }
         }
+        if (in.overran()) break;
     }
     return grid;
 }
