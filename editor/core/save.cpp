@@ -18,13 +18,8 @@ std::string build_saved_map(const Document& doc, Bytes& out) {
     m.tiles = doc.tiles;
     m.blocks = doc.blocks;
     m.background = doc.background;
-    // The enemy section is written as far as its count reaches; a section too
-    // short for its own header or count is written back as loaded.
-    const size_t needed = enemy_header_size + enemy_record_size * enemy_count(doc.enemies);
-    if (doc.enemies.size() >= enemy_header_size && doc.enemies.size() > needed)
-        m.enemies.assign(doc.enemies.begin(), doc.enemies.begin() + long(needed));
-    else
-        m.enemies = doc.enemies;
+    // The writer keeps the enemy section as far as its count reaches.
+    m.enemies = doc.enemies;
     return write_map_file(m, map_header_size_editor, out);
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// Driving the editor core frame by frame in a test: a recording Platform, a
+// small document built in memory, and a session that runs scripted frames.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+#include "editor/core/frame.h"
+#include "editor/core/input.h"
+#include "editor/core/platform.h"
+
+// Records every request the core makes, in order, as short lines:
+// "pause 125", "full screen", "screen shot dump.bmp", "clear screen",
+// "message <text>".
+struct RecordingPlatform : Platform {
+    std::vector<std::string> events;
+    bool full_screen_works = true;
+
+    void pause(int ms) override;
+    bool toggle_full_screen() override;
+    void save_screen_shot(const char* path) override;
+    void clear_screen_after_save() override;
+    void show_message(const std::string& text) override;
+
+    int count(const std::string& event) const;
+    // Messages only, without the "message " prefix.
+    std::vector<std::string> messages() const;
+};
+
+// A document of width x height screens with an empty block grid, tile
+// numbers 0, no enemies, blank theme and resource graphics, help dismissed
+// and the 640 x 480 screen.
+Document make_test_document(uint8_t width = 2, uint8_t height = 2);
+
+// A frame's input, built fluently: Input().keys({Key::S}).mouse(16, 32).button().
+struct Input {
+    InputSnapshot snap;
+    bool moves_mouse = false;
+    Input& keys(std::initializer_list<Key> ks) {
+        for (Key k : ks) snap.press(k);
+        return *this;
+    }
+    Input& mouse(int x, int y) {
+        snap.mouse_x = x;
+        snap.mouse_y = y;
+        moves_mouse = true;
+        return *this;
+    }
+    Input& button(bool down = true) {
+        snap.mouse_b = down ? 1 : 0;
+        return *this;
+    }
+};
+
+// Runs frames against one document; ticks count up by one per frame and the
+// pointer stays where the last frame put it unless a frame moves it.
+struct Session {
+    Document doc;
+    RecordingPlatform platform;
+    Canvas back;
+    Canvas sprite{16, 16};
+    uint32_t tick = 1;
+    int mouse_x = 0, mouse_y = 0;
+    bool quit = false;
+
+    explicit Session(Document d);
+    // One frame; keys are held only for this frame.
+    void frame(Input in = Input());
+    // The same input for n frames.
+    void frames(int n, Input in = Input());
+    // Pointer to the middle of square (x, y) of the view.
+    static Input at_square(int x, int y) { return Input().mouse(x * 16 + 8, y * 16 + 8); }
+    // A left-button drag from one view square to another: two frames down at
+    // the start (the press is debounced), two at the end, then release.
+    void drag(int x0, int y0, int x1, int y1);
+    // Holds a key for one frame.
+    void tap(Key k) { frame(Input().keys({k})); }
+};
+
+// Block entry of square (x, y).
+const uint8_t* block_of(const Document& doc, int x, int y);
+void put_block(Document& doc, int x, int y, std::initializer_list<uint8_t> bytes);
