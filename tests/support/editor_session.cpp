@@ -67,9 +67,9 @@ void Session::frames(int n, Input in) {
 void Session::drag(int x0, int y0, int x1, int y1) {
     const Input start = at_square(x0, y0);
     const Input end = at_square(x1, y1);
-    frames(2, Input(start).button());
+    frames(3, Input(start).button());
     frames(2, Input(end).button());
-    frame(end);
+    frames(2, end);
 }
 
 const uint8_t* block_of(const Document& doc, int x, int y) { return doc.block_at(doc.square_index(x, y)); }

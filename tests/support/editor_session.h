@@ -73,8 +73,11 @@ struct Session {
     void frames(int n, Input in = Input());
     // Pointer to the middle of square (x, y) of the view.
     static Input at_square(int x, int y) { return Input().mouse(x * 16 + 8, y * 16 + 8); }
-    // A left-button drag from one view square to another: two frames down at
-    // the start (the press is debounced), two at the end, then release.
+    // A left-button drag from one view square to another. The button is
+    // debounced (held from the end of the second frame down) and the anchor
+    // is taken from the held flag of the frame before, so the press stays
+    // three frames on the start square; after the release one more frame
+    // commits.
     void drag(int x0, int y0, int x1, int y1);
     // Holds a key for one frame.
     void tap(Key k) { frame(Input().keys({k})); }

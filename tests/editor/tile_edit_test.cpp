@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "editor/core/tile_edit.h"
+#include "tests/support/editor_session.h"
+
+namespace {
+
+uint8_t& tile(Session& s, int x, int y) { return s.doc.tiles[s.doc.square_index(x, y)]; }
+
+TEST(TileEdit, ArithmeticWraps) {
+    struct Case {
+        Key key;
+        uint8_t before, after;
+    } cases[] = {
+        {Key::PlusPad, 255, 0}, {Key::Equals, 3, 4},  {Key::MinusPad, 0, 255}, {Key::Minus, 9, 8},
+        {Key::SlashPad, 5, 245}, {Key::Slash, 20, 4}, {Key::Asterisk, 250, 10},
+    };
+    for (const Case& c : cases) {
+        Session s(make_test_document(1, 1));
+        tile(s, 4, 5) = c.before;
+        s.frame(Session::at_square(4, 5).keys({c.key}));
+        EXPECT_EQ(tile(s, 4, 5), c.after) << "key " << int(c.key) << " on " << int(c.before);
+        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(s.platform.count("pause 125"), 1) << "every tile key is throttled";
+    }
+}
+
+TEST(TileEdit, PlusOnAShownBlockChangesTheBlockAndStillPushes) {
+    Document doc = make_test_document(1, 1);
+    put_block(doc, 1, 1, {0x80});
+    doc.tiles[doc.square_index(1, 1)] = 50;
+    Session s(std::move(doc));
+    s.frame(Session::at_square(0, 0).keys({Key::PlusPad}));  // newest entry for another square
+    s.frame(Session::at_square(1, 1).keys({Key::PlusPad}));
+    EXPECT_EQ(tile(s, 1, 1), 50);
+    EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x81);
+    EXPECT_EQ(s.doc.undo_count, 2);
+}
+
+TEST(TileEdit, AsteriskAndSlashIgnoreBlocks) {
+    Document doc = make_test_document(1, 1);
+    put_block(doc, 1, 1, {0x83, 1});
+    Session s(std::move(doc));
+    s.frame(Session::at_square(1, 1).keys({Key::Asterisk}));
+    EXPECT_EQ(tile(s, 1, 1), 16);
+    EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x83);
+}
+
+TEST(TileEdit, DeleteWithBlocksHiddenClearsTheTileAndKeepsTheBlock) {
+    Document doc = make_test_document(1, 1);
+    put_block(doc, 2, 2, {0x85});
+    doc.tiles[doc.square_index(2, 2)] = 33;
+    doc.block_view = 0;
+    Session s(std::move(doc));
+    s.frame(Session::at_square(2, 2).keys({Key::Del}));
+    EXPECT_EQ(tile(s, 2, 2), 0);
+    EXPECT_EQ(block_of(s.doc, 2, 2)[0], 0x85);
+    EXPECT_EQ(s.doc.undo_count, 1);
+}
+
+TEST(TileEdit, DeleteOnAShownBlockDeletesItAndKeepsTheTile) {
+    Document doc = make_test_document(1, 1);
+    put_block(doc, 2, 2, {0xA3, 1, 2, 3, 4});
+    doc.tiles[doc.square_index(2, 2)] = 33;
+    Session s(std::move(doc));
+    s.frame(Session::at_square(2, 2).keys({Key::DelPad}));
+    EXPECT_EQ(tile(s, 2, 2), 33);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(block_of(s.doc, 2, 2)[i], 0);
+    EXPECT_EQ(s.doc.undo_count, 0);
+}
+
+TEST(TileEdit, DeleteOnTileZeroPushesNothing) {
+    Session s(make_test_document(1, 1));
+    s.frame(Session::at_square(3, 3).keys({Key::Del}));
+    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(s.platform.count("pause 125"), 1) << "the chain throttles even when nothing changed";
+}
+
+TEST(TileEdit, PasteRightAfterStartPastesZero) {
+    Session s(make_test_document(1, 1));
+    tile(s, 3, 3) = 77;
+    s.frame(Session::at_square(3, 3).keys({Key::P}));
+    EXPECT_EQ(tile(s, 3, 3), 0);
+    EXPECT_EQ(s.doc.undo_count, 1);
+    s.tap(Key::P);
+    EXPECT_EQ(s.doc.undo_count, 1) << "pasting an equal tile pushes nothing";
+}
+
+TEST(TileEdit, CopyMovePaste) {
+    Session s(make_test_document(1, 1));
+    tile(s, 1, 1) = 0x42;
+    s.frame(Session::at_square(1, 1).keys({Key::C}));
+    EXPECT_EQ(s.doc.clipboard, 0x42);
+    EXPECT_EQ(s.platform.count("pause 125"), 0) << "copy is not throttled";
+    s.frame(Session::at_square(6, 4).keys({Key::P}));
+    EXPECT_EQ(tile(s, 6, 4), 0x42);
+    EXPECT_EQ(s.doc.undo_count, 1);
+}
+
+TEST(TileEdit, OnlyTheFirstChainKeyActs) {
+    Session s(make_test_document(1, 1));
+    tile(s, 1, 1) = 10;
+    s.doc.clipboard = 99;
+    s.frame(Session::at_square(1, 1).keys({Key::Minus, Key::Asterisk, Key::P, Key::U}));
+    EXPECT_EQ(tile(s, 1, 1), 9);
+    EXPECT_EQ(s.platform.count("pause 125"), 1);
+    s.frame(Session::at_square(1, 1).keys({Key::P, Key::U}));
+    EXPECT_EQ(tile(s, 1, 1), 99) << "P comes before U in the chain";
+}
+
+TEST(TileEdit, PlusAndAChainKeyBothAct) {
+    Session s(make_test_document(1, 1));
+    tile(s, 1, 1) = 10;
+    s.frame(Session::at_square(1, 1).keys({Key::PlusPad, Key::Asterisk}));
+    EXPECT_EQ(tile(s, 1, 1), 27);
+    EXPECT_EQ(s.doc.undo_count, 1) << "both steps coalesce on one square";
+    EXPECT_EQ(s.platform.count("pause 125"), 2);
+}
+
+}  // namespace
