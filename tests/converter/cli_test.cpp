@@ -1,0 +1,274 @@
+// The converter's command line: the normaliser as a table of argument lists,
+// the hex parser, and the built romsmith run on small ROM images.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "converter/cli.h"
+#include "converter/compression.h"
+#include "formats/bytes.h"
+#include "tests/support/program_run.h"
+#include "tests/support/rom_image.h"
+
+using Args = std::vector<std::string>;
+
+namespace {
+
+struct Expect {
+    CommandLine::Status status;
+    int level = 0xFF, map = 0xFF, theme = 0xFF, block = 0xFF;
+    int32_t decompress = -1;
+    int resource = 0, import = 0;
+    const char* message = "";
+};
+
+Expect ok(int level, int map, int theme, int block = 0xFF, int32_t decompress = -1, int resource = 0, int import = 0) {
+    return {CommandLine::ok, level, map, theme, block, decompress, resource, import, ""};
+}
+Expect usage() { return {CommandLine::usage}; }
+Expect range(const char* message) {
+    Expect e{CommandLine::out_of_range};
+    e.message = message;
+    return e;
+}
+
+const char* const level_range = "level is out of range; only levels between 00 and 69 are allowed";
+const char* const map_range = "map is out of range; only maps between 0 and 7D are allowed";
+const char* const theme_range = "theme is out of range; only themes between 1 and A are allowed";
+const char* const block_range = "block is out of range; only blocks between 00 and 10 are allowed";
+
+}  // namespace
+
+TEST(CommandLine, Normalisation) {
+    const std::pair<Args, Expect> cases[] = {
+        {{"romsmith"}, usage()},
+        {{"romsmith", "rom.bin"}, usage()},
+        {{"romsmith", "rom.bin", "-resource"}, ok(0xFF, 0xFF, 0xFF, 0xFF, -1, 1, 0)},
+        {{"romsmith", "rom.bin", "-import"}, ok(0xFF, 0xFF, 0xFF, 0xFF, -1, 0, 1)},
+        {{"romsmith", "rom.bin", "-import", "-map", "05"}, ok(0xFF, 0x05, 0xFF, 0xFF, -1, 0, 1)},
+        {{"romsmith", "rom.bin", "-map", "05", "-import"}, ok(0xFF, 0x05, 0xFF, 0xFF, -1, 0, 1)},
+        {{"romsmith", "rom.bin", "-map", "05", "-theme", "3", "-info", "10"}, ok(0x10, 0x05, 0x03)},
+        {{"romsmith", "rom.bin", "-info", "6A"}, range(level_range)},
+        {{"romsmith", "rom.bin", "-info", "69"}, ok(0x69, 0xFF, 0xFF)},
+        {{"romsmith", "rom.bin", "-info", "7"}, ok(0x07, 0xFF, 0xFF)},
+        {{"romsmith", "rom.bin", "-info", "123"}, ok(0x12, 0xFF, 0xFF)},
+        {{"romsmith", "rom.bin", "-theme", "10"}, ok(0xFF, 0xFF, 0x01)},
+        {{"romsmith", "rom.bin", "-theme", "0"}, range(theme_range)},
+        {{"romsmith", "rom.bin", "-theme", "B"}, range(theme_range)},
+        {{"romsmith", "rom.bin", "-theme", "a"}, ok(0xFF, 0xFF, 0x0A)},
+        {{"romsmith", "rom.bin", "-map", "7D"}, ok(0xFF, 0x7D, 0xFF)},
+        {{"romsmith", "rom.bin", "-map", "7e"}, range(map_range)},
+        {{"romsmith", "rom.bin", "-map", "01", "-block", "FF"}, ok(0xFF, 0x01, 0xFF, 0xFF)},
+        {{"romsmith", "rom.bin", "-map", "01", "-block", "10"}, ok(0xFF, 0x01, 0xFF, 0x10)},
+        {{"romsmith", "rom.bin", "-map", "01", "-block", "11"}, range(block_range)},
+        {{"romsmith", "rom.bin", "-block", "03"}, ok(0xFF, 0xFF, 0xFF, 0x03)},
+        {{"romsmith", "rom.bin", "-decompress", "992e4"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x992E4)},
+        {{"romsmith", "rom.bin", "-decompress", "1234567"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x123456)},
+        {{"romsmith", "rom.bin", "-Map", "05"}, usage()},
+        {{"romsmith", "rom.bin", "-resource", "-map", "01", "-import"}, usage()},
+        {{"romsmith", "rom.bin", "-resource", "-import", "-map", "01"}, usage()},
+        {{"romsmith", "rom.bin", "-map", "-info"}, ok(0xFF, 0x00, 0xFF)},
+        {{"romsmith", "rom.bin", "-map", "05", "-map", "7F"}, ok(0xFF, 0x05, 0xFF)},
+        {{"romsmith", "rom.bin", "-info", "01", "-info", "02", "-info", "03"}, ok(0x01, 0xFF, 0xFF)},
+        // A second flag word at a value position is read as a value.
+        {{"romsmith", "rom.bin", "-resource", "-map", "-import"}, ok(0xFF, 0x00, 0xFF, 0xFF, -1, 1, 0)},
+        {{"romsmith", "rom.bin", "-info", "01", "05"}, usage()},
+        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-block", "04"}, usage()},
+        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import"}, ok(0x01, 0x02, 0x03, 0xFF, -1, 0, 1)},
+        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import", "-x"}, usage()},
+        // Range checks go in the order level, map, theme, block.
+        {{"romsmith", "rom.bin", "-map", "80", "-info", "70"}, range(level_range)},
+        {{"romsmith", "rom.bin", "-block", "20", "-theme", "0"}, range(theme_range)},
+        // A first character that is no digit keeps the starting value.
+        {{"romsmith", "rom.bin", "-map", "x5"}, ok(0xFF, 0x05, 0xFF)},
+        {{"romsmith", "rom.bin", "-map", "01", "-block", "xF"}, ok(0xFF, 0x01, 0xFF, 0xFF)},
+        {{"romsmith", "rom.bin", "-decompress", "z"}, ok(0xFF, 0xFF, 0xFF)},
+    };
+    for (const auto& [args, e] : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        CommandLine cl = parse_command_line(args);
+        ASSERT_EQ(cl.status, e.status);
+        if (e.status == CommandLine::out_of_range) {
+            EXPECT_EQ(cl.message, e.message);
+        }
+        if (e.status != CommandLine::ok) continue;
+        EXPECT_EQ(cl.rom_path, "rom.bin");
+        EXPECT_EQ(cl.settings.level, e.level);
+        EXPECT_EQ(cl.settings.map, e.map);
+        EXPECT_EQ(cl.settings.theme, e.theme);
+        EXPECT_EQ(cl.settings.block_filter, e.block);
+        EXPECT_EQ(cl.settings.decompress_address, e.decompress);
+        EXPECT_EQ(cl.settings.resource, e.resource);
+        EXPECT_EQ(cl.settings.import, e.import);
+    }
+}
+
+TEST(CommandLine, HexParsing) {
+    struct Case {
+        const char* text;
+        size_t digits;
+        uint32_t start;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"", 2, 0xFF, 0xFF},     {"7", 2, 0, 7},          {"1f", 2, 0, 0x1F},     {"Ab", 2, 0, 0xAB},
+        {"123", 2, 0, 0x12},     {"g1", 2, 0, 0x01},      {"1g", 2, 0, 0x10},     {"gg", 2, 0xFF, 0xFF0},
+        {"992E4", 6, 0, 0x992E4}, {"FFFFFF", 6, 0, 0xFFFFFF}, {"10", 1, 0, 1},    {"-info", 2, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_hex(c.text, c.digits, c.start), c.value) << c.text;
+}
+
+namespace {
+
+// The usage text with the build date line replaced by DATE.
+std::string usage_text() {
+    return "\n\nT-W, by Quillanemoor\nRomsmith: Data converter for Zorvan\nDATE\n\n"
+           "USAGE: romsmith.exe [rom.bin] [options]\n"
+           " -info XX\t\tDisplay header data for level XX\n"
+           " -map XX\t\tDump data for map XX\n"
+           "   -block XX\t\tIgnore all blocks in map dump but XX\n"
+           " -theme X\t\tDump data for theme X\n"
+           " -decompress XXXXXX\tDump data at address XXXXXX\n"
+           " -resource\t\tCreate the \"tessrin.dat\" file needed by Tessrin\n"
+           " -import\t\tImport all \"mapXX.zvm\" files to the ROM\n"
+           "\nAll numbers must be in hexadecimal format\n\n"
+           "Press any key to continue . . . \n";
+}
+
+std::string mask_date(const std::string& out) {
+    static const std::regex date("\n[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}\n");
+    return std::regex_replace(out, date, "\nDATE\n", std::regex_constants::format_first_only);
+}
+
+ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
+
+// A ROM image with one named level on map 0x05 and a compressed stream at a known place.
+RomImage small_rom(uint32_t* stream_at, std::vector<uint8_t>* raw) {
+    RomImage img;
+    img.set_named_level_count(2);
+    img.set_level_name(1, {0x7E, 0x00, 0x6D, 0x69, 0x73, 0x74, 0xFF}, 0);
+    img.set_bonuses(1, 3, 45);
+    img.set_level_map(1, 0x05);
+    LevelHeader h = make_level_header(2, 1, 2);
+    h.end_x = 0x260;
+    img.set_map(0x05, h);
+    raw->clear();
+    for (int i = 0; i < 600; ++i) raw->push_back(uint8_t(i % 7 == 0 ? 0x31 : i % 3));
+    *stream_at = img.append_stream(*raw);
+    return img;
+}
+
+const char* const level_1_report =
+    "\nLEVEL:         0x01\nNAME:          Of Mist\n\nPATH BONUS:    3000 points\nSPEED BONUS:   45 seconds\n"
+    "\nMAP:           0x05\nLEVEL X:       2 screens (0x0280 px)\nLEVEL Y:       1 screens (0x00E0 px)\n"
+    "MAP THEME:     ice (0x2)\nATTRIBUTES:    \n"
+    "START X:       0x0000 px\nSTART Y:       0x0000 px\nEND X:         0x0260 px\nEND Y:         0x0000 px\n"
+    "\nTOTAL SCREENS: 2\nGRID SIZE:     560 squares\n\n\n";
+
+}  // namespace
+
+TEST(Romsmith, UsageTextAndExitStatus) {
+    TempDir dir;
+    for (const Args& args : {Args{}, Args{"rom.bin"}, Args{"rom.bin", "-Map", "05"}, Args{"rom.bin", "-info"}}) {
+        ProgramResult r = romsmith(args, dir);
+        EXPECT_EQ(mask_date(r.out), usage_text());
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Romsmith, RangeErrorsPauseAndTouchNoFile) {
+    TempDir dir;
+    struct Case {
+        Args args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"missing.bin", "-info", "6A"}, level_range},
+        {{"missing.bin", "-map", "7E"}, map_range},
+        {{"missing.bin", "-theme", "B"}, theme_range},
+        {{"missing.bin", "-map", "00", "-block", "11"}, block_range},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = romsmith(c.args, dir);
+        EXPECT_EQ(r.out, std::string("ERROR: ") + c.message + "\nPress any key to continue . . . \n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Romsmith, MissingRom) {
+    TempDir dir;
+    ProgramResult r = romsmith({"missing.bin", "-info", "01"}, dir);
+    EXPECT_EQ(r.out, "ERROR: cannot open file \"missing.bin\"\nPress any key to continue . . . \n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Romsmith, InfoReport) {
+    TempDir dir;
+    uint32_t at;
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(small_rom(&at, &raw).save(dir.file("rom.bin")));
+    ProgramResult r = romsmith({"rom.bin", "-info", "01"}, dir);
+    EXPECT_EQ(r.out, level_1_report);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Romsmith, DecompressDumpAfterTheReport) {
+    TempDir dir;
+    uint32_t at;
+    std::vector<uint8_t> raw;
+    RomImage img = small_rom(&at, &raw);
+    ASSERT_TRUE(img.save(dir.file("rom.bin")));
+    char address[16], name[32];
+    std::snprintf(address, sizeof address, "%x", at);
+    std::snprintf(name, sizeof name, "0x%X.dat", at);
+    // Actions run in their fixed order, not in the order given.
+    ProgramResult r = romsmith({"rom.bin", "-decompress", address, "-info", "01"}, dir);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.substr(0, std::string(level_1_report).size()), level_1_report);
+    std::string dump = r.out.substr(std::string(level_1_report).size());
+    const std::string writing = "\nWriting data as \"" + std::string(name) + "\"...\n\n";
+    EXPECT_EQ(dump.substr(0, writing.size()), writing);
+    EXPECT_NE(dump.find("  DECOMPRESSED DATA SIZE: "), std::string::npos);
+
+    // Without a target the decoder runs on past the end code by its end rule;
+    // the file holds what the decoder produced, which starts with the input.
+    Bytes written;
+    ASSERT_TRUE(read_file(dir.file(name).c_str(), written));
+    ASSERT_GE(written.size(), raw.size());
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + long(raw.size())), raw);
+    char size_line[64];
+    std::snprintf(size_line, sizeof size_line, "  DECOMPRESSED DATA SIZE: %zu bytes\n", written.size());
+    EXPECT_NE(dump.find(size_line), std::string::npos) << dump;
+}
+
+TEST(Romsmith, DecompressDumpExactly) {
+    TempDir dir;
+    RomImage img;
+    // One literal and the end code, then a byte 01 that the decoder's end
+    // rule reads as the distance of one more 2-byte copy.
+    img.put_bytes(0x992E4, {0x00, 0x01, 0xA3, 0x07, 0x00, 0x00, 0x01});
+    ASSERT_TRUE(img.save(dir.file("rom.bin")));
+    ProgramResult r = romsmith({"rom.bin", "-decompress", "992e4"}, dir);
+    EXPECT_EQ(r.out,
+              "\nWriting data as \"0x992E4.dat\"...\n\n"
+              "  COMPRESSED DATA SIZE:   7 bytes\n"
+              "  DECOMPRESSED DATA SIZE: 3 bytes\n"
+              "  RATIO:                  42.9 %\n\n");
+    EXPECT_EQ(r.status, 0);
+    Bytes written;
+    ASSERT_TRUE(read_file(dir.file("0x992E4.dat").c_str(), written));
+    EXPECT_EQ(written, (Bytes{0x07, 0x07, 0x07}));
+}
+
+TEST(Romsmith, ShortRomReportsTheReadPastTheEnd) {
+    TempDir dir;
+    ASSERT_TRUE(write_file_atomic(dir.file("short.bin").c_str(), Bytes(0x1000, 0)));
+    ProgramResult r = romsmith({"short.bin", "-decompress", "800"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ERROR: the ROM ends before offset 0x"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Writing data as \"0x800.dat\""), std::string::npos);
+}
