@@ -40,6 +40,7 @@ Document make_test_document(uint8_t width, uint8_t height) {
     doc.grid_size16 = uint16_t(doc.grid_size);
     doc.tiles.assign(doc.grid_size, 0);
     doc.blocks.assign(size_t(doc.grid_size) * BLOCK_ENTRY_BYTES, 0);
+    doc.background = {0xFF, 0xFF};  // theme 1 keeps a piece list: an empty one
     doc.enemies.assign(7, 0);
     doc.theme.assign(theme_file_size, 0);
     doc.set_screen_size(640, 480);

@@ -31,7 +31,7 @@ struct RecordingPlatform : Platform {
 };
 
 // A document of width x height screens with an empty block grid, tile
-// numbers 0, no enemies, blank theme and resource graphics, help dismissed
+// numbers 0, theme 1 with an empty background list, no enemies, blank theme and resource graphics, help dismissed
 // and the 640 x 480 screen.
 Document make_test_document(uint8_t width = 2, uint8_t height = 2);
 

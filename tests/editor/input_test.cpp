@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "editor/core/input.h"
+#include "tests/support/editor_session.h"
+
+namespace {
+
+TEST(Camera, UpWinsOverDownEvenAtTheTop) {
+    Session s(make_test_document(2, 4));
+    s.frames(3, Input().keys({Key::Up, Key::Down}));
+    EXPECT_EQ(s.doc.camera_y, 0);
+    s.frames(3, Input().keys({Key::Down}));
+    EXPECT_EQ(s.doc.camera_y, 3);
+    s.frames(1, Input().keys({Key::Up, Key::Down}));
+    EXPECT_EQ(s.doc.camera_y, 2);
+    s.frames(2, Input().keys({Key::Left, Key::Right}));
+    EXPECT_EQ(s.doc.camera_x, 0);
+}
+
+TEST(Camera, StopsAtTheMapEdges) {
+    struct Case {
+        uint8_t w, h;
+        uint16_t screen_h;
+        int max_x, max_y;
+    } cases[] = {
+        {2, 4, 480, 40 - 30, 56 - 30},
+        {2, 4, 400, 40 - 30, 56 - 25},
+        {1, 1, 480, 0, 0},  // smaller than the view: no scrolling at all
+        {1, 2, 400, 0, 28 - 25},
+    };
+    for (const Case& c : cases) {
+        Document doc = make_test_document(c.w, c.h);
+        doc.set_screen_size(640, c.screen_h);
+        Session s(std::move(doc));
+        s.frames(80, Input().keys({Key::Right, Key::Down}));
+        EXPECT_EQ(s.doc.camera_x, c.max_x) << int(c.w) << "x" << int(c.h) << " in " << c.screen_h;
+        EXPECT_EQ(s.doc.camera_y, c.max_y) << int(c.w) << "x" << int(c.h) << " in " << c.screen_h;
+        s.frames(80, Input().keys({Key::Left, Key::Up}));
+        EXPECT_EQ(s.doc.camera_x, 0);
+        EXPECT_EQ(s.doc.camera_y, 0);
+    }
+}
+
+TEST(Cursor, SquareUnderThePointer) {
+    struct Case {
+        uint8_t w, h;
+        uint16_t screen_h;
+        int mx, my;
+        int cam_x, cam_y;
+        int cx, cy;
+    } cases[] = {
+        {2, 4, 480, 0, 0, 0, 0, 0, 0},
+        {2, 4, 480, 479, 479, 0, 0, 29, 29},
+        {2, 4, 480, 480, 480, 0, 0, 29, 29},   // the view's edge is the last visible square
+        {2, 4, 480, 639, 479, 3, 2, 32, 31},   // right of the view: clamped
+        {1, 1, 480, 400, 300, 0, 0, 19, 13},   // right of and below a small map
+        {2, 4, 400, 100, 400, 0, 0, 6, 24},    // the 400-line view
+        {2, 4, 400, 100, 399, 0, 5, 6, 29},
+    };
+    for (const Case& c : cases) {
+        Document doc = make_test_document(c.w, c.h);
+        doc.set_screen_size(640, c.screen_h);
+        doc.camera_x = uint16_t(c.cam_x);
+        doc.camera_y = uint16_t(c.cam_y);
+        Session s(std::move(doc));
+        s.frame(Input().mouse(c.mx, c.my));
+        EXPECT_EQ(s.doc.cursor_x, c.cx) << c.mx << "," << c.my;
+        EXPECT_EQ(s.doc.cursor_y, c.cy) << c.mx << "," << c.my;
+    }
+}
+
+TEST(Cursor, PanelPositionIsTakenBeforeClamping) {
+    Session s(make_test_document(2, 2));
+    s.frame(Input().mouse(600, 470));
+    EXPECT_EQ(s.doc.panel_mouse_x, 120);
+    EXPECT_EQ(s.doc.panel_mouse_y, 470);
+    s.frame(Input().mouse(10, 20));
+    EXPECT_EQ(s.doc.panel_mouse_x, -470);
+}
+
+// Start object at (100, 200): its box is x 90..110, y 168..199.
+Document with_objects() {
+    Document doc = make_test_document(2, 2);
+    doc.start_x = 100;
+    doc.start_y = 200;
+    doc.end_x = 300;
+    doc.end_y = 300;
+    return doc;
+}
+
+TEST(ObjectHover, Boxes) {
+    struct Case {
+        int mx, my;
+        int16_t want;
+    } cases[] = {
+        {90, 168, HOVER_START},  {110, 199, HOVER_START}, {89, 180, HOVER_NONE}, {111, 180, HOVER_NONE},
+        {100, 200, HOVER_NONE},  {100, 167, HOVER_NONE},  {292, 268, HOVER_END}, {335, 315, HOVER_END},
+        {336, 300, HOVER_NONE},  {300, 316, HOVER_NONE},
+    };
+    for (const Case& c : cases) {
+        Session s(with_objects());
+        s.frame(Input().mouse(c.mx, c.my));
+        EXPECT_EQ(s.doc.hovered_object, c.want) << c.mx << "," << c.my;
+    }
+}
+
+TEST(ObjectHover, StartWinsWhereBoxesOverlapAndHiddenObjectsCannotBeHovered) {
+    Document doc = with_objects();
+    doc.end_x = 100;
+    doc.end_y = 190;
+    Session s(std::move(doc));
+    s.frame(Input().mouse(100, 180));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START);
+    s.tap(Key::F8);
+    s.frame();
+    EXPECT_EQ(s.doc.hovered_object, HOVER_NONE);
+}
+
+TEST(ObjectHover, KeptWhileHudHiddenOrHelpShown) {
+    Session s(with_objects());
+    s.frame(Input().mouse(100, 180));
+    ASSERT_EQ(s.doc.hovered_object, HOVER_START);
+    s.tap(Key::F11);
+    s.frames(2, Input().mouse(10, 10));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START) << "HUD hidden";
+    s.tap(Key::F11);
+    s.doc.help_shown = 1;
+    s.frames(2, Input().mouse(10, 10));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START) << "help shown";
+    s.doc.help_shown = 0;
+    s.frame(Input().mouse(10, 10));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_NONE);
+}
+
+TEST(ObjectDrag, FollowsThePointerAndStopsAtZero) {
+    Session s(with_objects());
+    s.frames(2, Input().mouse(95, 180).button());  // hovered, then held
+    s.frame(Input().mouse(60, 170).button());
+    EXPECT_EQ(s.doc.start_x, 65);
+    EXPECT_EQ(s.doc.start_y, 190);
+    s.frame(Input().mouse(0, 0).button());
+    EXPECT_EQ(s.doc.start_x, 5);
+    EXPECT_EQ(s.doc.start_y, 20);
+    s.frame(Input().mouse(0, 0).button());
+    s.frames(2, Input().mouse(0, 0));
+    EXPECT_EQ(s.doc.start_x, 5) << "no movement, no change";
+
+    // From X = 20, 30 pixels left ends at 0, not below.
+    Document doc = with_objects();
+    doc.start_x = 20;
+    Session t(std::move(doc));
+    t.frames(2, Input().mouse(30, 180).button());
+    t.frame(Input().mouse(0, 180).button());
+    EXPECT_EQ(t.doc.start_x, 0);
+}
+
+TEST(ObjectDrag, KeepsItsObjectAcrossTheMapAndOutsideTheView) {
+    Session s(with_objects());
+    s.frames(2, Input().mouse(100, 190).button());
+    for (int x = 120; x <= 470; x += 50) s.frame(Input().mouse(x, 190).button());
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START);
+    EXPECT_EQ(s.doc.start_x, 100 + 370);
+    // Into the side panel: the pointer is clamped at the view's edge and the
+    // object stops there instead of drifting.
+    s.frames(5, Input().mouse(620, 190).button());
+    EXPECT_EQ(s.doc.start_x, 100 + 380);
+    s.frames(2, Input().mouse(620, 190));
+    EXPECT_EQ(s.doc.end_x, 300);
+    EXPECT_EQ(s.doc.undo_count, 0) << "object moves are not undoable";
+}
+
+TEST(ObjectDrag, SingleFramePressDoesNothing) {
+    Session s(with_objects());
+    s.frame(Input().mouse(100, 190).button());
+    s.frame(Input().mouse(50, 150));
+    EXPECT_EQ(s.doc.start_x, 100);
+    EXPECT_EQ(s.doc.start_y, 200);
+    EXPECT_EQ(s.doc.button_held, 0);
+}
+
+TEST(ObjectDrag, CameraMovesKeepTheObjectUnderThePointer) {
+    Document doc = with_objects();
+    doc.width = 4;  // wide enough to scroll
+    doc.grid_size = 4u * 2u * 280u;
+    doc.tiles.assign(doc.grid_size, 0);
+    doc.blocks.assign(size_t(doc.grid_size) * 5, 0);
+    Session s(std::move(doc));
+    s.frames(2, Input().mouse(100, 190).button());
+    s.frames(3, Input().mouse(100, 190).button().keys({Key::Right}));
+    EXPECT_EQ(s.doc.camera_x, 3);
+    EXPECT_EQ(s.doc.start_x, 100 + 48) << "the object moves with the view, staying under the pointer";
+    s.frames(1, Input().mouse(100, 190).button().keys({Key::Left}));
+    EXPECT_EQ(s.doc.start_x, 100 + 32);
+}
+
+TEST(Debounce, HeldFromTheSecondFrame) {
+    Session s(make_test_document());
+    s.frame(Input().button());
+    EXPECT_EQ(s.doc.button_held, 0);
+    s.frame(Input().button());
+    EXPECT_EQ(s.doc.button_held, 1);
+    s.frames(3, Input().button());
+    EXPECT_EQ(s.doc.button_held, 1);
+    s.frame();
+    EXPECT_EQ(s.doc.button_held, 0);
+    EXPECT_EQ(s.doc.press_toggle, 0);
+}
+
+}  // namespace
