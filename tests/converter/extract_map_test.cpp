@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "converter/actions.h"
+#include "converter/block_codec.h"
 #include "converter/level_tables.h"
 #include "formats/bytes.h"
 #include "tests/converter/captured_console.h"
@@ -48,11 +50,40 @@ const Bytes8 background_section = {0x00, 0x07, 0x00, 0x80, 0x00, 0x10, 0xFF, 0xF
 const Bytes8 enemy_section = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x01,
                               0x05, 0x09, 0x00, 0x02, 0x01, 0x40, 0x00, 0xA0};
 
-Bytes8 enemy_layout(uint32_t at, uint16_t end_mark) {
+Bytes8 enemy_layout(uint32_t at, uint16_t end_mark, uint8_t start_marker = 0x00) {
     uint32_t data = at + 16;
     return {uint8_t(data >> 24), uint8_t(data >> 16), uint8_t(data >> 8), uint8_t(data),
             0xDE, 0xAD, 0xBE, 0xEF, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, uint8_t(end_mark >> 8), uint8_t(end_mark),
-            0x00, 0x01, 0x05, 0x09, 0x00, 0x14, 0x01, 0x40, 0x00, 0xA0};
+            start_marker, 0x01, 0x05, 0x09, 0x00, 0x14, 0x01, 0x40, 0x00, 0xA0};
+}
+
+// Every type code the game stores, hidden or not, spaced out so that no two
+// blocks touch (a telepad's partner square stays empty), with data in every
+// byte. Type 8 is in the ROM stream but has no square in a map file.
+const uint8_t every_code[] = {0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,
+                              16,   0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x29, 0x2A, 0x2B, 0x2C};
+
+Bytes8 every_block_type(bool as_extracted = false) {
+    Bytes8 g(280 * 5, 0);
+    for (size_t i = 0; i < sizeof every_code; ++i) {
+        uint8_t code = every_code[i];
+        uint8_t* sq = &g[i * 3 * 5];
+        uint8_t d[5] = {uint8_t(0x80 | code), uint8_t(0xFF - i), uint8_t(i * 5), uint8_t(0xF0 | i), uint8_t(0x0F ^ i)};
+        if (as_extracted) {
+            uint8_t type = code & 0x1F;
+            // The bits of d1 to d4 each block type keeps in the ROM stream.
+            const uint8_t kept[17][4] = {
+                {0, 0, 0, 0},          {0x1F, 0, 0, 0}, {0, 0, 0, 0},    {0xFF, 0xFF, 7, 0xFF},  // 0-3
+                {0xFF, 0xFF, 0xFF, 1}, {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 0, 0, 0},           // 4-7
+                {0, 0, 0, 0},          {0, 0, 0, 0},    {0x0F, 0, 0, 0}, {0, 0, 0, 0},           // 8-11
+                {0x0F, 0, 0, 0},       {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 0, 0, 0},           // 12-15
+                {7, 0, 0, 0}};                                                                    // 16
+            if (type == 8) continue;
+            for (int k = 1; k < 5; ++k) d[k] = uint8_t(d[k] & kept[type][k - 1]);
+        }
+        std::copy(d, d + 5, sq);
+    }
+    return g;
 }
 
 // Map 05: 1 x 1 screens plus 2 extra rows, isle theme with chase and weather,
@@ -89,8 +120,17 @@ RomImage build_rom() {
     for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(0xFF - i);
     f.background_layout = rom.append_data(block);
     f.enemy_layout = rom.data_cursor;
-    rom.append_data(enemy_layout(rom.data_cursor, 0x7D00));
+    rom.append_data(enemy_layout(rom.data_cursor, 0x7D00, 0x80));
     rom.set_map(0x0B, f);
+
+    LevelHeader e = make_level_header(1, 1, 2);
+    e.tile_layout = rom.append_stream(tile_layout(280));
+    EncodedLayout blocks = encode_block_layout(every_block_type(), 1, 1);
+    e.block_layout = rom.append_data(blocks.bytes);
+    e.background_layout = rom.append_data({0xFF, 0xFF});
+    e.enemy_layout = rom.data_cursor;
+    rom.append_data(enemy_layout(rom.data_cursor, 0x7D00, 0x80));
+    rom.set_map(0x10, e);
     return rom;
 }
 
@@ -178,6 +218,17 @@ TEST_F(ExtractMap, BackgroundBlockForm) {
     EXPECT_EQ(read_whole(dir.file("map0b.zvm")),
               map_file({0x01, 0x01, 0x09, 0x09, 0, 0, 0, 0, 0, 0, 0, 0}, tile_layout(280), {0x7F, 0x7F, 0x17}, block,
                        enemies));
+}
+
+TEST_F(ExtractMap, EveryBlockTypeAndHiddenBlocks) {
+    extract_map(cr.run, 0x10, 0xFF);
+    EXPECT_EQ(read_whole(dir.file("map10.zvm")),
+              map_file({0x01, 0x01, 0x02, 0x02, 0, 0, 0, 0, 0, 0, 0, 0}, tile_layout(280),
+                       compress_block_layout(every_block_type(true)), {0xFF, 0xFF}, enemy_section));
+    // The type 8 entry is reported, with a pause, and the file written all the same.
+    std::string out = cr.output();
+    EXPECT_NE(out.find("\nFound block-type 0x08 at 0x"), std::string::npos) << out;
+    EXPECT_NE(out.find("Press any key to continue . . . "), std::string::npos) << out;
 }
 
 TEST_F(ExtractMap, AbsentMapTouchesNoFile) {
