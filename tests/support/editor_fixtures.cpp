@@ -136,6 +136,22 @@ void put_block(Document& doc, int x, int y, uint8_t type, uint8_t d1, uint8_t d2
     e[4] = d4;
 }
 
+bool cell_shows_glyph(const Canvas& canvas, unsigned glyph, int x, int y, uint8_t base, int rows) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 8; ++c) {
+            if (x + c < 0 || y + r < 0 || x + c >= canvas.width || y + r >= canvas.height) return false;
+            if (canvas.at(x + c, y + r) != uint8_t(base + glyph_pixel(glyph, c, r))) return false;
+        }
+    return true;
+}
+
+bool area_is(const Canvas& canvas, int x, int y, int w, int h, uint8_t index) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (canvas.at(i, j) != index) return false;
+    return true;
+}
+
 bool write_bytes(const std::string& path, const Bytes& data) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/canvas.h"
 #include "editor/core/document.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
@@ -57,6 +58,12 @@ Document load_document(const MapFile& map, const std::string& map_path = "map01.
 // Sets a block entry of the document.
 void put_block(Document& doc, int x, int y, uint8_t type, uint8_t d1 = 0, uint8_t d2 = 0, uint8_t d3 = 0,
                uint8_t d4 = 0);
+
+// True when the 8 x rows cell at (x, y) shows the fixture glyph over the
+// colour base (base + glyph pixel value at each pixel).
+bool cell_shows_glyph(const Canvas& canvas, unsigned glyph, int x, int y, uint8_t base, int rows = 8);
+// True when every pixel of the rectangle has the given index.
+bool area_is(const Canvas& canvas, int x, int y, int w, int h, uint8_t index);
 
 // Writes bytes to a file; false on failure.
 bool write_bytes(const std::string& path, const Bytes& data);
