@@ -124,6 +124,12 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
             if (x == list_end || in.overran()) break;
             uint32_t y = in.read(yw);
             const uint64_t at = uint64_t(y) * columns + x;
+            if (rule.fields == Fields::unknown) {
+                if (in.overran()) break;
+                con.print("\nFound block-type 0x%02X at 0x%06X\n", code, in.file_position());
+                con.pause();
+                continue;
+            }
 
             // Read the whole entry first; where it lands is decided after.
             uint32_t len = 0;
@@ -152,11 +158,8 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
                 d[4] = uint8_t(in.read(1));
                 d[3] = uint8_t(in.read(8));
                 break;
-            case Fields::position: break;
-            case Fields::unknown:
-                con.print("\nFound block-type 0x%02X at 0x%06X\n", code, in.file_position());
-                con.pause();
-                continue;
+            case Fields::position:
+            case Fields::unknown: break;
             }
             if (in.overran()) break;
             if (!keep) continue;
@@ -193,7 +196,7 @@ std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, u
     }
     // The game keeps the square right of a telepad for the telepad itself.
     for (size_t s = 0; s < count;) {
-        if ((grid[s * block_entry_size] & block_type_mask) == 4 + 1) {
+        if ((grid[s * block_entry_size] & block_type_mask) == block_telepad + 1) {
             if (s + 1 < count) grid[(s + 1) * block_entry_size] = telepad_partner;
             s += 2;
         } else {
