@@ -1,0 +1,403 @@
+#include "editor/core/load.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// A map file put together by hand, so that any header form and any section
+// can be given, damaged ones included. header_size 26 is the old form.
+struct RawMap {
+    int header_size = 28;
+    uint8_t version = 0;
+    uint8_t width = 1;
+    uint8_t height_byte = 1;
+    uint8_t attr1 = 1;
+    uint8_t attr2 = 1;
+    uint16_t start_x = 0x0123, start_y = 0x0040, end_x = 0x0200, end_y = 0x0010;
+    Bytes tiles = Bytes(280, 7);
+    Bytes blocks = {0x7F, 0x7F, 0x17};
+    Bytes background = {0xFF, 0xFF};
+    Bytes enemies = {0, 1, 0, 2, 0, 3, 0};
+
+    Bytes bytes() const {
+        const bool old = header_size == 26;
+        Bytes b = {'Z', 'M', 'A', 'P'};
+        if (!old) {
+            b.push_back(0x80);
+            b.push_back(version);
+        }
+        b.push_back(width);
+        b.push_back(height_byte);
+        b.push_back(attr1);
+        b.push_back(attr2);
+        for (uint16_t v : {start_x, start_y, end_x, end_y}) append_le16(b, v);
+        const size_t words_at = b.size();
+        b.resize(size_t(header_size), 0);
+        const size_t tile = b.size();
+        b.insert(b.end(), tiles.begin(), tiles.end());
+        const size_t block = b.size();
+        b.insert(b.end(), blocks.begin(), blocks.end());
+        const size_t bg = b.size();
+        b.insert(b.end(), background.begin(), background.end());
+        const size_t en = b.size();
+        b.insert(b.end(), enemies.begin(), enemies.end());
+        const size_t words[6] = {tile, block, bg, en, b.size(), b.size()};
+        for (size_t k = 0; words_at + 2 * k + 1 < size_t(header_size); ++k) put_le16(b, words_at + 2 * k, uint16_t(words[k]));
+        return b;
+    }
+};
+
+// The executable's folder with the resource file and the default theme files.
+struct Install {
+    TempDir dir;
+    std::string exe;
+    Install() : exe(dir.file("tessrin")) {
+        fixture::write_bytes(dir.file("tessrin.dat"), fixture::resource_bytes());
+        fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes());
+    }
+    std::string map(const Bytes& data, const std::string& name = "map01.zvm") {
+        fixture::write_bytes(dir.file(name), data);
+        return dir.file(name);
+    }
+};
+
+std::string load(Document& doc, const std::string& exe, const std::string& map, const char* theme = nullptr) {
+    std::string problem = load_stage_a(doc, exe.c_str(), map.c_str(), theme);
+    if (problem.empty()) problem = load_stage_b(doc);
+    return problem;
+}
+
+TEST(Load, ExecutableFolderRule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/zt/tessrin", "/opt/zt/"}, {"tessrin", ""}, {"/tessrin", ""}, {"bin/tessrin", "bin/"},
+        {"a/b/", "a/b/"},                {"", ""},
+    };
+    for (auto [argv0, folder] : cases) EXPECT_EQ(executable_folder(argv0), folder) << argv0;
+}
+
+TEST(Load, ConverterMapLoadsWithItsDefaultTheme) {
+    Install in;
+    MapFile m = fixture::make_map(2, 1, 1);
+    m.enemies = fixture::enemy_section({{3, 40, 50}});
+    const std::string path = in.map(fixture::map_bytes(m, 28));
+    Document doc;
+    ASSERT_EQ(load(doc, in.exe, path), "");
+    EXPECT_EQ(doc.resource_path, in.dir.file("tessrin.dat"));
+    EXPECT_EQ(doc.theme_path, in.dir.file("theme1.zvt"));
+    EXPECT_EQ(doc.map_path, path);
+    EXPECT_EQ(doc.width, 2);
+    EXPECT_EQ(doc.height, 1);
+    EXPECT_EQ(doc.grid_size, 560u);
+    EXPECT_EQ(doc.grid_size16, 560);
+    EXPECT_EQ(Bytes(doc.tiles.begin(), doc.tiles.end()), m.tiles);
+    EXPECT_EQ(Bytes(doc.blocks.begin(), doc.blocks.end()), m.blocks);
+    EXPECT_EQ(Bytes(doc.enemies.begin(), doc.enemies.end()), m.enemies);
+    EXPECT_EQ(Bytes(doc.background.begin(), doc.background.end()), m.background);
+    EXPECT_EQ(doc.section_offsets[0], 28);
+    EXPECT_EQ(doc.section_offsets[4], fixture::map_bytes(m, 28).size());
+    EXPECT_EQ(doc.section_offsets[5], 0);  // a 28-byte header has no sixth word
+    EXPECT_TRUE(doc.map_image.empty());    // released by stage B
+    EXPECT_EQ(doc.theme, fixture::theme_bytes());
+    // Resource data at its file offsets.
+    const ResourceFile res = fixture::make_resource();
+    EXPECT_EQ(0, std::memcmp(doc.font, res.font.data(), sizeof doc.font));
+    EXPECT_EQ(0, std::memcmp(doc.start_art, res.start_art.data(), sizeof doc.start_art));
+    EXPECT_EQ(0, std::memcmp(doc.end_art1, res.end_art1.data(), sizeof doc.end_art1));
+    EXPECT_EQ(0, std::memcmp(doc.end_art2, res.end_art2.data(), sizeof doc.end_art2));
+    EXPECT_EQ(0, std::memcmp(doc.resource_patterns, res.patterns.data(), sizeof doc.resource_patterns));
+    EXPECT_EQ(doc.resource_palette2[11].b, uint8_t((res.palette2[11] >> 9 & 7) * 8));
+}
+
+TEST(Load, HeaderFormsAndTheirOffsets) {
+    struct Case {
+        int header_size;
+        uint16_t sixth;
+    };
+    for (const Case& c : {Case{28, 0}, Case{30, 1}, Case{26, 0}}) {
+        SCOPED_TRACE(c.header_size);
+        Install in;
+        RawMap raw;
+        raw.header_size = c.header_size;
+        if (c.header_size == 26) {
+            // One 6-byte record per square, the sixth byte skipped.
+            raw.blocks.assign(280 * 6, 0);
+            const uint8_t rock[6] = {0x80, 1, 2, 3, 4, 0xEE};
+            std::memcpy(&raw.blocks[6 * 279], rock, 6);
+        } else {
+            raw.blocks = {0x7F, 0x7F, 0x16, 0x80, 1, 2, 3, 4};
+        }
+        const Bytes file = raw.bytes();
+        Document doc;
+        ASSERT_EQ(load(doc, in.exe, in.map(file)), "");
+        EXPECT_EQ(doc.format_flag & 0x80, c.header_size == 26 ? 0 : 0x80);
+        EXPECT_EQ(doc.start_x, 0x0123);
+        EXPECT_EQ(doc.start_y, 0x0040);
+        EXPECT_EQ(doc.end_x, 0x0200);
+        EXPECT_EQ(doc.end_y, 0x0010);
+        EXPECT_EQ(doc.section_offsets[0], c.header_size);
+        EXPECT_EQ(doc.section_offsets[4], file.size());
+        EXPECT_EQ(doc.section_offsets[5], c.sixth ? file.size() : 0);
+        const uint8_t want[5] = {0x80, 1, 2, 3, 4};
+        EXPECT_EQ(0, std::memcmp(doc.block_at(279), want, 5));
+        for (size_t s = 0; s < 279; ++s) ASSERT_EQ(doc.block_at(s)[0], 0) << s;
+        EXPECT_EQ(doc.tiles[0], 7);
+    }
+}
+
+TEST(Load, HeaderValuesKeptForTheSave) {
+    Install in;
+    RawMap raw;
+    raw.height_byte = 0xC1;  // 1 screen, extra height 3
+    raw.attr1 = 0xC1;        // chase bit, bit 6, theme 1
+    raw.attr2 = 0x23;
+    Document doc;
+    ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
+    EXPECT_EQ(doc.height, 1);
+    EXPECT_EQ(doc.extra_height, 3);
+    EXPECT_EQ(doc.theme_field, 0x01);
+    EXPECT_EQ(doc.attribute_flags, 0xA0);
+    EXPECT_EQ(doc.theme_path, in.dir.file("theme1.zvt"));
+}
+
+TEST(Load, EmptyMapExpandsToEmptySquares) {
+    Install in;
+    RawMap raw;
+    Document doc;
+    ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
+    ASSERT_EQ(doc.blocks.size(), 280u * 5);
+    for (uint8_t b : doc.blocks) ASSERT_EQ(b, 0);
+    EXPECT_EQ(doc.enemies.size(), 7u);
+    EXPECT_EQ(doc.enemies[6], 0);
+}
+
+TEST(Load, EnemySectionLeftEmptyByAFailedExtractionLoads) {
+    Install in;
+    RawMap raw;
+    raw.enemies.clear();
+    Document doc;
+    ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
+    EXPECT_TRUE(doc.enemies.empty());
+}
+
+TEST(Load, ThemeFileByMapThemeFromTheExecutableFolder) {
+    Install in;
+    fixture::write_bytes(in.dir.file("themea.zvt"), fixture::theme_bytes());
+    ASSERT_EQ(mkdir(in.dir.file("maps").c_str(), 0755), 0);
+    RawMap raw;
+    raw.attr1 = 0x0A;
+    raw.attr2 = 0x0A;
+    raw.background.clear();
+    const std::string path = in.map(raw.bytes(), "maps/map0a.zvm");
+    Document doc;
+    ASSERT_EQ(load(doc, in.exe, path), "");
+    EXPECT_EQ(doc.theme_path, in.dir.file("themea.zvt"));
+}
+
+TEST(Load, SecondArgumentIsTheThemeWhateverTheMapTheme) {
+    Install in;
+    fixture::write_bytes(in.dir.file("other.zvt"), fixture::theme_bytes());
+    RawMap raw;
+    raw.attr1 = 0x05;  // theme5.zvt does not exist
+    Document doc;
+    const std::string theme = in.dir.file("other.zvt");
+    ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes()), theme.c_str()), "");
+    EXPECT_EQ(doc.theme_path, theme);
+}
+
+TEST(Load, NoFolderInArgv0MeansTheCurrentDirectory) {
+    Install in;
+    const std::string path = in.map(RawMap().bytes());
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(in.dir.path.c_str()), 0);
+    Document doc;
+    const std::string problem = load(doc, "tessrin", path);
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(doc.resource_path, "tessrin.dat");
+    EXPECT_EQ(doc.theme_path, "theme1.zvt");
+}
+
+TEST(LoadFailures, MessagesOfTheFailureTable) {
+    {
+        Install in;
+        const std::string path = in.map(RawMap().bytes());
+        unlink(in.dir.file("tessrin.dat").c_str());
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, path), "ERROR: File \"tessrin.dat\" not found!");
+    }
+    {
+        Install in;
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.dir.file("nomap.zvm")),
+                  "ERROR: Could not open map \"" + in.dir.file("nomap.zvm") + "\"!");
+    }
+    for (int version : {1, 255}) {
+        Install in;
+        RawMap raw;
+        raw.version = uint8_t(version);
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())),
+                  "ERROR: Map version " + std::to_string(version) + " not supported!");
+    }
+    {
+        Install in;
+        RawMap raw;
+        raw.attr1 = 0x03;
+        raw.background.assign(232, 0);
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())),
+                  "ERROR: Could not open theme \"" + in.dir.file("theme3.zvt") + "\"!");
+    }
+    {
+        Install in;
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.map(RawMap().bytes()), "missing.zvt"),
+                  "ERROR: Could not open theme \"missing.zvt\"!");
+    }
+}
+
+TEST(LoadFailures, OldFormIsNeverRefusedForItsVersion) {
+    Install in;
+    RawMap raw;
+    raw.header_size = 26;
+    raw.blocks.assign(280 * 6, 0);
+    raw.width = 1;  // byte 5 of the old form is the height byte
+    raw.height_byte = 1;
+    Document doc;
+    EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
+}
+
+// Runs a load in a child process without root's right to write read-only
+// files, and ends it with status 0 when the message is the expected one.
+void expect_message_unprivileged(const std::string& exe, const std::string& map, const std::string& expected) {
+    auto child = [&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        Document doc;
+        _exit(load(doc, exe, map) == expected ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << expected;
+}
+
+TEST(LoadFailures, ReadOnlyFiles) {
+    Install in;
+    ASSERT_EQ(chmod(in.dir.path.c_str(), 0755), 0);
+    const std::string path = in.map(RawMap().bytes());
+    if (geteuid() == 0) {
+        // The child gives up root; the files it must write are then its own.
+        for (const std::string& f : {path, in.dir.file("theme1.zvt"), in.dir.file("tessrin.dat")})
+            ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(in.dir.file("tessrin.dat").c_str(), 0444), 0);
+    expect_message_unprivileged(in.exe, path, "");  // the resource file is only read
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0444), 0);
+    expect_message_unprivileged(in.exe, path, "ERROR: Could not open theme \"" + in.dir.file("theme1.zvt") + "\"!");
+}
+
+struct DamageCase {
+    const char* what;
+    void (*raw)(RawMap&);  // damage to the parts, or nullptr
+    void (*file)(Bytes&);  // damage to the whole file, or nullptr
+    const char* problem;   // what the message must mention
+};
+
+TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
+    const DamageCase cases[] = {
+        {"sections past the end", nullptr, [](Bytes& f) { f.resize(f.size() - 3); }, "past the end"},
+        {"block section ends early", [](RawMap& r) { r.blocks = {0x7F, 0x7F}; }, nullptr, "block layout"},
+        {"block entry cut short", [](RawMap& r) { r.blocks = {0x7F, 0x7F, 0x16, 0x80, 1}; }, nullptr,
+         "block layout"},
+        {"run past the last square", [](RawMap& r) { r.blocks = {0x7F, 0x7F, 0x18}; }, nullptr,
+         "passes the last square"},
+        {"old-form block section short",
+         [](RawMap& r) {
+             r.header_size = 26;
+             r.blocks.assign(280 * 6 - 1, 0);
+         },
+         nullptr, "old-form block layout"},
+        {"enemies fewer than their count",
+         [](RawMap& r) {
+             r.enemies = fixture::enemy_section({{0, 1, 2}, {1, 3, 4}});
+             r.enemies[6] = 3;
+         },
+         nullptr, "too short for its 3 enemies"},
+        {"tile layout shorter than the grid", [](RawMap& r) { r.tiles.resize(279); }, nullptr, "tile layout"},
+        {"no squares",
+         [](RawMap& r) {
+             r.width = 0;
+             r.tiles.clear();
+         },
+         nullptr, "no squares"},
+        {"header too short", nullptr, [](Bytes& f) { f.resize(12); }, "too short for a map header"},
+        {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above 65535"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in;
+        RawMap raw;
+        if (c.raw) c.raw(raw);
+        Bytes file = raw.bytes();
+        if (c.file) c.file(file);
+        const std::string path = in.map(file);
+        Document doc;
+        const std::string message = load(doc, in.exe, path);
+        EXPECT_EQ(message.rfind("ERROR: Map \"" + path + "\" is damaged: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        EXPECT_EQ(message.back(), '!');
+    }
+}
+
+TEST(LoadFailures, ShortThemeAndResourceFiles) {
+    {
+        Install in;
+        Bytes theme = fixture::theme_bytes();
+        theme.pop_back();
+        fixture::write_bytes(in.dir.file("theme1.zvt"), theme);
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.map(RawMap().bytes())),
+                  "ERROR: Theme \"" + in.dir.file("theme1.zvt") +
+                      "\" is damaged: theme file is 17841 bytes, expected 17842!");
+    }
+    {
+        Install in;
+        Bytes res = fixture::resource_bytes();
+        res.resize(10000);
+        fixture::write_bytes(in.dir.file("tessrin.dat"), res);
+        Document doc;
+        EXPECT_EQ(load(doc, in.exe, in.map(RawMap().bytes())),
+                  "ERROR: File \"tessrin.dat\" is damaged: resource file is 10000 bytes, expected 10774!");
+    }
+}
+
+TEST(LoadFailures, PathsLongerThan255CharactersAreRefused) {
+    Install in;
+    const std::string path = in.map(RawMap().bytes());
+    const std::string long_map(300, 'm');
+    Document doc;
+    EXPECT_EQ(load(doc, in.exe, long_map), "ERROR: Path \"" + long_map + "\" is longer than 255 characters!");
+    const std::string long_theme = std::string(256, 't');
+    Document themed;
+    EXPECT_EQ(load(themed, in.exe, path, long_theme.c_str()),
+              "ERROR: Path \"" + long_theme + "\" is longer than 255 characters!");
+    const std::string long_exe = std::string(250, 'd') + "/tessrin";
+    Document exe;
+    EXPECT_EQ(load(exe, long_exe, path),
+              "ERROR: Path \"" + std::string(250, 'd') + "/tessrin.dat\" is longer than 255 characters!");
+    // 255 characters exactly is fine (and simply not found here).
+    const std::string just = std::string(255, 'j');
+    Document fits;
+    EXPECT_EQ(load(fits, in.exe, just), "ERROR: Could not open map \"" + just + "\"!");
+}
+
+}  // namespace
