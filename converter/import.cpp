@@ -1,3 +1,200 @@
-#include "converter/actions.h"
+// -import: every map file of the current directory back into the ROM. The
+// level data is rebuilt whole from 0x100000, the program's references are
+// pointed at it, and the file is padded and its checksum fixed.
+//
+// Every map file is read, checked and encoded before anything is written: a
+// damaged file stops the import with the ROM exactly as it was. The new ROM
+// is built in memory and replaces the file in one rename.
+#include "converter/import.h"
 
-void import_maps(Run& run) { run.con.error("import is not available in this build"); }
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "converter/actions.h"
+#include "converter/background_codec.h"
+#include "converter/block_codec.h"
+#include "converter/compression.h"
+#include "converter/enemy_codec.h"
+#include "converter/level_tables.h"
+#include "formats/bytes.h"
+#include "formats/map_file.h"
+
+namespace {
+
+struct MapRecord {
+    bool present = false;
+    uint16_t map_pointer = 0;
+    std::array<uint8_t, level_header_size> header{};
+    Bytes layouts[4];  // tile, block, background, enemy
+};
+
+const char* const layout_names[4] = {"tile", "block", "background", "enemy"};
+
+// Reads, checks and encodes one map file. Returns "" or the problem.
+std::string prepare_map(const MapFile& mf, MapRecord& rec) {
+    if (uint32_t(mf.width) * mf.height() > import_max_screens)
+        return "map of " + std::to_string(mf.width) + " x " + std::to_string(mf.height()) +
+               " screens is larger than the game's 46";
+    rec.header[0] = mf.width;
+    rec.header[1] = mf.height_byte;
+    rec.header[2] = mf.attr1;
+    rec.header[3] = mf.attr2;
+    const uint16_t points[4] = {mf.start_x, mf.start_y, mf.end_x, mf.end_y};
+    for (int i = 0; i < 4; ++i) {
+        rec.header[size_t(4 + 2 * i)] = uint8_t(points[i] >> 8);
+        rec.header[size_t(5 + 2 * i)] = uint8_t(points[i]);
+    }
+
+    rec.layouts[0] = compress(mf.tiles);
+    if (rec.layouts[0].size() > 0xFFFF) return "tile layout does not compress into 65535 bytes";
+    EncodedLayout blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
+    if (!blocks.ok()) return "block layout: " + blocks.problem;
+    EncodedLayout background = encode_background_layout(mf.background, mf.background_theme());
+    if (!background.ok()) return "background layout: " + background.problem;
+    EncodedLayout enemies = encode_enemy_layout(mf.enemies);
+    if (!enemies.ok()) return "enemy layout: " + enemies.problem;
+    rec.layouts[1] = std::move(blocks.bytes);
+    rec.layouts[2] = std::move(background.bytes);
+    rec.layouts[3] = std::move(enemies.bytes);
+    return "";
+}
+
+// The ROM being rebuilt, growing with zero bytes where writes pass its end.
+struct RomWriter {
+    Bytes& rom;
+    uint32_t at = 0;
+
+    void byte(uint8_t v) {
+        if (at >= rom.size()) rom.resize(size_t(at) + 1, 0);
+        rom[at++] = v;
+    }
+    void word(uint16_t v) {
+        byte(uint8_t(v >> 8));
+        byte(uint8_t(v));
+    }
+    void pointer(uint32_t v) {
+        word(uint16_t(v >> 16));
+        word(uint16_t(v));
+    }
+    void bytes(const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) byte(p[i]);
+    }
+    void skip(uint32_t n) {
+        at += n;
+        if (at > rom.size()) rom.resize(at, 0);
+    }
+};
+
+void put_be32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+}  // namespace
+
+uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
+    uint16_t sum = 0;
+    for (size_t i = rom_checksum_from; i + 1 < size; i += 2) sum = uint16_t(sum + ((rom[i] << 8) | rom[i + 1]));
+    return sum;
+}
+
+void import_maps(Run& run) {
+    Console& con = run.con;
+    std::vector<MapRecord> maps(map_count);
+    int damaged = 0;
+    uint8_t present = 0;
+
+    for (int m = 0; m < map_count; ++m) {
+        const std::string name = map_file_name(uint8_t(m));
+        Bytes file;
+        if (!read_file(name.c_str(), file)) {
+            std::error_code ec;
+            if (!std::filesystem::exists(name, ec)) continue;  // no map file: the map is absent
+            con.print("map%02X.zvm\n", m);
+            con.error("cannot read the map file \"%s\"", name.c_str());
+            ++damaged;
+            continue;
+        }
+        con.print("map%02X.zvm\n", m);
+        MapFile mf;
+        std::string problem = parse_map_file(file, mf);
+        if (problem.empty()) problem = prepare_map(mf, maps[size_t(m)]);
+        if (!problem.empty()) {
+            con.error("the map file \"%s\" cannot be imported: %s", name.c_str(), problem.c_str());
+            ++damaged;
+            continue;
+        }
+        MapRecord& rec = maps[size_t(m)];
+        rec.present = true;
+        ++present;
+        rec.map_pointer = uint16_t(import_first_map_pointer + level_header_size * present);
+    }
+    if (damaged) {
+        con.print("\nnothing was imported; the ROM file is unchanged\n");
+        return;
+    }
+
+    Bytes rom = run.rom.bytes;
+    RomWriter out{rom, import_base};
+    con.print("starting level\n");
+    out.pointer(0);
+    con.print("pointer to level order\n");
+    out.pointer(out.at + 0x100);
+    con.print("map pointers\n");
+    for (const MapRecord& rec : maps) out.word(rec.map_pointer);
+    con.print("level order\n");
+    out.bytes(import_level_order, sizeof import_level_order);
+    con.print("level data\n");
+    const uint32_t headers_at = out.at;
+    out.skip(level_header_size * present);
+
+    for (int m = 0; m < map_count; ++m) {
+        MapRecord& rec = maps[size_t(m)];
+        if (!rec.present) continue;
+        con.print("  appending map 0x%02X...\n", m);
+        for (int l = 0; l < 4; ++l) {
+            Bytes& layout = rec.layouts[l];
+            const uint32_t a = out.at;
+            con.print("    - %s layout (0x%06X, 0x%04X)\n", layout_names[l], a, unsigned(layout.size()));
+            put_be32(&rec.header[size_t(12 + 4 * l)], a);
+            // The enemy header starts with a pointer to the enemy data behind it.
+            if (l == 3 && layout.size() >= 4) put_be32(layout.data(), a + enemy_rom_header_size);
+            out.bytes(layout.data(), layout.size());
+            if (layout.size() % 2) out.byte(0);
+        }
+    }
+
+    con.print("level headers\n");
+    out.at = headers_at;
+    for (const MapRecord& rec : maps)
+        if (rec.present) out.bytes(rec.header.data(), rec.header.size());
+
+    con.print("pointers\n");
+    for (const PointerPatch& p : import_pointer_patches) {
+        out.at = p.offset;
+        out.pointer(p.value);
+    }
+
+    con.print("\nadjusting file size...");
+    if (rom.size() % rom_size_unit) rom.resize((rom.size() / rom_size_unit + 1) * rom_size_unit, 0xFF);
+    out.at = rom_end_address_at;
+    out.pointer(uint32_t(rom.size() - 1));
+
+    con.print("\nfixing checksum...");
+    out.at = rom_checksum_at;
+    out.word(cartridge_checksum(rom.data(), rom.size()));
+
+    if (!write_file_atomic(run.rom.path.c_str(), rom)) {
+        con.print("\n");
+        con.error("cannot write the ROM file \"%s\"; it is unchanged", run.rom.path.c_str());
+        return;
+    }
+    run.rom.bytes = std::move(rom);
+
+    con.print("\nfreeing data...");
+    maps.clear();
+    con.print("\ndone!\n");
+}
