@@ -1,0 +1,370 @@
+// The sample cartridge that make-sample-rom writes: a valid cartridge image
+// whose every present map, theme and resource piece extracts cleanly; maps
+// that cover the themes, sizes, attributes, block kinds and layout forms the
+// converter and the editor handle; and a layout in which nothing covers a
+// table, a program pointer or a neighbouring piece.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "converter/background_codec.h"
+#include "converter/block_codec.h"
+#include "converter/compression.h"
+#include "converter/graphics_tables.h"
+#include "formats/map_file.h"
+#include "formats/resource_file.h"
+#include "formats/theme_file.h"
+#include "tests/converter/sample_cartridge.h"
+
+namespace {
+
+SampleCartridge& sample() { return SampleCartridge::get(); }
+
+struct Span {
+    uint32_t start, size;
+    std::string what;
+};
+
+// Program references to the level data base, its level order pointer and its
+// map pointers: where an import writes its redirections.
+const uint32_t program_pointer_offsets[] = {0x690,   0x6B8,   0x11A50, 0x19AF8, 0x236C,  0xBCD2,
+                                            0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0,
+                                            0x3051A, 0x3075C, 0x307E4, 0x11A44, 0x19AEC};
+
+TEST(SampleRom, IsBuiltAsAWholeMebibyte) {
+    ASSERT_EQ(sample().build_status, 0) << sample().build_output;
+    EXPECT_EQ(sample().rom.size(), 0x100000u);
+}
+
+TEST(SampleRom, CartridgeHeaderHoldsTheRomEndAndAMatchingChecksum) {
+    const auto& rom = sample().rom;
+    ASSERT_EQ(rom.size(), 0x100000u);
+    EXPECT_EQ(std::string(rom.begin() + 0x100, rom.begin() + 0x110), "SEGA MEGA DRIVE ");
+    EXPECT_EQ(sample().pointer(0x1A4), 0xFFFFFu);
+    uint32_t sum = 0;
+    for (size_t at = 0x200; at < rom.size(); at += 2) sum += uint32_t(rom[at] << 8 | rom[at + 1]);
+    EXPECT_EQ(sample().word(0x18E), sum & 0xFFFF);
+}
+
+TEST(SampleRom, ProgramPointersNameTheOriginalLevelData) {
+    const uint32_t expected[] = {0x4033A, 0x4033A, 0x4033A, 0x4033A, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E,
+                                 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x40342, 0x40342};
+    for (size_t i = 0; i < std::size(program_pointer_offsets); ++i)
+        EXPECT_EQ(sample().pointer(program_pointer_offsets[i]), expected[i]) << std::hex << program_pointer_offsets[i];
+}
+
+TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
+    ASSERT_GE(sample().present.size(), 20u);
+    EXPECT_LT(sample().present.size(), size_t(map_count));  // some maps are absent
+    Rom rom;
+    rom.bytes = sample().rom;
+    std::set<int> themes, weathers, extra_rows;
+    int min_squares = 1 << 30, max_width = 0, chase = 0, chase_and_weather = 0;
+    for (uint8_t m : sample().present) {
+        LevelHeader h = load_level_header(rom, m);
+        themes.insert(h.theme());
+        weathers.insert(h.weather());
+        extra_rows.insert(h.extra_rows);
+        min_squares = std::min(min_squares, int(h.grid_squares()));
+        max_width = std::max(max_width, int(h.width));
+        chase += h.chase();
+        chase_and_weather += h.chase() && h.weather();
+    }
+    for (int t = 1; t <= 10; ++t) EXPECT_TRUE(themes.count(t)) << "theme " << t;
+    EXPECT_EQ(weathers, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_GE(extra_rows.size(), 3u);
+    EXPECT_EQ(min_squares, 280);  // a map of 1 x 1 screens
+    EXPECT_GE(max_width, 12);
+    EXPECT_GE(chase, 2);
+    EXPECT_GE(chase_and_weather, 1);
+}
+
+TEST(SampleRom, FirstLevelsPlayPresentMapsWithNames) {
+    CapturedRun cr;
+    cr.run.rom.bytes = sample().rom;
+    build_map_present_table(cr.run);
+    uint32_t order = sample().pointer(level_order_pointer_offset);
+    for (uint8_t level = 0; level < 20; ++level) EXPECT_TRUE(map_exists(cr.run, sample().rom[order + level])) << int(level);
+    report_level(cr.run, 0);
+    std::string out = cr.output();
+    EXPECT_NE(out.find("NAME:          The "), std::string::npos) << out;
+    EXPECT_NE(out.find("PATH BONUS:"), std::string::npos) << out;
+}
+
+TEST(SampleRom, EveryPresentMapExtractsCleanly) {
+    ASSERT_FALSE(sample().present.empty());
+    for (uint8_t m : sample().present) {
+        SCOPED_TRACE("map " + SampleCartridge::hex2(m));
+        const std::string& out = sample().extraction_output[m];
+        EXPECT_EQ(sample().extraction_errors[m], 0) << out;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Found block-type"), std::string::npos) << out;
+        MapFile map;
+        EXPECT_EQ(parse_map_file(sample().map_files[m], map), "");
+    }
+}
+
+// The squares of every map file, as (map, square index, 5 bytes).
+template <typename F>
+void for_each_block(F f) {
+    for (auto& [m, file] : sample().map_files) {
+        MapFile map;
+        if (!parse_map_file(file, map).empty()) continue;
+        for (size_t s = 0; s < map.grid_size(); ++s)
+            if (map.blocks[s * 5]) f(map, s, &map.blocks[s * 5]);
+    }
+}
+
+TEST(SampleRom, BlocksOfEveryKindTheEditorDraws) {
+    std::set<int> types, hidden_types, prizes, cannons, drills, shapes, ghost_timings;
+    int telepads_to_present_maps = 0;
+    for_each_block([&](const MapFile&, size_t, const uint8_t* sq) {
+        int type = sq[0] & 0x1F;
+        types.insert(type);
+        if (sq[0] & 0x20) hidden_types.insert(type);
+        if (type == block_prize) prizes.insert(sq[1]);
+        if (type == block_vanishing) cannons.insert(sq[1]);
+        if (type == block_drill) drills.insert(sq[1]);
+        if (type == block_collision) shapes.insert(sq[1]);
+        if (type == block_ghost) ghost_timings.insert(sq[1] << 24 | sq[2] << 16 | sq[3] << 8 | sq[4]);
+        if (type == block_telepad)
+            telepads_to_present_maps += std::count(sample().present.begin(), sample().present.end(), sq[1]) > 0;
+    });
+    for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 16}) EXPECT_TRUE(types.count(t)) << "block type " << t;
+    EXPECT_GE(hidden_types.size(), 3u);
+    EXPECT_TRUE(std::any_of(prizes.begin(), prizes.end(), [](int d) { return d & 0x10; }));  // disguised
+    EXPECT_GE(cannons.size(), 4u);
+    EXPECT_TRUE(drills.count(0x01) && drills.count(0x02) && drills.count(0x04) && drills.count(0x08) && drills.count(0x0F));
+    EXPECT_EQ(shapes, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_GE(ghost_timings.size(), 3u);
+    EXPECT_GE(telepads_to_present_maps, 2);
+}
+
+TEST(SampleRom, BlockRunsGoBothWays) {
+    int across = 0, down = 0;
+    for_each_block([&](const MapFile& map, size_t s, const uint8_t* sq) {
+        size_t columns = size_t(map.width) * 20;
+        if (s % columns + 1 < columns && map.blocks[(s + 1) * 5] == sq[0]) ++across;
+        if (s + columns < map.grid_size() && map.blocks[(s + columns) * 5] == sq[0]) ++down;
+    });
+    EXPECT_GE(across, 10);
+    EXPECT_GE(down, 10);
+}
+
+TEST(SampleRom, TileLayoutsUseMetatilesTheirThemeDefines) {
+    for (auto& [m, file] : sample().map_files) {
+        MapFile map;
+        ASSERT_EQ(parse_map_file(file, map), "");
+        if (map.theme() < 1 || map.theme() > 10) continue;
+        ThemeFile theme;
+        ASSERT_EQ(parse_theme_file(sample().theme_files[map.theme()], theme), "");
+        std::set<int> kinds;
+        for (uint8_t t : map.tiles) {
+            kinds.insert(t);
+            if (t == 0) continue;
+            bool drawn = false;
+            for (int q = 0; q < 4; ++q) {
+                uint16_t p = theme.metatiles[size_t(t) * 4 + size_t(q)] & 0x7FF;
+                drawn = drawn || (p >= 0xBD && p <= 0x21F);
+            }
+            ASSERT_TRUE(drawn) << "map " << SampleCartridge::hex2(m) << " metatile " << int(t);
+        }
+        EXPECT_GE(kinds.size(), 6u) << "map " << SampleCartridge::hex2(m);
+    }
+}
+
+TEST(SampleRom, ThemesHaveShapeAttributesAndShareTheBlockColours) {
+    ThemeFile first;
+    ASSERT_EQ(parse_theme_file(sample().theme_files[1], first), "");
+    for (uint8_t t = 1; t <= 10; ++t) {
+        ThemeFile theme;
+        ASSERT_EQ(parse_theme_file(sample().theme_files[t], theme), "") << int(t);
+        std::set<int> attributes(theme.attributes.begin(), theme.attributes.end());
+        for (int a : {4, 5, 6, 7}) EXPECT_TRUE(attributes.count(a)) << "theme " << int(t) << " attribute " << a;
+        // Pixel values 2-8 and 15 draw the blocks: the same colours in every theme.
+        for (int v : {2, 3, 4, 5, 6, 7, 8, 15}) EXPECT_EQ(theme.colours[size_t(v - 1)], first.colours[size_t(v - 1)]);
+        EXPECT_NE(theme.colours[15], t == 1 ? 0xFFFF : first.colours[15]) << "background of theme " << int(t);
+    }
+}
+
+bool pattern_blank(const Bytes& block, size_t pattern) {
+    return std::all_of(block.begin() + long(pattern * 32), block.begin() + long(pattern * 32 + 32), [](uint8_t b) { return b == 0; });
+}
+
+TEST(SampleRom, ResourceGraphicsHaveEveryPictureTheEditorDraws) {
+    const Bytes& res = sample().resource_file;
+    ASSERT_EQ(res.size(), resource_file_size);
+    Bytes patterns(res.begin() + long(resource_patterns_at), res.begin() + long(resource_patterns_at + 183 * 32));
+    EXPECT_TRUE(pattern_blank(patterns, 0));
+    for (size_t p = 1; p <= 13; ++p) EXPECT_FALSE(pattern_blank(patterns, p)) << "icon pattern " << p;
+    const int block_bases[] = {0x12, 0x1B, 0x2F, 0x38, 0x44, 0x4C, 0x60, 0x68, 0x6C, 0x76, 0x7A,
+                               0x7E, 0x82, 0x8D, 0xA1, 0xB1};
+    for (int base : block_bases)
+        for (int q = 0; q < 4; ++q) EXPECT_FALSE(pattern_blank(patterns, size_t(base + q))) << "block pattern " << base + q;
+
+    Bytes font(res.begin() + long(resource_font_at), res.begin() + long(resource_font_at + 45 * 32));
+    std::set<Bytes> glyphs;
+    for (size_t g = 0; g < 44; ++g) {
+        EXPECT_FALSE(pattern_blank(font, g)) << "glyph " << g;
+        glyphs.insert(Bytes(font.begin() + long(g * 32), font.begin() + long(g * 32 + 32)));
+    }
+    EXPECT_EQ(glyphs.size(), 44u);  // every glyph its own picture
+    EXPECT_TRUE(pattern_blank(font, 44));  // the fill glyph
+
+    for (auto [at, size] : {std::pair<size_t, size_t>{resource_end_art1_at, 128}, {resource_end_art2_at, 640}, {resource_start_art_at, 384}})
+        EXPECT_TRUE(std::any_of(res.begin() + long(at), res.begin() + long(at + size), [](uint8_t b) { return b != 0; }));
+}
+
+// ---- nothing overlaps ----
+
+// Where the converter reads at fixed offsets, and where an import patches.
+std::vector<Span> fixed_places() {
+    std::vector<Span> s = {{0, 0x200, "vectors and cartridge header"},
+                           {level_data_base, 8 + 2 * map_count, "level data base and map pointers"},
+                           {0x7B018, 0x1C, "theme tables"},
+                           {level_name_entries_offset, shared_level_name_entry_offset + 10 - level_name_entries_offset, "level names"},
+                           {named_level_count_offset, 2, "named level count"}};
+    for (uint32_t at : program_pointer_offsets) s.push_back({at, 4, "program pointer"});
+    int named = int(sample().word(named_level_count_offset));
+    s.push_back({path_bonus_offset, uint32_t(named), "path bonuses"});
+    s.push_back({speed_bonus_offset, uint32_t(named), "speed bonuses"});
+    // The resource pieces at fixed offsets, compressed ones as long as the
+    // compressor makes them from the extracted bytes.
+    size_t file_at = 0;
+    for (const ResourcePiece& p : resource_pieces) {
+        Bytes raw(sample().resource_file.begin() + long(file_at), sample().resource_file.begin() + long(file_at + p.size));
+        if (p.source == ResourceSource::compressed) s.push_back({p.rom_offset, uint32_t(compress(raw).size()), "resource stream"});
+        if (p.source == ResourceSource::raw) s.push_back({p.rom_offset, p.size, "resource bytes"});
+        if (p.source == ResourceSource::raw_via_pointer) {
+            s.push_back({p.rom_offset, 4, "resource pointer"});
+            s.push_back({sample().pointer(p.rom_offset), p.skip + p.size, "resource bytes"});
+        }
+        file_at += p.size;
+    }
+    // The level order and the level names.
+    s.push_back({sample().pointer(level_order_pointer_offset), 108, "level order"});
+    for (int level = 0; level <= named; ++level) {
+        uint32_t entry = level < named ? level_name_entries_offset + 10 * uint32_t(level) : shared_level_name_entry_offset;
+        uint32_t name = sample().pointer(entry), end = name;
+        while (sample().rom.at(end) != 0xFF) ++end;
+        s.push_back({name, end + 1 - name, "level name"});
+    }
+    return s;
+}
+
+// Each theme's tables, colour pointers and graphics, the streams as long as
+// the compressor makes them from the extracted theme file.
+std::vector<Span> theme_spans() {
+    std::vector<Span> s;
+    const uint32_t tables[] = {theme_patterns_table, theme_second_block_table, theme_metatiles_table, theme_attributes_table};
+    for (uint32_t t : tables) s.push_back({sample().pointer(t), 44, "theme pointer table"});
+    s.push_back({sample().pointer(theme_colours1_table), 22, "theme colour table"});
+    s.push_back({sample().pointer(theme_colours2_table), 22, "theme colour table"});
+    for (uint32_t t = 1; t <= 10; ++t) {
+        const Bytes& file = sample().theme_files[uint8_t(t)];
+        std::string name = "theme " + std::to_string(t);
+        for (auto [table, size] : {std::pair<uint32_t, uint32_t>{theme_colours1_table, 30}, {theme_colours2_table, 16}}) {
+            uint32_t slot = theme_colour_pointer_base + sample().word(sample().pointer(table) + 2 * t);
+            s.push_back({slot, 4, name + " colour pointer"});
+            s.push_back({sample().pointer(slot), size, name + " colours"});
+        }
+        Bytes patterns(file.begin() + long(theme_patterns_at), file.begin() + long(theme_second_block_at));
+        Bytes second(file.begin() + long(theme_second_block_at), file.begin() + long(theme_metatiles_at));
+        s.push_back({sample().pointer(sample().pointer(theme_patterns_table) + 4 * t), uint32_t(compress(patterns).size()), name + " patterns"});
+        s.push_back({sample().pointer(sample().pointer(theme_second_block_table) + 4 * t), uint32_t(compress(second).size()), name + " second block"});
+        s.push_back({sample().pointer(sample().pointer(theme_metatiles_table) + 4 * t), 2048, name + " metatiles"});
+        s.push_back({sample().pointer(sample().pointer(theme_attributes_table) + 4 * t), 256, name + " attributes"});
+    }
+    return s;
+}
+
+// The spans of one map's four layouts, rebuilt from its map file.
+std::vector<Span> map_spans(uint8_t m, const MapFile& map) {
+    Rom rom;
+    rom.bytes = sample().rom;
+    LevelHeader h = load_level_header(rom, m);
+    std::string name = "map " + SampleCartridge::hex2(m);
+    std::vector<Span> s;
+    s.push_back({level_header_offset(rom, m), level_header_size, name + " header"});
+    Bytes tiles = compress(map.tiles);
+    s.push_back({h.tile_layout, uint32_t(tiles.size()), name + " tiles"});
+    EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), sample().rom.begin() + h.tile_layout)) << name;
+    EncodedLayout blocks = encode_block_layout(map.blocks, map.width, map.height());
+    s.push_back({h.block_layout, uint32_t(blocks.bytes.size()), name + " blocks"});
+    BackgroundForm form = background_form(h.theme());
+    if (form == BackgroundForm::block) s.push_back({h.background_layout, 232, name + " background"});
+    if (form == BackgroundForm::list) {
+        uint32_t list = h.background_layout;
+        if (sample().word(list) == 0x8000) {
+            s.push_back({list, 10, name + " background list header"});
+            list = sample().pointer(list + 6);
+        }
+        s.push_back({list, uint32_t(map.background.size()), name + " background list"});
+    }
+    uint32_t data = sample().pointer(h.enemy_layout);
+    size_t n = enemy_count(map.enemies);
+    s.push_back({h.enemy_layout, 16, name + " enemy header"});
+    s.push_back({data, uint32_t(2 + 8 * n), name + " enemy data"});
+    return s;
+}
+
+TEST(SampleRom, NoPieceOfDataCoversATableAProgramPointerOrAnotherPiece) {
+    std::vector<Span> spans = fixed_places();
+    for (const Span& s : theme_spans()) spans.push_back(s);
+    for (auto& [m, file] : sample().map_files) {
+        MapFile map;
+        ASSERT_EQ(parse_map_file(file, map), "");
+        for (const Span& s : map_spans(m, map)) spans.push_back(s);
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_LE(spans[i - 1].start + spans[i - 1].size, spans[i].start)
+            << spans[i - 1].what << " at 0x" << std::hex << spans[i - 1].start << " runs into " << spans[i].what
+            << " at 0x" << spans[i].start;
+    for (const Span& s : spans) EXPECT_LE(s.start + s.size, 0x100000u) << s.what;
+    EXPECT_GE(spans.size(), 300u);  // every map, theme and resource piece is in the list
+}
+
+TEST(SampleRom, TheTwoSpareStreamsFitBetweenTheirNeighbours) {
+    const Bytes& res = sample().resource_file;
+    Bytes first(res.begin() + long(resource_spare1_at), res.begin() + long(resource_spare1_at + 384));
+    Bytes stream = compress(first);
+    EXPECT_LE(stream.size(), 0x5C83u - 0x5B92u);
+    EXPECT_TRUE(std::equal(stream.begin(), stream.end(), sample().rom.begin() + 0x5B92));
+    Bytes second(res.begin() + long(resource_spare2_at), res.begin() + long(resource_spare2_at + 384));
+    Bytes stream2 = compress(second);
+    EXPECT_TRUE(std::equal(stream2.begin(), stream2.end(), sample().rom.begin() + 0x5C83));
+}
+
+TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
+    Rom rom;
+    rom.bytes = sample().rom;
+    std::set<std::string> backgrounds;
+    std::set<int> markers, parameters;
+    bool data_apart = false, empty_list = false, no_enemies = false;
+    for (uint8_t m : sample().present) {
+        LevelHeader h = load_level_header(rom, m);
+        BackgroundForm form = background_form(h.theme());
+        if (form == BackgroundForm::none) backgrounds.insert("none");
+        if (form == BackgroundForm::block) backgrounds.insert("block");
+        if (form == BackgroundForm::list) {
+            backgrounds.insert(sample().word(h.background_layout) == 0x8000 ? "list with origin" : "plain list");
+            empty_list = empty_list || sample().word(h.background_layout) == 0xFFFF;
+        }
+        uint32_t data = sample().pointer(h.enemy_layout);
+        data_apart = data_apart || data != h.enemy_layout + 16;
+        markers.insert(sample().rom[data]);
+        int n = sample().rom[data + 1];
+        no_enemies = no_enemies || n == 0;
+        for (int k = 0; k < n; ++k) parameters.insert(int(sample().word(data + 2 + 8 * uint32_t(k) + 2)));
+    }
+    EXPECT_EQ(backgrounds, (std::set<std::string>{"none", "block", "plain list", "list with origin"}));
+    EXPECT_TRUE(empty_list);
+    EXPECT_EQ(markers, (std::set<int>{0x00, 0x80}));
+    EXPECT_TRUE(parameters.count(0x14) && parameters.count(0x15));
+    EXPECT_TRUE(data_apart);
+    EXPECT_TRUE(no_enemies);
+}
+
+}  // namespace
