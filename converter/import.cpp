@@ -93,6 +93,21 @@ void put_be32(uint8_t* p, uint32_t v) {
     p[3] = uint8_t(v);
 }
 
+// Writes the new ROM under a temporary name and renames it over the file the
+// run opened (through a symbolic link to the file it names), keeping the
+// file's permissions.
+bool replace_file(const std::string& path, const Bytes& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = fs::canonical(path, ec);
+    if (ec) target = path;
+    fs::perms perms = fs::status(target, ec).permissions();
+    bool have_perms = !ec;
+    if (!write_file_atomic(target.string().c_str(), bytes)) return false;
+    if (have_perms) fs::permissions(target, perms, ec);
+    return true;
+}
+
 }  // namespace
 
 uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
@@ -187,7 +202,7 @@ void import_maps(Run& run) {
     out.at = rom_checksum_at;
     out.word(cartridge_checksum(rom.data(), rom.size()));
 
-    if (!write_file_atomic(run.rom.path.c_str(), rom)) {
+    if (!replace_file(run.rom.path, rom)) {
         con.print("\n");
         con.error("cannot write the ROM file \"%s\"; it is unchanged", run.rom.path.c_str());
         return;

@@ -2,6 +2,7 @@
 // reader of the rebuilt tables; damaged map files leave the ROM untouched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -316,4 +317,19 @@ TEST(Import, CartridgeChecksum) {
     rom[0x18E] = 0x55;  // before 0x200: not counted
     EXPECT_EQ(cartridge_checksum(rom.data(), rom.size()), 0x0002);
     EXPECT_EQ(cartridge_checksum(rom.data(), 0x200), 0);
+}
+
+TEST(Import, RewritesTheFileBehindALinkAndKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    RomImage img = test_rom();
+    ASSERT_TRUE(img.save(dir.file("real.bin")));
+    fs::permissions(dir.file("real.bin"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.bin", dir.file("rom.bin"));
+    write_map(dir, 0x01, map_file_bytes(test_map(1, 0x01, 1, 9)));
+    ASSERT_EQ(import(dir).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir.file("rom.bin")));
+    EXPECT_EQ(fs::file_size(dir.file("real.bin")), 0x200000u);
+    EXPECT_EQ(fs::status(dir.file("real.bin")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
