@@ -1,0 +1,86 @@
+// tessrin-render: the whole level of a map file as an 8-bit indexed PNG with
+// the editor's palette, loaded and drawn exactly as the editor loads and
+// draws it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editor/core/level_image.h"
+#include "editor/core/load.h"
+#include "editor/core/palette.h"
+#include "editor/render/png_writer.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: tessrin-render [options] map.zvm [theme.zvt]\n"
+    "  -o FILE       the PNG to write (default: the map's name with .png, in the current folder)\n"
+    "  -blocks N     block view 0 (no blocks), 1 or 2 (with collision blocks; the default)\n"
+    "  -holographic  the holographic view\n"
+    "  -noobjects    without enemy labels and start and end objects\n"
+    "  -folder DIR   look for tessrin.dat and the theme files in DIR instead of this program's folder\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+std::string default_output(const std::string& map_path) {
+    const size_t slash = map_path.rfind('/');
+    std::string name = slash == std::string::npos ? map_path : map_path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name + ".png";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Document doc;
+    std::string output;
+    std::string folder;
+    bool folder_given = false;
+    const char* positional[2] = {nullptr, nullptr};
+    int positional_count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "-o" && has_value) {
+            output = argv[++i];
+        } else if (arg == "-blocks" && has_value) {
+            const std::string v = argv[++i];
+            if (v != "0" && v != "1" && v != "2") return fail("ERROR: -blocks takes 0, 1 or 2!\n" + std::string(USAGE));
+            doc.block_view = uint8_t(v[0] - '0');
+        } else if (arg == "-holographic") {
+            doc.holographic = 1;
+        } else if (arg == "-noobjects") {
+            doc.objects_shown = 0;
+        } else if (arg == "-folder" && has_value) {
+            folder = argv[++i];
+            folder_given = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return fail("ERROR: Unknown option \"" + arg + "\"!\n" + USAGE);
+        } else if (positional_count < 2) {
+            positional[positional_count++] = argv[i];
+        } else {
+            return fail(std::string("ERROR: Too many arguments!\n") + USAGE);
+        }
+    }
+    if (positional_count == 0) return fail(USAGE);
+
+    // The loader takes the data folder from the program's own path, as the
+    // editor does; -folder stands in for that path.
+    std::string self = argv[0];
+    if (folder_given) self = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + "tessrin-render";
+    std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1]);
+    if (problem.empty()) problem = load_stage_b(doc);
+    if (!problem.empty()) return fail(problem);
+    build_palette(doc);
+
+    const Canvas level = render_level(doc);
+    if (output.empty()) output = default_output(doc.map_path);
+    problem = write_png(output, level, doc.palette);
+    if (!problem.empty()) return fail("ERROR: " + problem + "!");
+    std::printf("wrote %s: %d x %d pixels\n", output.c_str(), level.width, level.height);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "editor/render/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+namespace {
+
+png_byte scale(uint8_t c) { return png_byte((unsigned(c) * 255 + 31) / 63); }
+
+// libpng reports errors by longjmp; nothing here owns resources that the jump
+// would skip except the file and the write struct, released by the caller.
+bool write_stream(std::FILE* f, const Canvas& canvas, const Palette& palette) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(canvas.width), png_uint_32(canvas.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (size_t i = 0; i < 256; ++i) {
+        colours[i].red = scale(palette[i].r);
+        colours[i].green = scale(palette[i].g);
+        colours[i].blue = scale(palette[i].b);
+    }
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < canvas.height; ++y) png_write_row(png, canvas.rows[size_t(y)]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+std::string write_png(const std::string& path, const Canvas& canvas, const Palette& palette) {
+    if (canvas.width <= 0 || canvas.height <= 0) return "the picture is empty";
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return "cannot create \"" + temp + "\"";
+    const bool written = write_stream(f, canvas, palette);
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        std::remove(temp.c_str());
+        return "cannot write \"" + temp + "\"";
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return "cannot replace \"" + path + "\"";
+    }
+    return "";
+}
