@@ -1,0 +1,253 @@
+// The converter's whole road on the sample cartridge: every present map is
+// extracted, the map files are imported back with romsmith -import, and the
+// rebuilt level data at 0x100000 is read back here with a reader of its own
+// and compared with each map file. Also: the checksum, importing twice, a ROM
+// that is already 2 MiB long, the editor's 30-byte header and a damaged map
+// file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "converter/block_codec.h"
+#include "converter/compression.h"
+#include "formats/map_file.h"
+#include "tests/converter/sample_cartridge.h"
+
+namespace {
+
+SampleCartridge& sample() { return SampleCartridge::get(); }
+
+constexpr uint32_t base = 0x100000;
+
+// The level order every import writes (106 levels, then FF FF).
+const uint8_t rebuilt_level_order[108] = {
+    0x4A, 0x4B, 0x2D, 0x2E, 0x01, 0x00, 0x02, 0x0E, 0x54, 0x56, 0x18, 0x1D, 0x3D, 0x37, 0x2C, 0x2B, 0x13, 0x4C,
+    0x49, 0x14, 0x16, 0x0B, 0x0C, 0x3F, 0x40, 0x34, 0x1C, 0x27, 0x21, 0x0D, 0x6C, 0x4F, 0x4D, 0x19, 0x0A, 0x5C,
+    0x25, 0x26, 0x35, 0x3E, 0x2F, 0x31, 0x74, 0x3B, 0x5A, 0x33, 0x3A, 0x57, 0x10, 0x59, 0x38, 0x05, 0x30, 0x55,
+    0x32, 0x0F, 0x48, 0x47, 0x03, 0x53, 0x04, 0x36, 0x15, 0x12, 0x22, 0x41, 0x17, 0x4E, 0x58, 0x11, 0x39, 0x42,
+    0x3C, 0x61, 0x5E, 0x5F, 0x60, 0x5D, 0x62, 0x64, 0x67, 0x6E, 0x75, 0x66, 0x68, 0x6D, 0x6F, 0x70, 0x77, 0x78,
+    0x63, 0x65, 0x69, 0x6A, 0x6B, 0x71, 0x08, 0x7C, 0x7D, 0x7A, 0x7B, 0x79, 0x72, 0x73, 0x76, 0x09, 0xFF, 0xFF};
+
+struct Patch {
+    uint32_t value;
+    std::vector<uint32_t> offsets;
+};
+const Patch patches[] = {
+    {0x00100000, {0x690, 0x6B8, 0x11A50, 0x19AF8}},
+    {0x00100004, {0x236C, 0xBCD2, 0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0, 0x3051A, 0x3075C, 0x307E4}},
+    {0x00100008, {0x11A44, 0x19AEC}},
+};
+
+uint32_t be16(const Bytes& b, uint32_t at) { return uint32_t(b.at(at) << 8 | b.at(at + 1)); }
+uint32_t be32(const Bytes& b, uint32_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
+
+// A folder holding a copy of the sample ROM and the given map files.
+struct ImportRun {
+    TempDir dir;
+    Bytes before;
+    Bytes after;
+    ProgramResult result;
+
+    ImportRun(const Bytes& rom, const std::map<uint8_t, Bytes>& maps) : before(rom) {
+        EXPECT_TRUE(write_file_atomic(dir.file("rom.bin").c_str(), rom));
+        for (auto& [m, file] : maps)
+            EXPECT_TRUE(write_file_atomic(dir.file(map_file_name(m)).c_str(), file));
+    }
+    void run() {
+        result = run_program(romsmith_path(), {"rom.bin", "-import"}, dir.path);
+        EXPECT_TRUE(read_file(dir.file("rom.bin").c_str(), after));
+    }
+};
+
+// The end of the rebuilt level data: the last enemy layout is written last.
+uint32_t level_data_end(const Bytes& rom) {
+    uint32_t end = base;
+    for (uint32_t m = 0; m < 126; ++m) {
+        uint32_t pointer = be16(rom, base + 8 + 2 * m);
+        if (!pointer) continue;
+        uint32_t enemies = be32(rom, base + pointer + 24);
+        end = std::max(end, enemies + 18 + 8 * uint32_t(rom.at(enemies + 17)));
+    }
+    return end;
+}
+
+// One import of every extracted map, shared by the tests that only read it.
+ImportRun& imported() {
+    static std::unique_ptr<ImportRun> once;
+    if (!once) {
+        once.reset(new ImportRun(sample().rom, sample().map_files));
+        once->run();
+    }
+    return *once;
+}
+
+TEST(EndToEnd, EveryPresentMapWasExtracted) {
+    ASSERT_EQ(sample().build_status, 0) << sample().build_output;
+    EXPECT_GE(sample().map_files.size(), 20u);
+    for (auto& [m, file] : sample().map_files) EXPECT_FALSE(file.empty()) << int(m);
+}
+
+TEST(EndToEnd, ImportRunsCleanlyAndPadsToTwoMebibytes) {
+    ImportRun& r = imported();
+    EXPECT_EQ(r.result.status, 0) << r.result.out;
+    EXPECT_EQ(r.result.out.find("ERROR"), std::string::npos) << r.result.out;
+    EXPECT_NE(r.result.out.find("done!"), std::string::npos) << r.result.out;
+    ASSERT_EQ(r.after.size(), 0x200000u);
+    EXPECT_EQ(be32(r.after, 0x1A4), 0x1FFFFFu);
+    // The padding after the level data is 0xFF up to the end.
+    EXPECT_EQ(r.after.back(), 0xFF);
+}
+
+TEST(EndToEnd, ChecksumCoversEveryWordFrom0x200) {
+    const Bytes& rom = imported().after;
+    ASSERT_EQ(rom.size(), 0x200000u);
+    uint32_t sum = 0;
+    for (uint32_t at = 0x200; at < rom.size(); at += 2) sum += be16(rom, at);
+    EXPECT_EQ(be16(rom, 0x18E), sum & 0xFFFF);
+}
+
+TEST(EndToEnd, FirstMebibyteKeepsEverythingButThePointersAndHeaderFields) {
+    const ImportRun& r = imported();
+    ASSERT_GE(r.after.size(), 0x100000u);
+    std::vector<bool> may_change(0x100000, false);
+    for (const Patch& p : patches)
+        for (uint32_t at : p.offsets) {
+            for (uint32_t i = 0; i < 4; ++i) may_change[at + i] = true;
+            EXPECT_EQ(be32(r.after, at), p.value) << std::hex << at;
+        }
+    for (uint32_t i = 0; i < 4; ++i) may_change[0x1A4 + i] = true;
+    may_change[0x18E] = may_change[0x18F] = true;
+    for (uint32_t at = 0; at < 0x100000; ++at)
+        if (!may_change[at]) {
+            ASSERT_EQ(r.after[at], r.before[at]) << "offset 0x" << std::hex << at;
+        }
+}
+
+TEST(EndToEnd, RebuiltTablesHoldTheFixedOrderAndOnePointerPerPresentMap) {
+    const Bytes& rom = imported().after;
+    EXPECT_EQ(be32(rom, base), 0u);
+    EXPECT_EQ(be32(rom, base + 4), base + 0x104);
+    EXPECT_TRUE(std::equal(std::begin(rebuilt_level_order), std::end(rebuilt_level_order), rom.begin() + base + 0x104));
+    uint32_t k = 0;
+    for (uint32_t m = 0; m < 126; ++m) {
+        bool present = sample().map_files.count(uint8_t(m)) > 0;
+        if (present) ++k;
+        EXPECT_EQ(be16(rom, base + 8 + 2 * m), present ? 0x154 + 28 * k : 0u) << "map " << m;
+    }
+}
+
+// Reads the rebuilt level data back and compares each map with its file.
+TEST(EndToEnd, EveryRebuiltMapMatchesItsMapFile) {
+    const Bytes& rom = imported().after;
+    ASSERT_EQ(rom.size(), 0x200000u);
+    for (auto& [m, file] : sample().map_files) {
+        SCOPED_TRACE("map " + SampleCartridge::hex2(m));
+        MapFile map;
+        ASSERT_EQ(parse_map_file(file, map), "");
+        uint32_t header = base + be16(rom, base + 8 + 2u * m);
+        EXPECT_EQ(rom[header], map.width);
+        EXPECT_EQ(rom[header + 1], map.height_byte);
+        EXPECT_EQ(rom[header + 2], map.attr1);
+        EXPECT_EQ(rom[header + 3], map.attr2);
+        EXPECT_EQ(be16(rom, header + 4), map.start_x);
+        EXPECT_EQ(be16(rom, header + 6), map.start_y);
+        EXPECT_EQ(be16(rom, header + 8), map.end_x);
+        EXPECT_EQ(be16(rom, header + 10), map.end_y);
+        uint32_t tiles = be32(rom, header + 12), blocks = be32(rom, header + 16);
+        uint32_t background = be32(rom, header + 20), enemies = be32(rom, header + 24);
+        for (uint32_t at : {tiles, blocks, background, enemies}) {
+            EXPECT_EQ(at % 2, 0u) << "layouts start at even offsets";
+            EXPECT_GE(at, base + 0x170);
+        }
+
+        CapturedRun cr;
+        cr.run.rom.bytes = rom;
+        cr.run.buf.reset();
+        ASSERT_EQ(decompress(cr.run, tiles, uint32_t(map.grid_size())), map.grid_size());
+        Bytes decoded = cr.run.buf.bytes();
+        decoded.resize(map.grid_size());
+        EXPECT_EQ(decoded, map.tiles);
+
+        Bytes grid = decode_block_grid(cr.run.rom, cr.run.con, blocks, map.width, map.height(), 0xFF);
+        EXPECT_EQ(grid, map.blocks);
+        EXPECT_EQ(cr.run.con.errors, 0) << cr.output();
+
+        if (map.background.empty())
+            EXPECT_EQ(background, enemies);  // no background: nothing written, the pointer still set
+        else
+            EXPECT_TRUE(std::equal(map.background.begin(), map.background.end(), rom.begin() + background));
+
+        size_t n = enemy_count(map.enemies);
+        EXPECT_EQ(be32(rom, enemies), enemies + 16);
+        EXPECT_EQ(be32(rom, enemies + 4), 0u);
+        EXPECT_TRUE(std::equal(map.enemies.begin(), map.enemies.begin() + 6, rom.begin() + enemies + 8));
+        EXPECT_EQ(be16(rom, enemies + 14), 0x7D00u);
+        EXPECT_EQ(rom[enemies + 16], 0x80);
+        EXPECT_EQ(rom[enemies + 17], n);
+        EXPECT_TRUE(std::equal(map.enemies.begin() + 7, map.enemies.begin() + long(7 + 8 * n), rom.begin() + enemies + 18));
+    }
+}
+
+TEST(EndToEnd, ImportingTwiceGivesTheSameRomAndKeepsTheLength) {
+    ImportRun again(imported().after, sample().map_files);
+    again.run();
+    EXPECT_EQ(again.result.status, 0) << again.result.out;
+    EXPECT_EQ(again.after.size(), 0x200000u);
+    EXPECT_TRUE(again.after == imported().after);
+}
+
+TEST(EndToEnd, ARomAlreadyTwoMebibytesLongKeepsItsLengthAndItsTail) {
+    Bytes rom = sample().rom;
+    rom.resize(0x200000, 0x00);
+    std::fill(rom.begin() + 0x1F0000, rom.end(), 0xAB);
+    ImportRun r(rom, sample().map_files);
+    r.run();
+    EXPECT_EQ(r.result.status, 0) << r.result.out;
+    ASSERT_EQ(r.after.size(), 0x200000u);
+    EXPECT_EQ(r.after[0x1F0000], 0xAB);
+    EXPECT_EQ(r.after.back(), 0xAB);
+    // The level data itself is the same as after importing into the 1 MiB
+    // image; only what lies behind it differs (0xFF padding there, 0 here).
+    uint32_t end = level_data_end(imported().after);
+    EXPECT_TRUE(std::equal(r.after.begin() + base, r.after.begin() + end, imported().after.begin() + base));
+    EXPECT_EQ(r.after[end], 0x00);
+}
+
+TEST(EndToEnd, EditorMapFilesImportTheSameAsTheConverters) {
+    std::map<uint8_t, Bytes> editor_files;
+    for (auto& [m, file] : sample().map_files) {
+        MapFile map;
+        ASSERT_EQ(parse_map_file(file, map), "");
+        ASSERT_EQ(write_map_file(map, map_header_size_editor, editor_files[m]), "");
+        ASSERT_EQ(editor_files[m][18], 30);  // the editor's 30-byte header
+    }
+    ImportRun r(sample().rom, editor_files);
+    r.run();
+    EXPECT_EQ(r.result.status, 0) << r.result.out;
+    EXPECT_TRUE(r.after == imported().after);
+}
+
+TEST(EndToEnd, ADamagedMapFileLeavesTheRomUnchanged) {
+    struct Damage {
+        const char* what;
+        void (*apply)(Bytes&);
+    };
+    const Damage damages[] = {
+        {"wrong magic", [](Bytes& f) { f[0] = 'X'; }},
+        {"cut short", [](Bytes& f) { f.resize(f.size() / 2); }},
+        {"enemy count past the end", [](Bytes& f) { f[size_t(f[24] | f[25] << 8) + 6] = 0xFF; }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::map<uint8_t, Bytes> files = sample().map_files;
+        uint8_t victim = files.rbegin()->first;
+        d.apply(files[victim]);
+        ImportRun r(sample().rom, files);
+        r.run();
+        EXPECT_EQ(r.result.status, 1) << r.result.out;
+        EXPECT_NE(r.result.out.find(map_file_name(victim)), std::string::npos) << r.result.out;
+        EXPECT_TRUE(r.after == sample().rom);
+    }
+}
+
+}  // namespace
