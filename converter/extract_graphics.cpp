@@ -31,6 +31,15 @@ void finish_output(Run& run, std::FILE* f, const std::string& name) {
     }
 }
 
+// Decodes one block of a fixed-layout file. A stream whose last copy runs
+// past its target would push every later block off the offset where the
+// editor reads it, so the excess is dropped and the file keeps its layout.
+void decompress_block(Run& run, uint32_t offset, uint32_t size) {
+    uint32_t end = uint32_t(run.buf.size) + size;
+    decompress(run, offset, size);
+    if (run.buf.size > end) run.buf.size = run.buf.position = uint16_t(end);
+}
+
 uint32_t colour_block_pointer(Rom& rom, uint32_t table, uint8_t theme) {
     uint16_t v = uint16_t(rom.indexed_pointer(table, theme, 2));
     return rom.read_pointer(theme_colour_pointer_base + v);
@@ -48,8 +57,8 @@ void extract_theme(Run& run, uint8_t theme) {
     Rom& rom = run.rom;
     rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours1_table, theme), theme_colours1_bytes);
     rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours2_table, theme), theme_colours2_bytes);
-    decompress(run, rom.indexed_pointer(theme_patterns_table, theme, 4), theme_patterns_bytes);
-    decompress(run, rom.indexed_pointer(theme_second_block_table, theme, 4), theme_second_block_bytes);
+    decompress_block(run, rom.indexed_pointer(theme_patterns_table, theme, 4), theme_patterns_bytes);
+    decompress_block(run, rom.indexed_pointer(theme_second_block_table, theme, 4), theme_second_block_bytes);
     // The editor reads the metatile words little-endian.
     rom.copy_words_swapped(run.buf, rom.indexed_pointer(theme_metatiles_table, theme, 4), theme_metatile_words);
     rom.copy_into(run.buf, rom.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
@@ -74,7 +83,7 @@ void extract_resource(Run& run) {
             rom.copy_into(run.buf, rom.read_pointer(piece.rom_offset) + piece.skip, piece.size);
             break;
         case ResourceSource::compressed:
-            decompress(run, piece.rom_offset, piece.size);
+            decompress_block(run, piece.rom_offset, piece.size);
             break;
         }
     }

@@ -248,6 +248,27 @@ TEST(ResourceExtraction, GathersTheTenPiecesByteForByteWithFiveReports) {
     EXPECT_TRUE(std::equal(res.start_art.begin(), res.start_art.end(), r.raw[9].begin()));
 }
 
+// A stream whose last copy carries it past its target: the excess is dropped,
+// so every later block stays at the offset where the editor reads it.
+TEST(ResourceExtraction, AStreamRunningPastItsTargetMovesNoLaterBlock) {
+    InTempDir here;
+    CapturedRun cr;
+    ResourcePiecesInRom r;
+    build_resource_rom(cr, r);
+    // 766 equal bytes: a literal and three copies of 255; the last one ends
+    // 190 bytes past the 576-byte target of the third piece.
+    Bytes8 long_stream = compress(Bytes8(766, 0x77));
+    ASSERT_LE(long_stream.size(), 20u);
+    cr.put_rom(resource_pieces[2].rom_offset, long_stream);
+
+    extract_resource(cr.run);
+    Bytes8 file = read_whole("tessrin.dat");
+    ASSERT_EQ(file.size(), resource_file_size);
+    for (size_t i = 54; i < 630; ++i) ASSERT_EQ(file[i], 0x77) << i;
+    EXPECT_TRUE(std::equal(r.raw[3].begin(), r.raw[3].end(), file.begin() + 630));
+    EXPECT_TRUE(std::equal(r.raw[9].begin(), r.raw[9].end(), file.begin() + long(resource_start_art_at)));
+}
+
 TEST(ResourceExtraction, ReplacesALongerExistingFile) {
     InTempDir here;
     ASSERT_TRUE(write_file_atomic("tessrin.dat", Bytes8(20000, 0x5A)));
