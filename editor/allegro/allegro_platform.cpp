@@ -21,6 +21,8 @@ bool AllegroPlatform::toggle_full_screen() {
         has_screen_ = false;
         return false;
     }
+    // The new mode may come with a new window: give it the title again.
+    set_window_title("Tessrin");
     set_palette(saved_);
     enable_hardware_cursor();
     return switched;

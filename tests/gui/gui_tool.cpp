@@ -1,0 +1,226 @@
+// Helper of the GUI tests: writes the editor's data files, computes with the
+// editor core what the real program should have shown or saved, and compares
+// the real program's screen shot with it. The shell scripts call it between
+// xdotool steps.
+//
+//   tessrin-gui-tool files DIR
+//       writes tessrin.dat, theme1.zvt and map01.zvm (a 3 x 3-screen map)
+//   tessrin-gui-tool shot DIR BMP [help|hud] MOUSE_X MOUSE_Y [any-camera]
+//       compares the screen shot with the core's frame for that state
+//   tessrin-gui-tool expect DIR OUT OP...
+//       loads DIR/map01.zvm, applies the edits and writes what S must save;
+//       OP is "tile+ X Y" or "line X0 Y0 X1 Y1" (ROCK BLOCKs)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "editor/core/block_edit.h"
+#include "editor/core/load.h"
+#include "editor/core/palette.h"
+#include "editor/core/save.h"
+#include "formats/bytes.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/editor_session.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera] | "
+                         "expect DIR OUT OP...\n");
+    return 2;
+}
+
+MapFile gui_map() {
+    MapFile m = fixture::make_map(3, 3, 1);
+    // A few blocks and enemies so that the frame shows more than tiles.
+    const size_t columns = 60;
+    const uint8_t types[] = {0x80, 0x81, 0x84, 0x8A, 0x8C, 0xA0};
+    for (size_t i = 0; i < sizeof types; ++i) m.blocks[5 * (12 * columns + 4 + 3 * i)] = types[i];
+    m.blocks[5 * (12 * columns + 13) + 1] = 0x0F;
+    m.enemies = fixture::enemy_section({{0, 200, 150}, {13, 40, 420}});
+    return m;
+}
+
+// Loads the map the way the scripts start the editor: "./tessrin map01.zvm"
+// inside the folder, so the side panel shows the same paths.
+bool load(const std::string& dir, Document& doc) {
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
+        return false;
+    }
+    std::string problem = load_stage_a(doc, "./tessrin", "map01.zvm", nullptr);
+    if (problem.empty()) problem = load_stage_b(doc);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return false;
+    }
+    build_palette(doc);
+    return true;
+}
+
+struct Bmp {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // top row first
+    uint8_t palette[256][3] = {};  // r, g, b as stored (0 to 255)
+};
+
+bool read_bmp(const std::string& path, Bmp& out, std::string& why) {
+    Bytes b;
+    if (!read_file(path.c_str(), b)) return why = "cannot read " + path, false;
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return why = "not a BMP", false;
+    const uint32_t data = get_le32(b, 10);
+    out.width = int(get_le32(b, 18));
+    const int32_t h = int32_t(get_le32(b, 22));
+    const int bpp = get_le16(b, 28);
+    if (bpp != 8) return why = "BMP has " + std::to_string(bpp) + " bits per pixel, not 8", false;
+    if (get_le32(b, 30) != 0) return why = "BMP is compressed", false;
+    out.height = h < 0 ? -h : h;
+    const size_t header = 14 + get_le32(b, 14);
+    for (int i = 0; i < 256; ++i) {
+        const size_t at = header + size_t(i) * 4;
+        if (at + 3 > b.size()) break;
+        out.palette[i][0] = b[at + 2];
+        out.palette[i][1] = b[at + 1];
+        out.palette[i][2] = b[at];
+    }
+    const size_t stride = (size_t(out.width) + 3) & ~size_t(3);
+    if (data + stride * size_t(out.height) > b.size()) return why = "BMP pixel data is short", false;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const int src_row = h < 0 ? y : out.height - 1 - y;
+        std::memcpy(&out.pixels[size_t(y) * size_t(out.width)], &b[data + stride * size_t(src_row)], size_t(out.width));
+    }
+    return true;
+}
+
+// Pixels that differ between the screen shot and the canvas.
+long mismatches(const Bmp& bmp, const Canvas& c) {
+    if (bmp.width != c.width || bmp.height != c.height) return -1;
+    long n = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (bmp.pixels[size_t(y) * size_t(c.width) + size_t(x)] != c.at(x, y)) ++n;
+    return n;
+}
+
+// The editor's own entries must show the editor's colours (components 0 to
+// 63 scaled to 0 to 255 by the BMP writer).
+int palette_mismatches(const Bmp& bmp, const Document& doc) {
+    int n = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (!palette_entry_is_set(i)) continue;
+        const Rgb& c = doc.palette[size_t(i)];
+        const int want[3] = {c.r * 255 / 63, c.g * 255 / 63, c.b * 255 / 63};
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(bmp.palette[i][k]) - want[k]) > 4) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
+int shot(int argc, char** argv) {
+    if (argc < 7) return usage();
+    const std::string dir = argv[2], path = argv[3], view = argv[4];
+    const int mx = std::atoi(argv[5]), my = std::atoi(argv[6]);
+    const bool any_camera = argc > 7 && std::strcmp(argv[7], "any-camera") == 0;
+    Bmp bmp;
+    std::string why;
+    if (!read_bmp(path, bmp, why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
+    Document doc;
+    if (!load(dir, doc)) return 1;
+    doc.help_shown = view == "help" ? 1 : 0;
+    if (palette_mismatches(bmp, doc) != 0) {
+        std::fprintf(stderr, "%d palette entries differ from the editor's palette\n", palette_mismatches(bmp, doc));
+        return 1;
+    }
+    const int max_camera = any_camera ? doc.rows() - doc.map_view_height / 16 : 0;
+    long best = -1;
+    for (int cy = any_camera ? 1 : 0; cy <= max_camera; ++cy) {
+        Session s(doc);
+        s.doc.camera_y = uint16_t(cy);
+        s.frames(2, Input().mouse(mx, my));
+        const long n = mismatches(bmp, s.back);
+        if (n == 0) {
+            std::printf("screen shot matches the editor core's frame (camera row %d)\n", cy);
+            return 0;
+        }
+        if (best < 0 || (n >= 0 && n < best)) best = n;
+    }
+    std::fprintf(stderr, "screen shot %dx%d differs from the core's frame in %ld pixels at best\n", bmp.width,
+                 bmp.height, best);
+    if (std::getenv("ZT_GUI_DEBUG")) {
+        Session s(doc);
+        s.frames(2, Input().mouse(mx, my));
+        int shown = 0;
+        for (int y = 0; y < s.back.height && shown < 40; ++y)
+            for (int x = 0; x < s.back.width && shown < 40; ++x)
+                if (size_t(y) < size_t(bmp.height) && bmp.pixels[size_t(y) * size_t(bmp.width) + size_t(x)] != s.back.at(x, y)) {
+                    std::fprintf(stderr, "  (%d,%d) shot %d core %d\n", x, y,
+                                 bmp.pixels[size_t(y) * size_t(bmp.width) + size_t(x)], s.back.at(x, y));
+                    ++shown;
+                }
+    }
+    return 1;
+}
+
+int expect(int argc, char** argv) {
+    if (argc < 4) return usage();
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return 1;
+    std::string out_path = argv[3];
+    if (out_path.empty() || out_path[0] != '/') out_path = std::string(here) + "/" + out_path;
+    Document doc;
+    if (!load(argv[2], doc)) return 1;
+    for (int i = 4; i < argc;) {
+        const std::string op = argv[i];
+        if (op == "tile+" && i + 2 < argc) {
+            const size_t sq = doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+            doc.tiles[sq] = uint8_t(doc.tiles[sq] + 1);
+            i += 3;
+        } else if (op == "line" && i + 4 < argc) {
+            for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
+                                                std::atoi(argv[i + 4])))
+                fill_square(doc, s.first, s.second, 0);
+            i += 5;
+        } else {
+            return usage();
+        }
+    }
+    Bytes out;
+    const std::string problem = build_saved_map(doc, out);
+    if (!problem.empty() || !write_file_atomic(out_path.c_str(), out)) {
+        std::fprintf(stderr, "cannot build the expected map: %s\n", problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int files(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string dir = argv[2];
+    const bool ok = fixture::write_bytes(dir + "/tessrin.dat", fixture::resource_bytes()) &&
+                    fixture::write_bytes(dir + "/theme1.zvt", fixture::theme_bytes()) &&
+                    fixture::write_bytes(dir + "/map01.zvm", fixture::map_bytes(gui_map()));
+    if (!ok) std::fprintf(stderr, "cannot write the data files into %s\n", dir.c_str());
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "files") return files(argc, argv);
+    if (cmd == "shot") return shot(argc, argv);
+    if (cmd == "expect") return expect(argc, argv);
+    return usage();
+}

@@ -1,0 +1,161 @@
+#!/bin/sh
+# Drives the real tessrin in a virtual X server with xdotool.
+#   tessrin_gui.sh CASE BIN_DIR
+# Each case starts the editor in a fresh folder holding the data files the
+# editor expects next to itself, presses keys and moves the mouse the way a
+# user does (keys held 100 ms: shorter taps can fall between two polls of the
+# 60 Hz loop), always quits with Esc, and checks what the editor wrote with
+# tessrin-gui-tool, which computes the same frame or file with the core.
+set -u
+CASE=$1
+BIN=$(cd "$2" && pwd)
+TOOL="$BIN/tessrin-gui-tool"
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f err.txt ] && sed 's/^/  editor stderr: /' err.txt >&2
+    [ -n "${PID:-}" ] && kill -0 "$PID" 2>/dev/null && kill "$PID"
+    exit 1
+}
+
+if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    cp "$BIN/tessrin" "$WORK/" || exit 1
+    "$TOOL" files "$WORK" || exit 1
+    cd "$WORK" || exit 1
+    TESSRIN_GUI_INNER=1 timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$CASE" "$BIN"
+    exit $?
+fi
+
+# ---- inside the virtual X server ----
+
+start_editor() {
+    ./tessrin "$@" > out.txt 2> err.txt &
+    PID=$!
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+    [ -n "$WID" ] || fail "no Tessrin window"
+    xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+    sleep 0.5
+}
+
+press() {
+    for k in "$@"; do
+        xdotool key --delay 100 "$k"
+        sleep 0.3
+    done
+}
+
+point() {  # x y inside the window
+    xdotool mousemove --window "$WID" "$1" "$2"
+    sleep 0.3
+}
+
+# Waits for the editor to end and checks its exit status.
+expect_exit() {
+    i=0
+    while kill -0 "$PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -0 "$PID" 2>/dev/null && fail "the editor did not end"
+    wait "$PID"
+    status=$?
+    PID=
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+}
+
+quit_editor() {
+    press Escape
+    expect_exit 0
+}
+
+screen_shot_matches() {  # view mouse_x mouse_y [any-camera]
+    rm -f dump.bmp
+    press F12
+    [ -f dump.bmp ] || fail "F12 wrote no dump.bmp"
+    "$TOOL" shot . dump.bmp "$@" || fail "dump.bmp is not the editor's frame ($*)"
+}
+
+case "$CASE" in
+help_and_screen_shot)
+    start_editor map01.zvm
+    point 200 300
+    screen_shot_matches help 200 300
+    press space
+    screen_shot_matches hud 200 300
+    point 600 250
+    screen_shot_matches hud 600 250
+    quit_editor
+    ;;
+
+edit_and_save)
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    point 200 300
+    press space Down Down
+    screen_shot_matches hud 200 300 any-camera
+    xdotool keydown Up; sleep 1.5; xdotool keyup Up; sleep 0.3
+    screen_shot_matches hud 200 300
+    cmp -s map01.zvm orig/map01.zvm || fail "the map changed before S"
+    # Plus on square (5, 10), then a line of ROCK BLOCKs from (3, 20) to (8, 22).
+    point 88 168
+    press equal
+    press l
+    point 56 328
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 100 340; sleep 0.2
+    xdotool mousemove --window "$WID" 136 360; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    press s
+    "$TOOL" expect orig expected.zvm tile+ 5 10 line 3 20 8 22 || fail "no expected map"
+    cmp map01.zvm expected.zvm || fail "the saved map differs from the edits"
+    quit_editor
+    ;;
+
+full_screen_switch)
+    start_editor map01.zvm
+    press space F4
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4"
+    press F4
+    sleep 1
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+    [ -n "$WID" ] || fail "no Tessrin window after switching back"
+    xdotool windowfocus --sync "$WID"
+    point 200 300
+    screen_shot_matches hud 200 300
+    quit_editor
+    ;;
+
+missing_resource)
+    rm tessrin.dat
+    start_message() {
+        ./tessrin map01.zvm > out.txt 2> err.txt &
+        PID=$!
+    }
+    # With xmessage the message is a box that waits for the user.
+    start_message
+    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
+    [ -n "$BOX" ] || fail "no message box"
+    xdotool windowfocus --sync "$BOX"
+    xdotool key Return
+    expect_exit 1
+    grep -qx 'ERROR: File "tessrin.dat" not found!' err.txt || fail "no message on standard error"
+    # Without xmessage it goes to standard output.
+    PATH=/nonexistent ./tessrin map01.zvm > out.txt 2> err.txt
+    [ $? = 1 ] || fail "exit status is not 1 without xmessage"
+    grep -q 'ERROR: File "tessrin.dat" not found!' out.txt || fail "no message on standard output"
+    # Wrong argument count: the usage text.
+    ./tessrin > out.txt 2> err.txt &
+    PID=$!
+    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
+    [ -n "$BOX" ] || fail "no usage box"
+    xdotool windowfocus --sync "$BOX"
+    xdotool key Return
+    expect_exit 1
+    grep -q 'USE 2 -> tessrin.exe \[map.zvm\] \[theme.zvt\]' err.txt || fail "no usage text"
+    ;;
+
+*)
+    fail "unknown case $CASE"
+    ;;
+esac
+echo "ok: $CASE"

@@ -1,0 +1,18 @@
+# Tests that drive the real tessrin in a virtual X server with xdotool.
+add_executable(tessrin-gui-tool ${CMAKE_CURRENT_LIST_DIR}/gui_tool.cpp)
+target_link_libraries(tessrin-gui-tool PRIVATE zt_test_support)
+target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
+
+find_program(ZT_XVFB_RUN xvfb-run)
+find_program(ZT_XDOTOOL xdotool)
+if(ZT_XVFB_RUN AND ZT_XDOTOOL AND TARGET tessrin)
+  foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource)
+    add_test(NAME gui_${case}
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
+    # One virtual X server at a time: the machine is small and the tests
+    # time their key presses.
+    set_tests_properties(gui_${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
+  endforeach()
+else()
+  message(STATUS "xvfb-run or xdotool not found: the Tessrin GUI tests are skipped")
+endif()
