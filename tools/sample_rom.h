@@ -150,7 +150,7 @@ struct ResourceData {
 ResourceData make_resources();
 Bytes make_font();
 
-// ---- maps (sample_maps.cpp) ----
+// ---- maps (sample_maps.cpp, sample_terrain.cpp, sample_blocks.cpp) ----
 
 struct BackgroundPlan {
     enum Form { none, plain_list, list_with_origin, block } form = none;
@@ -181,10 +181,24 @@ struct MapPlan {
 
 std::vector<MapPlan> make_maps();
 
-// ---- the whole image (sample_tables.cpp, sample_layout.cpp) ----
+// ---- the whole image (sample_levels.cpp, sample_cartridge.cpp, sample_image.cpp) ----
 
 // The level order the sample cartridge's tables hold: 106 map numbers.
 extern const std::array<uint8_t, 106> sample_level_order;
+
+// Free space of the image, by what goes there.
+struct Zones {
+    Zone levels{0x40440, 0x50000};     // level order and headers: within 64 KiB of the base
+    Zone layouts{0x50000, 0x7B000};    // the maps' four layouts
+    Zone colours{0x7B040, 0x7C000};    // colour pointers, reachable as 0x7B018 + a 16-bit word
+    Zone graphics{0x7C000, 0x99000};   // theme graphics
+    Zone more_graphics{0xA1000, sample_rom_size};
+    Zone misc{0xE000, 0x11A00};        // names, resource pieces reached through pointers
+};
+
+// Level names and bonuses; level order, map pointers, headers and layouts.
+void place_level_names(SampleImage& img, Zones& z);
+void place_maps(SampleImage& img, Zones& z);
 
 // Builds the image; its problems list says why it is unusable, if it is.
 SampleImage build_sample_rom();
