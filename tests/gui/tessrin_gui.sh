@@ -24,6 +24,22 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
     cp "$BIN/tessrin" "$WORK/" || exit 1
     "$TOOL" files "$WORK" || exit 1
     cd "$WORK" || exit 1
+    if [ "$CASE" = no_display ]; then
+        # Without any X server Allegro cannot start; the editor must say so
+        # and end with status 1 instead of crashing, loading errors first.
+        unset DISPLAY
+        timeout 20 ./tessrin map01.zvm > out.txt 2> err.txt
+        status=$?
+        [ $status = 1 ] || fail "exit status $status without a display"
+        grep -qx 'ERROR: Could not set graphics mode!' err.txt || fail "no graphics mode message"
+        grep -q 'ERROR: Could not set graphics mode!' out.txt || fail "the message is not on standard output"
+        timeout 20 ./tessrin missing.zvm > out.txt 2> err.txt
+        status=$?
+        [ $status = 1 ] || fail "exit status $status for a missing map"
+        grep -qx 'ERROR: Could not open map "missing.zvm"!' err.txt || fail "no message for the missing map"
+        echo "ok: $CASE"
+        exit 0
+    fi
     TESSRIN_GUI_INNER=1 timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$CASE" "$BIN"
     exit $?
 fi

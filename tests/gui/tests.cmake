@@ -6,7 +6,7 @@ target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
 find_program(ZT_XVFB_RUN xvfb-run)
 find_program(ZT_XDOTOOL xdotool)
 if(ZT_XVFB_RUN AND ZT_XDOTOOL AND TARGET tessrin)
-  foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource)
+  foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display)
     add_test(NAME gui_${case}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
     # One virtual X server at a time: the machine is small and the tests
