@@ -1,5 +1,7 @@
 #include "editor/core/render.h"
 
+#include "editor/core/level_image.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/editor_fixtures.h"
@@ -474,6 +476,51 @@ TEST(Render, OnlyTheMapViewIsDrawn) {
     back.clear(7);
     render_map(doc, back);
     EXPECT_TRUE(fixture::area_is(back, 480, 0, 160, 480, 7));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderLevel, StripsMatchOneViewOfTheWholeLevel) {
+    // 20 screens: 400 columns, so the picture is drawn in two strips that meet
+    // at column 256 (level x 4096); the label and the objects cross that edge.
+    MapFile map = fixture::make_map(20, 1, 1);
+    map.enemies = fixture::enemy_section({{11, 4096 - 60, 100}, {0, 4090, 140}, {3, 6395, 50}});
+    map.start_x = 4096 + 5;
+    map.start_y = 200;
+    map.end_x = 4096 - 10;
+    map.end_y = 60;
+    Document doc = fixture::load_document(map);
+    fixture::put_block(doc, 255, 3, 0x84);
+    fixture::put_block(doc, 256, 6, 0x8C, 0x0F);
+    const Canvas level = render_level(doc);
+    ASSERT_EQ(level.width, 6400);
+    ASSERT_EQ(level.height, 224);
+    EXPECT_EQ(doc.map_view_width, 480);  // the document's view is given back
+    EXPECT_EQ(doc.camera_x, 0);
+
+    Document whole = doc;
+    whole.map_view_width = 6400;
+    whole.map_view_height = 224;
+    whole.screen_width = 6400 + 160;
+    whole.screen_height = 224;
+    Canvas one(6400, 224);
+    render_map(whole, one);
+    EXPECT_EQ(level.pixels, one.pixels);
+}
+
+TEST(RenderLevel, LevelsWiderThanA16BitViewAreDrawnToTheirEnd) {
+    Document doc = fixture::load_document(fixture::make_map(232, 1, 1));  // 4640 columns, 74240 pixels
+    doc.objects_shown = 0;
+    const Canvas level = render_level(doc);
+    ASSERT_EQ(level.width, 74240);
+    const int c = 4639, r = 13;
+    const unsigned m = unsigned(doc.tiles[doc.square_index(c, r)]);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(level.at(c * 16 + (k & 1) * 8 + x, r * 16 + (k >> 1) * 8 + y), ground_pixel(m, k, x, y));
 }
 
 }  // namespace
