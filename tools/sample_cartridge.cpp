@@ -94,6 +94,7 @@ void themes(SampleImage& img, Zones& z) {
     for (uint8_t theme = 1; theme <= 10; ++theme) {
         ThemeData d = make_theme(theme);
         std::string name = std::string("theme ") + theme_names[theme];
+        if (!d.patterns_fit) img.problems.push_back(name + " needs more than the theme's 355 patterns");
         Bytes c1, c2, words;
         for (uint16_t c : d.colours1) append_be16(c1, c);
         for (uint16_t c : d.colours2) append_be16(c2, c);

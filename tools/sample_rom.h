@@ -128,6 +128,7 @@ struct ThemeData {
     Bytes second_block;  // 4096 bytes, uncompressed
     std::array<uint16_t, 1024> metatiles;  // name-table words as the ROM holds them
     std::array<uint8_t, 256> attributes;
+    bool patterns_fit = true;  // false when the pictures needed more than 355 patterns
 };
 
 ThemeData make_theme(uint8_t theme);

@@ -264,6 +264,7 @@ class PatternSet {
 public:
     Bytes patterns = Bytes(356 * 32, 0);
     int count = 1;  // pattern 0 stays blank: it is never drawn
+    bool full = false;
 
     uint16_t word_for(const std::array<uint8_t, 32>& p) {
         bool empty = true;
@@ -273,7 +274,10 @@ public:
             auto it = known.find(flipped(p, flips & 1, flips & 2));
             if (it != known.end()) return uint16_t((it->second + 0xBC) | ((flips & 1) << 11) | ((flips & 2) << 11));
         }
-        if (count >= 356) return 0;
+        if (count >= 356) {
+            full = true;
+            return 0;
+        }
         std::copy(p.begin(), p.end(), patterns.begin() + count * 32);
         known[p] = count;
         return uint16_t(count++ + 0xBC);
@@ -372,6 +376,7 @@ ThemeData make_theme(uint8_t theme) {
         t.attributes[e.metatile] = e.attribute;
     }
     t.patterns = set.patterns;
+    t.patterns_fit = !set.full;
 
     // The game's second block (not drawn by the editor): 128 patterns of a
     // distant backdrop, bands that shift with the theme.

@@ -37,6 +37,22 @@ TEST(SampleRom, IsBuiltAsAWholeMebibyte) {
     EXPECT_EQ(sample().rom.size(), 0x100000u);
 }
 
+TEST(SampleRom, EveryBuildGivesTheSameImage) {
+    TempDir dir;
+    ProgramResult again = run_program(std::string(ZT_BIN_DIR) + "/make-sample-rom", {dir.file("again.bin")}, dir.path);
+    ASSERT_EQ(again.status, 0) << again.out;
+    Bytes rom;
+    ASSERT_TRUE(read_file(dir.file("again.bin").c_str(), rom));
+    EXPECT_TRUE(rom == sample().rom);
+}
+
+TEST(SampleRom, ToolReportsAnImageItCannotWrite) {
+    TempDir dir;
+    const std::string tool = std::string(ZT_BIN_DIR) + "/make-sample-rom";
+    EXPECT_EQ(run_program(tool, {dir.file("no-such-folder/sample.bin")}, dir.path).status, 1);
+    EXPECT_EQ(run_program(tool, {}, dir.path).status, 2);  // usage
+}
+
 TEST(SampleRom, CartridgeHeaderHoldsTheRomEndAndAMatchingChecksum) {
     const auto& rom = sample().rom;
     ASSERT_EQ(rom.size(), 0x100000u);
