@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "converter/background_codec.h"
+#include "converter/block_codec.h"
 #include "converter/cli.h"
+#include "converter/enemy_codec.h"
 #include "converter/compression.h"
 #include "formats/bytes.h"
 #include "tests/support/program_run.h"
@@ -271,4 +274,48 @@ TEST(Romsmith, ShortRomReportsTheReadPastTheEnd) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("ERROR: the ROM ends before offset 0x"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Writing data as \"0x800.dat\""), std::string::npos);
+}
+
+// -import -map 05: the flag is taken out of the option positions, the map is
+// extracted first and the import then reads the file just written; the level
+// report afterwards still reads the tables the import leaves in place.
+TEST(Romsmith, ExtractionRunsBeforeTheImport) {
+    TempDir dir;
+    RomImage img(0x100000);
+    LevelHeader h = make_level_header(2, 1, 1);
+    h.start_x = 0x30;
+    std::vector<uint8_t> tiles(h.grid_squares());
+    for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = uint8_t(i % 40 < 30 ? 0 : 0x12);
+    h.tile_layout = img.append_stream(tiles);
+    std::vector<uint8_t> squares(h.grid_squares() * block_entry_size, 0);
+    squares[7 * block_entry_size] = 0x80;
+    EncodedLayout blocks = encode_block_layout(squares, h.width, h.height);
+    ASSERT_TRUE(blocks.ok()) << blocks.problem;
+    h.block_layout = img.append_data(blocks.bytes);
+    h.background_layout = img.append_data(encode_background_layout({0xFF, 0xFF}, 1).bytes);
+    EncodedLayout enemies = encode_enemy_layout({0, 1, 0, 2, 0, 3, 0});
+    ASSERT_TRUE(enemies.ok()) << enemies.problem;
+    h.enemy_layout = img.append_data(enemies.bytes);
+    img.put_pointer(h.enemy_layout, h.enemy_layout + 16);
+    img.set_map(0x05, h);
+    img.set_level_map(0x10, 0x05);
+    ASSERT_TRUE(img.save(dir.file("rom.bin")));
+
+    ProgramResult r = romsmith({"rom.bin", "-import", "-map", "05"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const size_t writing = r.out.find("Writing map as \"map05.zvm\"");
+    const size_t importing = r.out.find("map05.zvm\nstarting level\n");
+    ASSERT_NE(writing, std::string::npos) << r.out;
+    ASSERT_NE(importing, std::string::npos) << r.out;
+    EXPECT_LT(writing, importing);
+
+    Bytes rom;
+    ASSERT_TRUE(read_file(dir.file("rom.bin").c_str(), rom));
+    ASSERT_EQ(rom.size(), 0x200000u);
+    auto raw = level_header_bytes(h);
+    EXPECT_EQ(Bytes(rom.begin() + 0x100170, rom.begin() + 0x10017C), Bytes(raw.begin(), raw.begin() + 12));
+
+    ProgramResult report = romsmith({"rom.bin", "-info", "10"}, dir);
+    EXPECT_NE(report.out.find("MAP:           0x05\nLEVEL X:       2 screens"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("START X:       0x0030 px"), std::string::npos);
 }
