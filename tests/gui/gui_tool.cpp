@@ -9,7 +9,9 @@
 //       compares the screen shot with the core's frame for that state
 //   tessrin-gui-tool expect DIR OUT OP...
 //       loads DIR/map01.zvm, applies the edits and writes what S must save;
-//       OP is "tile+ X Y" or "line X0 Y0 X1 Y1" (ROCK BLOCKs)
+//       OP is "tile+ X Y", "tile* X Y" (+16), "insert X Y" (a ROCK BLOCK on an
+//       empty square), "start X Y" (the start object's new position) or
+//       "line X0 Y0 X1 Y1" (ROCK BLOCKs)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +187,18 @@ int expect(int argc, char** argv) {
         if (op == "tile+" && i + 2 < argc) {
             const size_t sq = doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
             doc.tiles[sq] = uint8_t(doc.tiles[sq] + 1);
+            i += 3;
+        } else if (op == "tile*" && i + 2 < argc) {
+            const size_t sq = doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+            doc.tiles[sq] = uint8_t(doc.tiles[sq] + 16);
+            i += 3;
+        } else if (op == "insert" && i + 2 < argc) {
+            uint8_t* e = doc.block_at(doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
+            if (!(e[0] & BLOCK_PRESENT)) e[0] = 0x80;
+            i += 3;
+        } else if (op == "start" && i + 2 < argc) {
+            doc.start_x = uint16_t(std::atoi(argv[i + 1]));
+            doc.start_y = uint16_t(std::atoi(argv[i + 2]));
             i += 3;
         } else if (op == "line" && i + 4 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),

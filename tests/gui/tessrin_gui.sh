@@ -170,6 +170,43 @@ missing_resource)
     grep -q 'USE 2 -> tessrin.exe \[map.zvm\] \[theme.zvt\]' err.txt || fail "no usage text"
     ;;
 
+sample_round_trip)
+    # The user's whole road on the sample cartridge: extract a map, open it,
+    # drag the start object, edit tiles and blocks, undo, save, quit, import the
+    # saved map into a copy of the cartridge.
+    rm -f map01.zvm theme1.zvt tessrin.dat
+    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
+    "$BIN/romsmith" sample.bin -map 01 -resource < /dev/null > /dev/null || fail "extraction failed"
+    theme=$(printf '%x' $(( $(od -An -tu1 -j8 -N1 map01.zvm) % 16 )))
+    "$BIN/romsmith" sample.bin -theme "$theme" < /dev/null > /dev/null || fail "theme extraction failed"
+    mkdir orig && cp map01.zvm tessrin.dat theme*.zvt orig/
+    set -- $(od -An -tu2 -j10 -N4 map01.zvm)
+    sx=$1 sy=$2
+    [ "$sx" -lt 460 ] && [ "$sy" -gt 20 ] && [ "$sy" -lt 470 ] || fail "start object ($sx, $sy) is not in the first view"
+    start_editor map01.zvm
+    press space
+    point "$sx" $((sy - 10))
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" $((sx + 30)) $((sy - 20)); sleep 0.2
+    xdotool mousemove --window "$WID" $((sx + 60)) $((sy - 30)); sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    point 40 40      # square (2, 2): Plus twice, then one U takes both back
+    press equal equal u
+    point 56 56      # square (3, 3): Asterisk
+    press KP_Multiply
+    point 72 72      # square (4, 4): Insert
+    press Insert
+    press s
+    quit_editor
+    "$TOOL" expect orig expected.zvm start $((sx + 60)) $((sy - 20)) tile* 3 3 insert 4 4 || fail "no expected map"
+    cmp map01.zvm expected.zvm || fail "the saved map differs from the edits"
+    cp sample.bin imported.bin
+    "$BIN/romsmith" imported.bin -import < /dev/null > import.txt || fail "the import failed"
+    # The converter reads the game's original tables, which the import leaves
+    # in place; the rebuilt ones are checked by the converter's own tests.
+    grep -q "appending map 0x01" import.txt || fail "the import did not take the saved map"
+    ;;
+
 *)
     fail "unknown case $CASE"
     ;;

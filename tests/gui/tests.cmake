@@ -13,6 +13,11 @@ if(ZT_XVFB_RUN AND ZT_XDOTOOL AND TARGET tessrin)
     # time their key presses.
     set_tests_properties(gui_${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   endforeach()
+  if(TARGET make-sample-rom AND TARGET romsmith)
+    add_test(NAME gui_sample_round_trip
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh sample_round_trip ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(gui_sample_round_trip PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
+  endif()
 else()
   message(STATUS "xvfb-run or xdotool not found: the Tessrin GUI tests are skipped")
 endif()
