@@ -1,6 +1,7 @@
 #include "formats/bytes.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 static uint8_t at_or_zero(const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; }
@@ -51,13 +52,29 @@ bool read_file(const char* path, Bytes& out) {
 }
 
 bool write_file_atomic(const char* path, const Bytes& data) {
-    std::string tmp = std::string(path) + ".tmp";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Replace the file the name leads to, as writing it in place would: the
+    // file behind a link (the link itself stays), with the permissions it had.
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const fs::file_status old = fs::status(target, ec);
+    const bool keep_permissions = !ec && fs::is_regular_file(old);
+
+    std::string tmp = target.string() + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path) == 0;
+    if (ok && keep_permissions) {
+        fs::permissions(tmp, old.permissions() & fs::perms::all, ec);
+        ok = !ec;
+    }
+    if (ok) ok = std::rename(tmp.c_str(), target.string().c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
     return ok;
 }

@@ -18,6 +18,8 @@ void append_be16(Bytes& b, uint16_t v);
 
 // Whole-file helpers. write_file_atomic writes next to the target under a
 // temporary name and renames it over the target only when every byte is out,
-// so a failed write never leaves a truncated file.
+// so a failed write never leaves a truncated file. A link is followed (the
+// file behind it is replaced, the link kept) and the replaced file's
+// permissions are kept.
 bool read_file(const char* path, Bytes& out);
 bool write_file_atomic(const char* path, const Bytes& data);

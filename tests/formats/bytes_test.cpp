@@ -1,0 +1,79 @@
+// Whole-file helpers: a replaced file gets all of the new bytes or keeps all
+// of its old ones, and replacing it acts on the file the user named: the file
+// behind a link, with the permissions it had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "formats/bytes.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes read_back(const std::string& path) {
+    Bytes b;
+    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
+    return b;
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
+    TempDir dir;
+    const std::string path = dir.file("map05.zvm");
+    ASSERT_TRUE(write_file_atomic(path.c_str(), Bytes(300, 0xEE)));
+    EXPECT_EQ(read_back(path), Bytes(300, 0xEE));
+    ASSERT_TRUE(write_file_atomic(path.c_str(), {1, 2, 3}));
+    EXPECT_EQ(read_back(path), (Bytes{1, 2, 3}));
+    ASSERT_TRUE(write_file_atomic(path.c_str(), {}));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST(WriteFileAtomic, FailureLeavesTheOldFile) {
+    TempDir dir;
+    const std::string missing_folder = dir.file("no-such-folder/map05.zvm");
+    EXPECT_FALSE(write_file_atomic(missing_folder.c_str(), {1}));
+    EXPECT_FALSE(fs::exists(missing_folder));
+
+    // A folder in the way of the temporary name: nothing can be written.
+    const std::string path = dir.file("map06.zvm");
+    ASSERT_TRUE(write_file_atomic(path.c_str(), {'o', 'l', 'd'}));
+    fs::create_directory(path + ".tmp");
+    EXPECT_FALSE(write_file_atomic(path.c_str(), {'n', 'e', 'w'}));
+    EXPECT_EQ(read_back(path), (Bytes{'o', 'l', 'd'}));
+}
+
+TEST(WriteFileAtomic, WritesTheFileBehindALink) {
+    TempDir dir;
+    fs::create_directory(dir.file("maps"));
+    const std::string real = dir.file("maps/map05.zvm");
+    ASSERT_TRUE(write_file_atomic(real.c_str(), {'o', 'l', 'd'}));
+    fs::create_symlink("maps/map05.zvm", dir.file("map05.zvm"));
+
+    ASSERT_TRUE(write_file_atomic(dir.file("map05.zvm").c_str(), {'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(dir.file("map05.zvm")));
+    EXPECT_EQ(read_back(real), (Bytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(fs::exists(dir.file("map05.zvm.tmp")));
+    EXPECT_FALSE(fs::exists(real + ".tmp"));
+}
+
+TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {
+    TempDir dir;
+    const fs::perms modes[] = {
+        fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+            fs::perms::others_read | fs::perms::others_write,
+    };
+    for (fs::perms mode : modes) {
+        const std::string path = dir.file("theme3.zvt");
+        ASSERT_TRUE(write_file_atomic(path.c_str(), {1}));
+        fs::permissions(path, mode);
+        ASSERT_TRUE(write_file_atomic(path.c_str(), {2}));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
+        EXPECT_EQ(read_back(path), (Bytes{2}));
+        fs::remove(path);
+    }
+}
+
+}  // namespace
