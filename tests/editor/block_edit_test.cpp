@@ -191,21 +191,39 @@ TEST(BlockEdit, PreviewBlinksAndDragPreviewShows) {
     EXPECT_EQ(block_of(s.doc, 4, 20)[0], 0) << "nothing is placed before the release";
 }
 
-TEST(BlockEdit, InsertAndDelete) {
-    Session s(make_test_document(1, 1));
-    put_block(s.doc, 2, 2, {0x84, 1, 2, 3, 4});
-    s.frame(Session::at_square(2, 2).keys({Key::Insert}));
-    EXPECT_EQ(block_of(s.doc, 2, 2)[0], 0x84) << "insert on a block changes nothing";
-    EXPECT_EQ(block_of(s.doc, 2, 2)[1], 1);
-    s.frame(Session::at_square(3, 2).keys({Key::Pad0}));
-    EXPECT_EQ(block_of(s.doc, 3, 2)[0], 0x80);
-    s.doc.block_view = 0;
-    s.frame(Session::at_square(4, 2).keys({Key::Insert}));
-    EXPECT_EQ(block_of(s.doc, 4, 2)[0], 0) << "insert with blocks hidden changes nothing";
-    s.doc.block_view = 1;
-    s.frame(Session::at_square(2, 2).keys({Key::Del}));
-    EXPECT_EQ(block_of(s.doc, 2, 2)[0], 0);
-    EXPECT_EQ(s.platform.count("pause 125"), 4);
+TEST(BlockEdit, InsertAndDeleteInEachBlockView) {
+    struct Case {
+        uint8_t view;
+        Key key;
+        uint8_t type_before, tile_before;
+        uint8_t type_after, tile_after;
+        int undo_entries;
+    } cases[] = {
+        {0, Key::Insert, 0x00, 9, 0x00, 9, 0},  // blocks hidden: Insert does nothing
+        {1, Key::Insert, 0x00, 9, 0x80, 9, 0},
+        {2, Key::Pad0, 0x00, 9, 0x80, 9, 0},
+        {1, Key::Insert, 0xA4, 9, 0xA4, 9, 0},  // a block is already there
+        {2, Key::Insert, 0x90, 9, 0x90, 9, 0},
+        {0, Key::Del, 0x85, 9, 0x85, 0, 1},     // blocks hidden: Delete clears the tile
+        {1, Key::Del, 0x85, 9, 0x00, 9, 0},
+        {2, Key::DelPad, 0xB0, 9, 0x00, 9, 0},
+        {1, Key::Del, 0x00, 9, 0x00, 0, 1},     // no block: the tile
+    };
+    for (const Case& c : cases) {
+        Session s(make_test_document(1, 1));
+        s.doc.block_view = c.view;
+        put_block(s.doc, 2, 2, {c.type_before, 1, 2, 3, 4});
+        s.doc.tiles[s.doc.square_index(2, 2)] = c.tile_before;
+        s.frame(Session::at_square(2, 2).keys({c.key}));
+        const uint8_t* b = block_of(s.doc, 2, 2);
+        EXPECT_EQ(b[0], c.type_after) << "view " << int(c.view) << " key " << int(c.key);
+        // A new or deleted block has no data left; an untouched one keeps it.
+        const bool changed = c.type_after != c.type_before;
+        EXPECT_EQ(b[1] | b[2] | b[3] | b[4], changed ? 0 : 7) << "view " << int(c.view);
+        EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], c.tile_after) << "view " << int(c.view);
+        EXPECT_EQ(s.doc.undo_count, c.undo_entries) << "view " << int(c.view);
+        EXPECT_EQ(s.platform.count("pause 125"), 1);
+    }
 }
 
 TEST(BlockEdit, DrawingWorksWithBlocksHidden) {
