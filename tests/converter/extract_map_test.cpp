@@ -220,11 +220,28 @@ TEST_F(ExtractMap, BackgroundBlockForm) {
                        enemies));
 }
 
+// The block section of map 10 as extraction must write it: the entries of
+// every_block_type(true) at squares 0, 3, 6, ... with a run byte 01 (two empty
+// squares) between them, 04 where the type 8 square is missing (squares 22 to
+// 26), and 204 empty squares after the last entry at square 75.
+Bytes8 every_block_type_section() {
+    const Bytes8 grid = every_block_type(true);
+    Bytes8 s;
+    for (size_t i = 0; i < sizeof every_code; ++i) {
+        if ((every_code[i] & 0x1F) == 8) continue;
+        if (i > 0) s.push_back(i == 9 ? 0x04 : 0x01);
+        s.insert(s.end(), grid.begin() + long(i * 3 * 5), grid.begin() + long(i * 3 * 5 + 5));
+    }
+    s.push_back(0x7F);
+    s.push_back(0x4B);
+    return s;
+}
+
 TEST_F(ExtractMap, EveryBlockTypeAndHiddenBlocks) {
     extract_map(cr.run, 0x10, 0xFF);
     EXPECT_EQ(read_whole(dir.file("map10.zvm")),
               map_file({0x01, 0x01, 0x02, 0x02, 0, 0, 0, 0, 0, 0, 0, 0}, tile_layout(280),
-                       compress_block_layout(every_block_type(true)), {0xFF, 0xFF}, enemy_section));
+                       every_block_type_section(), {0xFF, 0xFF}, enemy_section));
     // The type 8 entry is reported, with a pause, and the file written all the same.
     std::string out = cr.output();
     EXPECT_NE(out.find("\nFound block-type 0x08 at 0x"), std::string::npos) << out;
