@@ -91,7 +91,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     doc.tick_count = in.tick;
     render_map(doc, back);
 
-    const ClampedMouse mouse = sample_mouse(doc, in);
+    ClampedMouse mouse = sample_mouse(doc, in);
     build_cursor_sprite(doc, back, sprite);
     block_drawing_pass(doc, back, mouse.x, mouse.y, in.held(Key::L), in.held(Key::R));
 
@@ -104,6 +104,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
         if (doc.hud_shown) {
             draw_hud(doc, back);
             hover_test(doc, mouse);
+            mouse.hover_tested = true;
             if (doc.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
             else

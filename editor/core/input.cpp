@@ -79,7 +79,7 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
 
     const int dx = mouse.x - int(int16_t(doc.sampled_mouse_x));
     const int dy = mouse.y - int(int16_t(doc.sampled_mouse_y));
-    if (doc.button_held && (dx != 0 || dy != 0)) {
+    if (doc.button_held && mouse.hover_tested && (dx != 0 || dy != 0)) {
         if (doc.hovered_object == HOVER_START) {
             drag_coordinate(doc.start_x, dx);
             drag_coordinate(doc.start_y, dy);

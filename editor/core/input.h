@@ -45,6 +45,10 @@ struct Document;
 struct ClampedMouse {
     int x = 0;
     int y = 0;
+    // Whether this frame's HUD pass ran the object hover test. Without it the
+    // hovered object is only remembered, not under the pointer, and a drag
+    // must not move it.
+    bool hover_tested = false;
 };
 
 // Frame step 1-4: the panel mouse position (before clamping), the pointer
@@ -55,7 +59,8 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
 void move_camera(Document& doc, const InputSnapshot& in);
 
 // The debounced left button, then the drag of the hovered object by the
-// pointer's movement since the previous frame.
+// pointer's movement since the previous frame (only in frames whose HUD pass
+// tested the hover).
 void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse);
 
 // Which object (if any) the pointer is over; kept while the button is held so

@@ -169,6 +169,26 @@ TEST(ObjectDrag, KeepsItsObjectAcrossTheMapAndOutsideTheView) {
     EXPECT_EQ(s.doc.undo_count, 0) << "object moves are not undoable";
 }
 
+// With the HUD hidden the hover test does not run: the hovered object is
+// remembered for when the HUD returns, but a press elsewhere must not drag it.
+TEST(ObjectDrag, NoDragOfARememberedObjectWhileTheHudIsHidden) {
+    Session s(with_objects());
+    s.frame(Input().mouse(100, 190));
+    ASSERT_EQ(s.doc.hovered_object, HOVER_START);
+    s.tap(Key::F11);
+    s.frames(3, Input().mouse(300, 400).button());
+    s.frames(3, Input().mouse(350, 420).button());
+    s.frame(Input().mouse(350, 420));
+    EXPECT_EQ(s.doc.start_x, 100);
+    EXPECT_EQ(s.doc.start_y, 200);
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START) << "still remembered";
+    s.tap(Key::F11);
+    s.frame(Input().mouse(100, 190));
+    s.frames(2, Input().mouse(100, 190).button());
+    s.frame(Input().mouse(110, 195).button());
+    EXPECT_EQ(s.doc.start_x, 110) << "with the HUD back, dragging works again";
+}
+
 TEST(ObjectDrag, SingleFramePressDoesNothing) {
     Session s(with_objects());
     s.frame(Input().mouse(100, 190).button());
