@@ -151,9 +151,7 @@ bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Plat
     return true;
 }
 
-bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform,
-               FramePresenter* presenter) {
+bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform) {
     const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
-    if (presenter) presenter->show_frame(back);
     return frame_keys(doc, in, mouse, platform);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // One frame of the editor's main loop, in the order the loop has always used.
 // The shell waits for the timer tick, calls frame_draw, shows the back buffer,
-// then calls frame_keys. run_frame does all three for a scripted session.
+// then calls frame_keys.
 #include "editor/core/canvas.h"
 #include "editor/core/document.h"
 #include "editor/core/input.h"
 #include "editor/core/platform.h"
 
-// Key handling wants the throttle after most actions.
+// The pause after most key actions: a held key acts about 7 times a second.
 constexpr int THROTTLE_MS = 125;
 constexpr const char* SCREEN_SHOT_FILE = "dump.bmp";
 
@@ -23,11 +23,5 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
 // C. Returns false when Esc asks to quit.
 bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform);
 
-// A whole frame; the platform is shown the frame through show_frame when it
-// wants it (the shell copies it to the screen there).
-struct FramePresenter {
-    virtual ~FramePresenter() = default;
-    virtual void show_frame(const Canvas& back) = 0;
-};
-bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform,
-               FramePresenter* presenter = nullptr);
+// A whole frame without a screen in between, as the tests and tools run it.
+bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform);
