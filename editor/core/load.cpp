@@ -130,6 +130,17 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
         std::fclose(resource);
         return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
     }
+    // A damaged map is named as such before its theme byte is trusted.
+    if (map_read) {
+        MapLayout layout;
+        Bytes blocks;
+        problem = read_layout(image, layout);
+        if (problem.empty()) problem = read_blocks(image, layout, blocks);
+        if (!problem.empty()) {
+            std::fclose(resource);
+            return damaged_map(doc, problem);
+        }
+    }
 
     if (theme_arg) {
         doc.theme_path = theme_arg;

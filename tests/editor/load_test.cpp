@@ -401,3 +401,15 @@ TEST(LoadFailures, PathsLongerThan255CharactersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoadFailures, DamagedMapIsNamedBeforeItsThemeIsLookedFor) {
+    Install in;
+    // Too short to hold its attribute bytes: its theme byte means nothing.
+    const std::string path = in.map({'Z', 'M', 'A', 'P', 0x80, 0x00, 0x01});
+    Document doc;
+    EXPECT_EQ(load(doc, in.exe, path), "ERROR: Map \"" + path + "\" is damaged: file is too short for a map header!");
+}
+
+}  // namespace
