@@ -73,22 +73,36 @@ EnemyPlan MapBuilder::enemies() {
     e.data_apart = spec.enemy_data_apart;
     e.spare = (spec.map % 3 == 0) ? 0x00C0FFEEu : 0;
     e.art_load = {uint16_t(0x0100 | spec.theme), uint16_t(0x0200 | spec.width), uint16_t(0x0300 | spec.map)};
+    // In tall maps the enemies stand on ledges at every height, elsewhere on
+    // the ground, spread out so that their labels do not cover each other.
+    std::vector<std::pair<int, int>> ledges;
+    for (int y = 1; y < rows - 1 && spec.height >= 2; ++y)
+        for (int x = 6; x < cols - 6; ++x) {
+            uint8_t below = tile(x, y + 1);
+            if (air(x, y) && (below == mt_platform_left || below == mt_platform_middle || below == mt_bridge))
+                ledges.push_back({x, y + 1});
+        }
     for (int i = 0; i < spec.enemies; ++i) {
         int x = 8 + (cols - 16) * (i + 1) / (spec.enemies + 1);
         while (x < cols - 1 && pit(x)) ++x;
         int y = pit(x) ? rows / 2 : ground[size_t(x)];
+        if (!ledges.empty()) {
+            auto ledge = ledges[ledges.size() * size_t(i) / size_t(spec.enemies)];
+            x = ledge.first;
+            y = ledge.second;
+        }
         uint8_t kind = named_kinds[size_t(spec.map + i * 7) % sizeof named_kinds];
         if (i == 5) kind = 2;  // a kind the editor has no name for
         uint16_t parameter = uint16_t(i % 4);
         if (i == 1) parameter = 0x14;
         if (i == 2) parameter = 0x15;
+        // Y a little above the surface, where the name label shows clear of it.
         std::array<uint8_t, 8> r{kind, uint8_t(i % 3), uint8_t(parameter >> 8), uint8_t(parameter),
-                                 uint8_t((x * 16 + 8) >> 8), uint8_t(x * 16 + 8), uint8_t((y * 16) >> 8), uint8_t(y * 16)};
+                                 uint8_t((x * 16 + 8) >> 8), uint8_t(x * 16 + 8), uint8_t((y * 16 - 12) >> 8), uint8_t(y * 16 - 12)};
         e.records.push_back(r);
     }
     return e;
 }
-
 
 std::vector<MapPlan> make_maps() {
     std::vector<MapPlan> out;
