@@ -15,20 +15,14 @@ namespace {
 // reported by name instead of being silently lost after all the decoding.
 std::FILE* create_output(Run& run, const std::string& name) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) {
-        run.con.error("cannot create file \"%s\"", name.c_str());
-        run.con.pause();
-    }
+    if (!f) run.con.error("cannot create file \"%s\"", name.c_str());
     return f;
 }
 
 void finish_output(Run& run, std::FILE* f, const std::string& name) {
     bool written = run.buf.write_out(f);
     if (std::fclose(f) != 0) written = false;
-    if (!written) {
-        run.con.error("could not write all of \"%s\"", name.c_str());
-        run.con.pause();
-    }
+    if (!written) run.con.error("could not write all of \"%s\"", name.c_str());
 }
 
 // Decodes one block of a fixed-layout file. A stream whose last copy runs

@@ -314,9 +314,7 @@ TEST_P(OutputCannotBeCreated, IsReportedByNameAndNothingIsDecoded) {
         extract_theme(cr.run, GetParam().theme);
 
     std::string out = cr.output();
-    EXPECT_EQ(out.rfind(std::string("ERROR: cannot create file \"") + GetParam().file + "\"\n", 0), 0u) << out;
-    EXPECT_EQ(out.find("Writing"), std::string::npos) << out;
-    EXPECT_EQ(out.find("COMPRESSED"), std::string::npos) << out;
+    EXPECT_EQ(out, std::string("ERROR: cannot create file \"") + GetParam().file + "\"\n");
     EXPECT_EQ(cr.run.con.errors, 1);
 }
 

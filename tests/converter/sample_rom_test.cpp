@@ -96,6 +96,20 @@ TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
     EXPECT_GE(chase_and_weather, 1);
 }
 
+TEST(SampleRom, RomsmithWritesTheThemeAndTheResourceFileInOneRun) {
+    TempDir dir;
+    ASSERT_TRUE(write_file_atomic(dir.file("sample.bin").c_str(), sample().rom));
+    ProgramResult r = run_program(romsmith_path(), {"sample.bin", "-theme", "A", "-resource"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("\nWriting theme as \"themea.zvt\"...\n\n", 0), 0u) << r.out;
+    EXPECT_GT(r.out.find("\nWriting Tessrin data as \"tessrin.dat\"...\n\n"), r.out.find("themea.zvt")) << r.out;
+    Bytes theme, resource;
+    ASSERT_TRUE(read_file(dir.file("themea.zvt").c_str(), theme));
+    ASSERT_TRUE(read_file(dir.file("tessrin.dat").c_str(), resource));
+    EXPECT_TRUE(theme == sample().theme_files[10]);
+    EXPECT_TRUE(resource == sample().resource_file);
+}
+
 TEST(SampleRom, FirstLevelsPlayPresentMapsWithNames) {
     CapturedRun cr;
     cr.run.rom.bytes = sample().rom;
