@@ -5,8 +5,6 @@
 // objects. Block and end-object pixels are theme palette values; the sample
 // themes keep the same colours at those values (black 2, greys 3 and 4,
 // white 5, gold 6, blue-grey 7, red 8, cyan 15).
-#include <cstdlib>
-
 #include "tools/sample_rom.h"
 
 namespace {

@@ -45,7 +45,6 @@ constexpr uint8_t forest_source[16] = {0, 1, 11, 1, 4, 7, 10, 9, 14, 7, 6, 2, 3,
 
 struct Painter {
     const ThemeStyle& style;
-    Random rng;
 
     Picture texture(uint32_t seed) {
         Random r(seed * 2654435761u + 7);
@@ -326,7 +325,7 @@ ThemeData make_theme(uint8_t theme) {
     t.colours2[0] = s.background;
     for (int i = 1; i < 8; ++i) t.colours2[size_t(i)] = uint16_t(s.background ^ uint16_t(i << 1));
 
-    Painter painter{s, Random(theme)};
+    Painter painter{s};
     struct Entry {
         uint8_t metatile;
         Picture picture;
