@@ -39,7 +39,7 @@ struct SampleFiles {
         for (const char* t : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A"})
             run_program(bin("romsmith"), {"rom.bin", "-theme", t}, dir.path);
         for (int m = 0; m <= (every_map ? 0x7D : 0x02); ++m) {
-            char hex[3], name[16];
+            char hex[9], name[16];
             std::snprintf(hex, sizeof hex, "%02X", m);
             std::snprintf(name, sizeof name, "map%02x.zvm", m);
             run_program(bin("romsmith"), {"rom.bin", "-map", hex}, dir.path);
