@@ -1,5 +1,7 @@
 #include "converter/byte_buffer.h"
 
+#include <algorithm>
+
 uint8_t ByteBuffer::get() {
     if (position < size) return data[position++];
     return 0;
@@ -10,12 +12,17 @@ void ByteBuffer::put(uint8_t b) {
         data[position++] = b;
         return;
     }
-    if (size == max_size) {
+    if (position >= max_size) {
         overflowed = true;
         return;
     }
-    ++size;
+    // A seek may have left the position past the end: the gap becomes zero
+    // bytes, as in a file written past its end, instead of a write outside
+    // the storage.
+    const uint16_t old_size = size;
+    size = uint16_t(position + 1);
     if (data.size() < size) data.resize(size);
+    std::fill(data.begin() + old_size, data.begin() + position, uint8_t(0));
     data[position++] = b;
 }
 

@@ -18,7 +18,8 @@ struct ByteBuffer {
 
     // Next byte at the position, or 0 (position unchanged) at or past the end.
     uint8_t get();
-    // Overwrites the byte at the position, or appends at the end.
+    // Overwrites the byte at the position, or appends at the end (a position
+    // past the end first extends the stream with zero bytes up to it).
     void put(uint8_t b);
     // whence 0: from start, 1: from position, 2: back from the end.
     // Returns 1 (and changes nothing) for any other whence.

@@ -85,3 +85,36 @@ TEST(ByteBuffer, SwapBytes) {
     EXPECT_EQ(swap_bytes(0x12345678, 4), 0x78563412u);
     EXPECT_EQ(swap_bytes(0x00FF, 2), 0xFF00u);
 }
+
+// A position moved past the end by seek: the next put must not write outside
+// the stream's storage; the bytes between the old end and the put read as 0.
+TEST(ByteBuffer, PutBeyondTheEndFillsTheGapWithZeros) {
+    struct Case {
+        int16_t n;
+        int whence;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {2, 1, {1, 2, 3, 0, 0, 9}},
+        {-1, 2, {1, 2, 3, 0, 9}},
+        {40, 0, [] {
+             Bytes b(41, 0);
+             b[0] = 1, b[1] = 2, b[2] = 3, b[40] = 9;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        ByteBuffer b = filled(3);
+        ASSERT_EQ(b.seek(c.n, c.whence), 0);
+        b.put(9);
+        EXPECT_EQ(b.size, c.expected.size()) << c.n;
+        EXPECT_EQ(b.position, c.expected.size()) << c.n;
+        EXPECT_EQ(b.bytes(), c.expected) << c.n;
+    }
+    // A stream cut short keeps its old bytes in storage; they must not come back.
+    ByteBuffer cut = filled(10);
+    cut.size = cut.position = 4;
+    cut.seek(2, 1);
+    cut.put(9);
+    EXPECT_EQ(cut.bytes(), (Bytes{1, 2, 3, 4, 0, 0, 9}));
+}
