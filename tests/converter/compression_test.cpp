@@ -132,6 +132,13 @@ struct DecodeCase {
 };
 
 TEST(Decompress, KnownStreams) {
+    // 0x102 bytes whose first three and last two differ from zero, so a copy
+    // from distance 0x102 and one from distance 2 give different bytes.
+    Bytes far_prefix(0x102, 0);
+    far_prefix[0] = 0xA1, far_prefix[1] = 0xA2, far_prefix[2] = 0xA3;
+    far_prefix[0x100] = 0xB1, far_prefix[0x101] = 0xB2;
+    Bytes far_prefix_copied = far_prefix;
+    far_prefix_copied.insert(far_prefix_copied.end(), {0xA1, 0xA2, 0xA3});
     const DecodeCase cases[] = {
         {"empty flag area, no target", {0x00, 0x00}, 0, {}, {}, 0, 2},
         {"empty flag area is padded to the target", {0x00, 0x00}, 5, {}, Bytes(5, 0), 5, 2},
@@ -140,7 +147,7 @@ TEST(Decompress, KnownStreams) {
         {"counted long copy", {0x00, 0x01, 0xA3, 0x41, 0x01, 0x05}, 6, {}, Bytes(6, 0x41), 6, 6},
         {"distance 0 appends one zero fewer", {0x00, 0x01, 0xA3, 0x41, 0x00, 0x04}, 4, {}, {0x41, 0, 0, 0}, 4, 6},
         // 0 1 001 00: a 3-byte copy from distance 0x100 + 0x02
-        {"long copy with high distance bits", {0x00, 0x01, 0x48, 0x02}, 3, Bytes(0x102, 0), Bytes(0x105, 0), 3, 4},
+        {"long copy with high distance bits", {0x00, 0x01, 0x48, 0x02}, 3, far_prefix, far_prefix_copied, 3, 4},
         {"copy before the stream start reads zeros", {0x00, 0x01, 0x90, 0x41, 0x03}, 4, {}, {0x41, 0, 0, 0x41}, 4, 5},
         {"copy reaches into earlier content", {0x00, 0x01, 0x20, 0x03}, 3, {0x11, 0x22, 0x33, 0x44}, {0x11, 0x22, 0x33, 0x44, 0x22, 0x33, 0x44}, 3, 4},
         {"a final copy may pass the target", {0x00, 0x01, 0xA3, 0x41, 0x01, 0x05}, 3, {}, Bytes(6, 0x41), 3, 6},
