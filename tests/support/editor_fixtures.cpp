@@ -26,8 +26,15 @@ void put_columns(uint8_t* out, int columns, int rows, PixelFn pixel) {
 
 }  // namespace
 
-uint8_t resource_pixel(unsigned pattern, int x, int y) { return uint8_t((pattern * 7 + unsigned(x) + unsigned(y) * 3) % 16); }
-uint8_t glyph_pixel(unsigned glyph, int x, int y) { return uint8_t((glyph * 5 + unsigned(x) * 3 + unsigned(y)) % 16); }
+// The x * y term grows with every 16 patterns, so that no two resource
+// patterns and no two glyphs are alike: a picture drawn from pattern 0x22
+// where 0x12 belongs, or a character drawn with glyph 16 for glyph 0, shows.
+uint8_t resource_pixel(unsigned pattern, int x, int y) {
+    return uint8_t((pattern * 7 + unsigned(x) + unsigned(y) * 3 + (pattern >> 4) * unsigned(x * y)) % 16);
+}
+uint8_t glyph_pixel(unsigned glyph, int x, int y) {
+    return uint8_t((glyph * 5 + unsigned(x) * 3 + unsigned(y) + (glyph >> 4) * unsigned(x * y)) % 16);
+}
 uint8_t theme_pixel(unsigned p, int x, int y) { return uint8_t((p * 3 + unsigned(x) + unsigned(y) * 5) % 16); }
 uint8_t start_art_pixel(int x, int y) { return uint8_t((x + y) % 13); }
 uint8_t end_art1_pixel(int x, int y) { return uint8_t((x * 2 + y) % 11); }
