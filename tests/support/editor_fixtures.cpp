@@ -35,7 +35,11 @@ uint8_t resource_pixel(unsigned pattern, int x, int y) {
 uint8_t glyph_pixel(unsigned glyph, int x, int y) {
     return uint8_t((glyph * 5 + unsigned(x) * 3 + unsigned(y) + (glyph >> 4) * unsigned(x * y)) % 16);
 }
-uint8_t theme_pixel(unsigned p, int x, int y) { return uint8_t((p * 3 + unsigned(x) + unsigned(y) * 5) % 16); }
+// Theme patterns likewise, with one pixel kept 0 so that every one has a zero.
+uint8_t theme_pixel(unsigned p, int x, int y) {
+    if (x == 3 && y == 5) return 0;
+    return uint8_t((p * 3 + unsigned(x) + unsigned(y) * 5 + (p >> 4) * unsigned(x * y) + (p >> 8) * unsigned(y * y)) % 16);
+}
 uint8_t start_art_pixel(int x, int y) { return uint8_t((x + y) % 13); }
 uint8_t end_art1_pixel(int x, int y) { return uint8_t((x * 2 + y) % 11); }
 uint8_t end_art2_pixel(int x, int y) { return uint8_t((x + y * 2) % 9); }
