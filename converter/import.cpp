@@ -7,6 +7,7 @@
 // is built in memory and replaces the file in one rename.
 #include "converter/import.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +109,26 @@ bool replace_file(const std::string& path, const Bytes& bytes) {
     return true;
 }
 
+// A level whose map has no map file points at the level data base instead of
+// a level header, so the game cannot play it. The import still writes what it
+// was given (importing a few maps is a way of working), but says so.
+void warn_of_levels_without_maps(Console& con, const std::vector<MapRecord>& maps) {
+    std::vector<int> levels;
+    for (int level = 0; level < level_count; ++level) {
+        const uint8_t m = import_level_order[level];
+        if (m >= map_count || !maps[m].present) levels.push_back(level);
+    }
+    if (levels.empty()) return;
+    const size_t n = levels.size();
+    con.print("WARNING: %zu level%s a map that has no map file; the game cannot play %s:", n,
+              n == 1 ? " plays" : "s play", n == 1 ? "it" : "them");
+    // Eight to a line, so that a long list stays readable in a console.
+    for (size_t i = 0; i < n; ++i)
+        con.print("%s%02X (map %02X)", i % 8 ? ", " : i ? ",\n  " : "\n  ", unsigned(levels[i]),
+                  unsigned(import_level_order[levels[i]]));
+    con.print("\n");
+}
+
 }  // namespace
 
 uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
@@ -151,6 +172,7 @@ void import_maps(Run& run) {
         con.print("\nnothing was imported; the ROM file is unchanged\n");
         return;
     }
+    warn_of_levels_without_maps(con, maps);
 
     Bytes rom = run.rom.bytes;
     RomWriter out{rom, import_base};

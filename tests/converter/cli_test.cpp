@@ -304,10 +304,11 @@ TEST(Romsmith, ExtractionRunsBeforeTheImport) {
     ProgramResult r = romsmith({"rom.bin", "-import", "-map", "05"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     const size_t writing = r.out.find("Writing map as \"map05.zvm\"");
-    const size_t importing = r.out.find("map05.zvm\nstarting level\n");
+    const size_t importing = r.out.find("map05.zvm\n");
     ASSERT_NE(writing, std::string::npos) << r.out;
     ASSERT_NE(importing, std::string::npos) << r.out;
     EXPECT_LT(writing, importing);
+    EXPECT_LT(importing, r.out.find("starting level\n"));
 
     Bytes rom;
     ASSERT_TRUE(read_file(dir.file("rom.bin").c_str(), rom));

@@ -2,6 +2,7 @@
 // reader of the rebuilt tables; damaged map files leave the ROM untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,7 +208,17 @@ TEST(Import, OneMapIntoA1MiBRom) {
         expected += line;
     }
     expected += "level headers\npointers\n\nadjusting file size...\nfixing checksum...\nfreeing data...\ndone!\n";
-    EXPECT_EQ(r.out, expected);
+    // Every level but 0x33, which plays map 0x05, lacks its map.
+    const std::string warning = "WARNING: 105 levels play a map that has no map file; the game cannot play them:\n";
+    const size_t w = r.out.find(warning), w_end = r.out.find("starting level\n");
+    ASSERT_EQ(w, std::string("map05.zvm\n").size()) << r.out;
+    ASSERT_NE(w_end, std::string::npos);
+    const std::string list = r.out.substr(w + warning.size(), w_end - w - warning.size());
+    EXPECT_EQ(list.substr(0, 15), "  00 (map 4A), ");
+    EXPECT_NE(list.find("32 (map 38), 34 (map 30)"), std::string::npos) << list;
+    EXPECT_EQ(list.find("(map 05)"), std::string::npos);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 14);
+    EXPECT_EQ(r.out.substr(0, w) + r.out.substr(w_end), expected);
 }
 
 TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
@@ -332,4 +343,53 @@ TEST(Import, RewritesTheFileBehindALinkAndKeepsItsPermissions) {
     EXPECT_EQ(fs::file_size(dir.file("real.bin")), 0x200000u);
     EXPECT_EQ(fs::status(dir.file("real.bin")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Levels of the level order whose map has no map file get no level header in
+// the rebuilt data: the import says which, and still imports the rest.
+TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
+    // The maps that levels 0x02 and 0x69 play, in the level order every import writes.
+    const uint8_t map_of_level_02 = 0x2D, map_of_level_69 = 0x09;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> left_out;
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"two levels without their map", {map_of_level_02, map_of_level_69},
+         "WARNING: 2 levels play a map that has no map file; the game cannot play them:\n  02 (map 2D), 69 (map 09)\n"},
+        {"nine levels: eight to a line",
+         {0x4A, 0x4B, 0x2D, 0x2E, 0x01, 0x00, 0x02, 0x0E, 0x09},
+         "WARNING: 9 levels play a map that has no map file; the game cannot play them:\n"
+         "  00 (map 4A), 01 (map 4B), 02 (map 2D), 03 (map 2E), 04 (map 01), 05 (map 00), 06 (map 02), 07 (map 0E),\n"
+         "  69 (map 09)\n"},
+        {"every level has its map", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RomImage img = test_rom();
+        ASSERT_TRUE(img.save(dir.file("rom.bin")));
+        const Bytes file = map_file_bytes(test_map(1, 0x01, 1, 3));
+        // Every map but those left out, including maps that no level plays.
+        for (int m = 0; m < map_count; ++m)
+            if (std::find(c.left_out.begin(), c.left_out.end(), m) == c.left_out.end()) write_map(dir, uint8_t(m), file);
+
+        ProgramResult r = import(dir);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const size_t starting = r.out.find("starting level\n");
+        ASSERT_NE(starting, std::string::npos) << r.out;
+        const std::string before = r.out.substr(0, starting);
+        const size_t warning = before.find("WARNING: ");
+        if (*c.warning) {
+            ASSERT_NE(warning, std::string::npos) << r.out;
+            EXPECT_EQ(before.substr(warning), c.warning);
+        } else {
+            EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
+        }
+        EXPECT_NE(r.out.find("done!\n"), std::string::npos);
+        Bytes rom = read_rom(dir);
+        const bool has_02 = std::find(c.left_out.begin(), c.left_out.end(), map_of_level_02) == c.left_out.end();
+        EXPECT_EQ(word(rom, import_map_pointers + 2u * map_of_level_02) != 0, has_02);
+    }
 }
