@@ -210,17 +210,22 @@ void draw_enemy_labels(const Document& doc, Canvas& back) {
         if (name[0] == '\0') continue;
         const uint16_t ex = uint16_t((doc.enemies[at + 4] << 8) | doc.enemies[at + 5]);
         const uint16_t ey = uint16_t((doc.enemies[at + 6] << 8) | doc.enemies[at + 7]);
-        const int16_t x = int16_t(uint16_t(ex - 16 * doc.camera_x));
-        const int16_t y = int16_t(uint16_t(ey - 16 * doc.camera_y));
+        // Placed in full-width arithmetic: a level more than 4096 squares wide
+        // has views whose distance to an enemy does not fit in 16 bits, and
+        // wrapping it would show the label where no enemy stands.
+        const int x = int(ex) - 16 * int(doc.camera_x);
+        const int y = int(ey) - 16 * int(doc.camera_y);
         draw_text(doc, back, TEXT_MAP_VIEW, x, y, 8, 0x81, name);
     }
 }
 
-// An object picture stored as columns 8 pixels wide, 4 bytes per row. Its
-// corner is unsigned, so a corner left of or above the level lies far right
-// or below and the picture is not drawn.
-void draw_object(const Document& doc, Canvas& back, const uint8_t* art, int columns, int rows, uint16_t cx,
-                 uint16_t cy, uint8_t base) {
+// An object picture stored as columns 8 pixels wide, 4 bytes per row. A
+// picture whose corner lies left of or above the level is not drawn at all
+// (its corner, taken as an unsigned 16-bit value, would lie far right or
+// below, which in a level wider than 65535 pixels is a place in the level).
+void draw_object(const Document& doc, Canvas& back, const uint8_t* art, int columns, int rows, long cx, long cy,
+                 uint8_t base) {
+    if (cx < 0 || cy < 0) return;
     const long view_x = 16L * doc.camera_x;
     const long view_y = 16L * doc.camera_y;
     for (int col = 0; col < columns; ++col) {
@@ -268,7 +273,7 @@ void render_map(Document& doc, Canvas& back) {
     }
     if (!doc.objects_shown) return;
     draw_enemy_labels(doc, back);
-    draw_object(doc, back, doc.start_art, 3, 32, uint16_t(doc.start_x - 11), uint16_t(doc.start_y - 32), 0x90);
-    draw_object(doc, back, doc.end_art1, 2, 16, uint16_t(doc.end_x - 8), doc.end_y, 0);
-    draw_object(doc, back, doc.end_art2, 5, 32, uint16_t(doc.end_x - 6), uint16_t(doc.end_y - 32), 0);
+    draw_object(doc, back, doc.start_art, 3, 32, long(doc.start_x) - 11, long(doc.start_y) - 32, 0x90);
+    draw_object(doc, back, doc.end_art1, 2, 16, long(doc.end_x) - 8, long(doc.end_y), 0);
+    draw_object(doc, back, doc.end_art2, 5, 32, long(doc.end_x) - 6, long(doc.end_y) - 32, 0);
 }

@@ -386,6 +386,33 @@ TEST(RenderObjects, LabelsFollowTheCameraAndClipToTheView) {
     EXPECT_EQ(e.at(480, 100), 0);
 }
 
+TEST(RenderObjects, NothingWrapsIntoTheViewOfAVeryWideLevel) {
+    // 206 screens: the camera can stand at column 4090, level x 65440. An
+    // enemy at x 100 lies 65340 pixels left of the view; taken modulo 65536
+    // that distance would put its label at view x 196. The end object at
+    // x 0 has its lower part's corner 8 pixels left of the level; taken as
+    // an unsigned 16-bit value that corner is x 65528, inside this view.
+    MapFile map = fixture::make_map(206, 1, 1);
+    map.enemies = fixture::enemy_section({{15, 100, 40}, {3, 65500, 80}});
+    map.start_x = 5;
+    map.start_y = 40;
+    map.end_x = 0;
+    map.end_y = 0;
+    Document doc = fixture::load_document(map);
+    ASSERT_EQ(doc.columns(), 4120);
+    doc.camera_x = 4090;
+    Document bare = doc;
+    bare.objects_shown = 0;
+    const Canvas back = render(doc), ref = render(bare);
+    // "ROBOT" at level x 65500 is in view at 60; "UFO" is nowhere in it.
+    EXPECT_TRUE(fixture::cell_shows_glyph(back, 'R' - 'A', 60, 80, 0x81));
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (y < 80 || y >= 88 || x < 60 || x >= 100) {
+                ASSERT_EQ(back.at(x, y), ref.at(x, y)) << x << "," << y;
+            }
+}
+
 TEST(RenderObjects, StartObjectCornerIsUnsigned) {
     struct Case {
         uint16_t start_x;
