@@ -4,26 +4,11 @@
 // the converter reads them or in free space claimed through SampleImage.
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
+#include "converter/import.h"
 #include "converter/level_tables.h"
 #include "tools/sample_rom.h"
 
 namespace {
-
-// The game program's references to the level data, which an import points
-// at its rebuilt copy: the value each holds and where.
-struct ProgramPointer {
-    uint32_t value;
-    uint32_t offsets[11];
-    int count;
-};
-constexpr ProgramPointer program_pointers[] = {
-    {level_data_base, {0x690, 0x6B8, 0x11A50, 0x19AF8}, 4},
-    {level_order_pointer_offset,
-     {0x236C, 0xBCD2, 0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0, 0x3051A, 0x3075C, 0x307E4},
-     11},
-    {map_pointers_offset, {0x11A44, 0x19AEC}, 2},
-};
-
 
 uint32_t place_graphics(SampleImage& img, Zones& z, const Bytes& data, const std::string& what) {
     if (z.graphics.next + data.size() + 2 <= z.graphics.end) return img.place(z.graphics, data, what);
@@ -63,9 +48,13 @@ void cartridge_header(SampleImage& img) {
     img.put(0x200, {0x4E, 0x71, 0x60, 0xFE}, "program entry");  // nop; bra.s to itself
 }
 
+// The game program's references to the level data sit where an import
+// redirects them; before an import they point at the original tables.
 void program_references(SampleImage& img) {
-    for (const ProgramPointer& p : program_pointers)
-        for (int i = 0; i < p.count; ++i) img.put_pointer(p.offsets[i], p.value, "program pointer to the level data");
+    for (const PointerPatch& p : import_pointer_patches) {
+        uint32_t original = level_data_base + (p.value - import_base);
+        img.put_pointer(p.offset, original, "program pointer to the level data");
+    }
 }
 
 // ---- themes ----
@@ -143,9 +132,7 @@ void resources(SampleImage& img, Zones& z) {
 }
 
 void finish(SampleImage& img) {
-    uint16_t sum = 0;
-    for (size_t at = 0x200; at + 1 < img.bytes.size(); at += 2) sum = uint16_t(sum + ((img.bytes[at] << 8) | img.bytes[at + 1]));
-    img.poke_word(0x18E, sum);
+    img.poke_word(rom_checksum_at, cartridge_checksum(img.bytes.data(), img.bytes.size()));
 }
 
 }  // namespace

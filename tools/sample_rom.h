@@ -184,9 +184,6 @@ std::vector<MapPlan> make_maps();
 
 // ---- the whole image (sample_levels.cpp, sample_cartridge.cpp, sample_image.cpp) ----
 
-// The level order the sample cartridge's tables hold: 106 map numbers.
-extern const std::array<uint8_t, 106> sample_level_order;
-
 // Free space of the image, by what goes there.
 struct Zones {
     Zone levels{0x40440, 0x50000};     // level order and headers: within 64 KiB of the base
