@@ -1,5 +1,7 @@
 #include "editor/core/input.h"
 
+#include <cstdint>
+
 #include "editor/core/document.h"
 
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
@@ -55,11 +57,14 @@ void move_camera(Document& doc, const InputSnapshot& in) {
 
 namespace {
 
-// Moves one coordinate by the pointer's movement; positions are signed here
-// and never go below 0.
+// Moves one coordinate by the pointer's movement. Positions are signed 16-bit
+// here: they never go below 0, and on a very wide map they stop at the largest
+// positive value instead of wrapping negative and jumping back to 0.
 void drag_coordinate(uint16_t& v, int delta) {
-    const int16_t moved = int16_t(int16_t(v) + delta);
-    v = uint16_t(moved < 0 ? 0 : moved);
+    int moved = int(int16_t(v)) + delta;
+    if (moved < 0) moved = 0;
+    if (moved > INT16_MAX) moved = INT16_MAX;
+    v = uint16_t(moved);
 }
 
 }  // namespace

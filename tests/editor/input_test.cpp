@@ -189,6 +189,27 @@ TEST(ObjectDrag, NoDragOfARememberedObjectWhileTheHudIsHidden) {
     EXPECT_EQ(s.doc.start_x, 110) << "with the HUD back, dragging works again";
 }
 
+// Positions are signed 16-bit values: an object dragged right past 32767 on a
+// very wide map must stop there, not wrap negative and jump back to 0.
+TEST(ObjectDrag, StopsAtTheLargestPositionInsteadOfWrapping) {
+    Document doc = make_test_document(104, 1);  // 2080 columns, 33280 pixels
+    doc.camera_x = 2030;                        // the view starts at pixel 32480
+    doc.start_x = 32760;
+    doc.start_y = 100;
+    doc.end_x = 300;
+    doc.end_y = 100;
+    Session s(std::move(doc));
+    s.frames(2, Input().mouse(280, 90).button());
+    ASSERT_EQ(s.doc.hovered_object, HOVER_START);
+    s.frame(Input().mouse(300, 90).button());
+    EXPECT_EQ(s.doc.start_x, 32767);
+    s.frames(2, Input().mouse(300, 90).button().keys({Key::Right}));
+    EXPECT_EQ(s.doc.start_x, 32767) << "the camera carries it no further";
+    s.frame(Input().mouse(250, 90).button());
+    EXPECT_EQ(s.doc.start_x, 32717) << "and it comes back with the pointer";
+    EXPECT_EQ(s.doc.start_y, 100);
+}
+
 TEST(ObjectDrag, SingleFramePressDoesNothing) {
     Session s(with_objects());
     s.frame(Input().mouse(100, 190).button());
