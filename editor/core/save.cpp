@@ -1,6 +1,27 @@
 #include "editor/core/save.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "formats/map_file.h"
+
+namespace {
+
+// The save replaces the map through a new file, which a folder lets through
+// even when the map itself has been made read-only. Writing in place would
+// fail then, so the save fails too: the user's protection is kept. Opening
+// for appending needs the right to write and changes nothing in the file.
+bool map_may_be_written(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
 
 std::string build_saved_map(const Document& doc, Bytes& out) {
     out.clear();
@@ -30,7 +51,7 @@ bool save_map(const Document& doc, Platform& platform) {
         platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\": " + problem);
         return false;
     }
-    if (!write_file_atomic(doc.map_path.c_str(), bytes)) {
+    if (!map_may_be_written(doc.map_path) || !write_file_atomic(doc.map_path.c_str(), bytes)) {
         platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\"!");
         return false;
     }

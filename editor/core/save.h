@@ -13,6 +13,7 @@ std::string build_saved_map(const Document& doc, Bytes& out);
 
 // Writes the map next to its file under a temporary name and moves it over
 // the map only when every byte is out, so a failed save never leaves a
-// truncated map. On success the screen is blanked (the sign of a save); on
+// truncated map; a map that cannot be written in place (made read-only) is
+// not replaced. On success the screen is blanked (the sign of a save); on
 // failure a message names the file. The document is never changed.
 bool save_map(const Document& doc, Platform& platform);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "editor/core/load.h"
 #include "editor/core/save.h"
@@ -243,5 +244,35 @@ TEST(Save, RebuiltThemeThatNoLongerFitsTheBackgroundIsRefused) {
     ASSERT_TRUE(read_file(l.map_path.c_str(), after));
     EXPECT_EQ(after, before);
 }
+
+// A map made read-only while the editor runs is not replaced behind the
+// user's back: the save fails with the message and the file stays as it was.
+// The save runs in a child without root's right to write read-only files.
+TEST(Save, ReadOnlyMapIsNotReplaced) {
+    Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
+    if (geteuid() == 0) {
+        for (const std::string& f : {l.dir.path, l.map_path}) ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(l.dir.path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(l.map_path.c_str(), 0444), 0);
+    Bytes before;
+    ASSERT_TRUE(read_file(l.map_path.c_str(), before));
+    l.doc.tiles[0] = 0x99;
+    auto child = [&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        RecordingPlatform platform;
+        const bool saved = save_map(l.doc, platform);
+        const std::vector<std::string> want = {"ERROR: Could not save map \"" + l.map_path + "\"!"};
+        _exit(!saved && platform.messages() == want && platform.count("clear screen") == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+    Bytes after;
+    ASSERT_TRUE(read_file(l.map_path.c_str(), after));
+    EXPECT_EQ(after, before);
+    struct stat st;
+    ASSERT_EQ(stat(l.map_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
 
 }  // namespace
