@@ -11,6 +11,7 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     int my = in.mouse_y < 0 ? 0 : in.mouse_y;
     doc.panel_mouse_x = int16_t(mx - int(doc.map_view_width));
     doc.panel_mouse_y = int16_t(my);
+    const bool inside = mx < doc.map_view_width && my < doc.map_view_height;
     if (mx > doc.map_view_width) mx = doc.map_view_width;
     if (my > doc.map_view_height) my = doc.map_view_height;
 
@@ -24,7 +25,11 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     if (cx >= doc.columns()) cx = doc.columns() - 1;
     doc.cursor_x = uint16_t(cx < 0 ? 0 : cx);
     doc.cursor_y = uint16_t(cy < 0 ? 0 : cy);
-    return ClampedMouse{mx, my};
+    ClampedMouse mouse;
+    mouse.x = mx;
+    mouse.y = my;
+    mouse.inside_view = inside;
+    return mouse;
 }
 
 void move_camera(Document& doc, const InputSnapshot& in) {
@@ -104,6 +109,12 @@ void hover_test(Document& doc, ClampedMouse mouse) {
         return;
     }
     if (doc.button_held) return;
+    // A press on the block palette must not pick up an object at the view's
+    // right edge, where the clamped pointer would find it.
+    if (!mouse.inside_view) {
+        doc.hovered_object = HOVER_NONE;
+        return;
+    }
     const int px = int(doc.camera_x) * 16 + mouse.x;
     const int py = int(doc.camera_y) * 16 + mouse.y;
     const int sx = int16_t(doc.start_x), sy = int16_t(doc.start_y);

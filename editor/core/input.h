@@ -45,6 +45,10 @@ struct Document;
 struct ClampedMouse {
     int x = 0;
     int y = 0;
+    // Whether the pointer itself (before clamping) lies over the map view.
+    // Over the side panel it is clamped to the view's edge for the cursor
+    // square, but it points at no object there.
+    bool inside_view = false;
     // Whether this frame's HUD pass ran the object hover test. Without it the
     // hovered object is only remembered, not under the pointer, and a drag
     // must not move it.
@@ -64,5 +68,5 @@ void move_camera(Document& doc, const InputSnapshot& in);
 void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse);
 
 // Which object (if any) the pointer is over; kept while the button is held so
-// a drag keeps its object.
+// a drag keeps its object. A pointer outside the map view is over none.
 void hover_test(Document& doc, ClampedMouse mouse);

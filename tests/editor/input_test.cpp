@@ -116,6 +116,31 @@ TEST(ObjectHover, StartWinsWhereBoxesOverlapAndHiddenObjectsCannotBeHovered) {
     EXPECT_EQ(s.doc.hovered_object, HOVER_NONE);
 }
 
+// The pointer over the side panel is clamped to the view's right edge for the
+// cursor square, but it is not over the map: a click on the block palette
+// must not pick up an object standing at that edge and move it.
+TEST(ObjectHover, NothingIsHoveredFromTheSidePanel) {
+    Document doc = with_objects();
+    doc.start_x = 478;  // its box reaches past the view's right edge
+    Session s(std::move(doc));
+    s.frame(Input().mouse(475, 180));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_START) << "inside the view";
+    s.frame(Input().mouse(480 + 30, 180));
+    EXPECT_EQ(s.doc.hovered_object, HOVER_NONE);
+    // Press on palette entry 3 and let the pointer wander down inside it.
+    s.frames(2, Input().mouse(480 + 30, 182).button());
+    s.frame(Input().mouse(480 + 30, 190).button());
+    s.frames(2, Input().mouse(480 + 30, 190));
+    EXPECT_EQ(s.doc.start_x, 478);
+    EXPECT_EQ(s.doc.start_y, 200);
+    EXPECT_EQ(s.doc.brush, 0x103) << "the click selected its brush";
+    // A drag that starts on the map still follows the pointer into the panel.
+    s.frames(2, Input().mouse(475, 180).button());
+    s.frame(Input().mouse(600, 170).button());
+    EXPECT_EQ(s.doc.start_x, 478 + 5);
+    EXPECT_EQ(s.doc.start_y, 190);
+}
+
 TEST(ObjectHover, KeptWhileHudHiddenOrHelpShown) {
     Session s(with_objects());
     s.frame(Input().mouse(100, 180));
