@@ -117,7 +117,8 @@ void update_block_palette(Document& doc) {
     }
 }
 
-void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r) {
+void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
+                        bool object_grabbed) {
     const int cursor_px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
     const int cursor_py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
 
@@ -139,7 +140,8 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
     else if (key_r)
         doc.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc));
 
-    if (doc.button_held && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height && !anchor_set(doc)) {
+    if (doc.button_held && !object_grabbed && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height &&
+        !anchor_set(doc)) {
         doc.anchor_x = int16_t(doc.cursor_x);
         doc.anchor_y = int16_t(doc.cursor_y);
     }

@@ -34,6 +34,14 @@ void overlay_sprite(const Document& doc, Canvas& back, const Canvas& sprite) {
         }
 }
 
+// Whether a held button is dragging the hovered object in this frame: the
+// HUD pass will run the hover test, which keeps the object while the button
+// is held, and the key pass then moves it with the pointer.
+bool object_grabbed(const Document& doc) {
+    return doc.button_held && !doc.help_shown && doc.hud_shown && doc.objects_shown &&
+           doc.hovered_object != HOVER_NONE;
+}
+
 void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
     if (in.held(Key::F12)) platform.save_screen_shot(SCREEN_SHOT_FILE);
     if (in.held(Key::F11)) {
@@ -93,7 +101,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
 
     ClampedMouse mouse = sample_mouse(doc, in);
     build_cursor_sprite(doc, back, sprite);
-    block_drawing_pass(doc, back, mouse.x, mouse.y, in.held(Key::L), in.held(Key::R));
+    block_drawing_pass(doc, back, mouse.x, mouse.y, in.held(Key::L), in.held(Key::R), object_grabbed(doc));
 
     if (doc.help_shown) {
         draw_help(doc, back);

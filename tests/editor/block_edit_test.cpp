@@ -230,8 +230,34 @@ TEST(BlockEdit, DrawingWorksWithBlocksHidden) {
     Session s(make_test_document(1, 1));
     s.doc.block_view = 0;
     s.tap(Key::R);
-    s.drag(0, 0, 1, 1);
-    EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x80);
+    s.drag(2, 2, 3, 3);  // clear of the end object standing at (0, 0)
+    EXPECT_EQ(block_of(s.doc, 3, 3)[0], 0x80);
+}
+
+// Dragging the start or end object is not a block drawing: with a drawing
+// mode chosen it must not also lay (or, with the delete brush, erase) a line
+// of blocks from the press square to the release square.
+TEST(BlockEdit, ObjectDragDrawsNoBlocks) {
+    for (int entry : {0, 13}) {
+        Document doc = make_test_document(2, 2);
+        doc.start_x = 100;
+        doc.start_y = 200;
+        for (int x = 0; x < 40; ++x) put_block(doc, x, 11, {0x85});  // the row the drag crosses
+        Session s(std::move(doc));
+        pick(s, entry);
+        s.tap(Key::R);
+        s.frames(3, Input().mouse(100, 190).button());
+        ASSERT_EQ(s.doc.hovered_object, HOVER_START);
+        s.frames(2, Input().mouse(250, 190).button());
+        s.frames(2, Input().mouse(250, 190));
+        EXPECT_EQ(s.doc.start_x, 250) << "entry " << entry;
+        for (int x = 0; x < 40; ++x) EXPECT_EQ(block_of(s.doc, x, 11)[0], 0x85) << "entry " << entry << " x " << x;
+
+        // The next press away from the objects draws as before.
+        s.drag(20, 3, 22, 4);
+        EXPECT_EQ(block_of(s.doc, 21, 4)[0], entry == 0 ? 0x80 : 0x00);
+        EXPECT_EQ(block_of(s.doc, 21, 3)[0], entry == 0 ? 0x80 : 0x00);
+    }
 }
 
 }  // namespace
