@@ -83,10 +83,33 @@ quit_editor() {
     expect_exit 0
 }
 
+# Waits up to 20 s for a shell condition, so a slow machine only makes the
+# test slower, never wrong.
+wait_for() {
+    i=0
+    while ! eval "$1"; do
+        [ $i -ge 200 ] && return 1
+        sleep 0.1
+        i=$((i + 1))
+    done
+}
+
+# Size of a file, or nothing when it does not exist.
+size_of() { [ -f "$1" ] && wc -c < "$1"; }
+
+# Waits until the file exists and has stopped changing: F12 rewrites the shot
+# in every frame while it is held.
+wait_for_settled() {
+    wait_for "[ -s '$1' ]" || return 1
+    last=
+    wait_for 'now=$(size_of "'"$1"'"); [ "$now" = "$last" ] || { last=$now; false; }' || return 1
+    sleep 0.2
+}
+
 screen_shot_matches() {  # view mouse_x mouse_y [any-camera]
     rm -f dump.bmp
     press F12
-    [ -f dump.bmp ] || fail "F12 wrote no dump.bmp"
+    wait_for_settled dump.bmp || fail "F12 wrote no dump.bmp"
     "$TOOL" shot . dump.bmp "$@" || fail "dump.bmp is not the editor's frame ($*)"
 }
 
@@ -121,6 +144,7 @@ edit_and_save)
     xdotool mousemove --window "$WID" 136 360; sleep 0.4
     xdotool mouseup 1; sleep 0.4
     press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig expected.zvm tile+ 5 10 line 3 20 8 22 || fail "no expected map"
     cmp map01.zvm expected.zvm || fail "the saved map differs from the edits"
     quit_editor
@@ -203,6 +227,7 @@ sample_round_trip)
     point 72 72      # square (4, 4): Insert
     press Insert
     press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     quit_editor
     "$TOOL" expect orig expected.zvm start $((sx + 60)) $((sy - 20)) tile* 3 3 insert 4 4 || fail "no expected map"
     cmp map01.zvm expected.zvm || fail "the saved map differs from the edits"
