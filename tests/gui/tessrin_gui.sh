@@ -11,10 +11,21 @@ CASE=$1
 BIN=$(cd "$2" && pwd)
 TOOL="$BIN/tessrin-gui-tool"
 
+# Ends an editor the test left running. Once its X server is gone, Allegro's
+# exit can hang for good, so a polite request is followed by a hard one.
+stop_editor() {
+    [ -n "${PID:-}" ] || return 0
+    kill "$PID" 2>/dev/null
+    i=0
+    while kill -0 "$PID" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -9 "$PID" 2>/dev/null
+    PID=
+}
+
 fail() {
     echo "FAIL: $*" >&2
     [ -f err.txt ] && sed 's/^/  editor stderr: /' err.txt >&2
-    [ -n "${PID:-}" ] && kill -0 "$PID" 2>/dev/null && kill "$PID"
+    stop_editor
     exit 1
 }
 
@@ -45,6 +56,10 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
 fi
 
 # ---- inside the virtual X server ----
+
+# Whatever ends this script (a failure, the time limit) ends the editor too.
+trap stop_editor EXIT
+trap 'stop_editor; exit 1' HUP INT TERM
 
 start_editor() {
     ./tessrin "$@" > out.txt 2> err.txt &
