@@ -1,6 +1,11 @@
 #include "formats/bytes.h"
 
+#include <cerrno>
 #include <cstdio>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <filesystem>
 #include <string>
 
@@ -51,6 +56,33 @@ bool read_file(const char* path, Bytes& out) {
     return ok;
 }
 
+// Creates a new file next to `target` under a name no other file has, so the
+// write never clobbers a file that happens to carry the temporary name. The
+// file is created exclusively with the usual default permissions.
+static std::FILE* create_temporary_beside(const std::string& target, std::string& name) {
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        name = target + ".tmp";
+        if (attempt > 0) name += std::to_string(attempt);
+#ifdef _WIN32
+        std::FILE* f = std::fopen(name.c_str(), "wbx");
+        if (f) return f;
+        if (errno != EEXIST) return nullptr;
+#else
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            std::FILE* f = ::fdopen(fd, "wb");
+            if (!f) {
+                ::close(fd);
+                std::remove(name.c_str());
+            }
+            return f;
+        }
+        if (errno != EEXIST) return nullptr;
+#endif
+    }
+    return nullptr;
+}
+
 bool write_file_atomic(const char* path, const Bytes& data) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -64,8 +96,8 @@ bool write_file_atomic(const char* path, const Bytes& data) {
     const fs::file_status old = fs::status(target, ec);
     const bool keep_permissions = !ec && fs::is_regular_file(old);
 
-    std::string tmp = target.string() + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::string tmp;
+    std::FILE* f = create_temporary_beside(target.string(), tmp);
     if (!f) return false;
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = (std::fflush(f) == 0) && ok;

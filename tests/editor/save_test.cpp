@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,11 +182,19 @@ TEST(Save, FailureKeepsTheOldFileAndTheDocument) {
     Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
-    // The temporary file cannot be created: a folder has its name.
-    ASSERT_EQ(mkdir((l.map_path + ".tmp").c_str(), 0755), 0);
+    // The disk takes no more than 16 bytes of the new file, as when it is full.
     l.doc.tiles[0] = 0x99;
     RecordingPlatform platform;
-    EXPECT_FALSE(save_map(l.doc, platform));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = save_map(l.doc, platform);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(saved_ok);
     EXPECT_EQ(platform.messages(), std::vector<std::string>{"ERROR: Could not save map \"" + l.map_path + "\"!"});
     EXPECT_EQ(platform.count("clear screen"), 0);
     Bytes after;

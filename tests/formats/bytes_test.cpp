@@ -36,12 +36,21 @@ TEST(WriteFileAtomic, FailureLeavesTheOldFile) {
     EXPECT_FALSE(write_file_atomic(missing_folder.c_str(), {1}));
     EXPECT_FALSE(fs::exists(missing_folder));
 
-    // A folder in the way of the temporary name: nothing can be written.
+}
+
+TEST(WriteFileAtomic, LeavesFilesThatCarryTheTemporaryNameAlone) {
+    TempDir dir;
     const std::string path = dir.file("map06.zvm");
     ASSERT_TRUE(write_file_atomic(path.c_str(), {'o', 'l', 'd'}));
-    fs::create_directory(path + ".tmp");
-    EXPECT_FALSE(write_file_atomic(path.c_str(), {'n', 'e', 'w'}));
-    EXPECT_EQ(read_back(path), (Bytes{'o', 'l', 'd'}));
+    // The user's own file and a folder where the first temporary names would go.
+    ASSERT_TRUE(write_file_atomic((path + ".tmp").c_str(), {'m', 'i', 'n', 'e'}));
+    fs::create_directory(path + ".tmp1");
+
+    ASSERT_TRUE(write_file_atomic(path.c_str(), {'n', 'e', 'w'}));
+    EXPECT_EQ(read_back(path), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(read_back(path + ".tmp"), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_TRUE(fs::is_directory(path + ".tmp1"));
+    EXPECT_FALSE(fs::exists(path + ".tmp2"));
 }
 
 TEST(WriteFileAtomic, WritesTheFileBehindALink) {
