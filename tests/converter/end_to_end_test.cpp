@@ -11,6 +11,7 @@
 #include "converter/block_codec.h"
 #include "converter/compression.h"
 #include "formats/map_file.h"
+#include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
 
 namespace {
@@ -186,6 +187,70 @@ TEST(EndToEnd, EveryRebuiltMapMatchesItsMapFile) {
         EXPECT_EQ(rom[enemies + 17], n);
         EXPECT_TRUE(std::equal(map.enemies.begin() + 7, map.enemies.begin() + long(7 + 8 * n), rom.begin() + enemies + 18));
     }
+}
+
+// The same comparison with the test's own reader of the stored forms, which
+// also follows the layouts one after another: each begins at the first even
+// offset after the one before it, in map number order, with nothing between
+// them and only the 0xFF padding after the last.
+TEST(EndToEnd, RebuiltLevelDataReadsBackLayoutByLayout) {
+    namespace rd = level_data_reader;
+    const Bytes& rom = imported().after;
+    ASSERT_EQ(rom.size(), 0x200000u);
+    const uint32_t present = uint32_t(sample().map_files.size());
+    uint32_t next = base + 0x170 + 28 * present;  // the first layout follows the level headers
+    uint32_t k = 0;
+    auto follows = [&next](uint32_t at, uint32_t length, const char* what) {
+        EXPECT_EQ(at, next) << what << " does not follow the layout before it";
+        next = at + length + (length & 1);
+    };
+    for (auto& [m, file] : sample().map_files) {
+        SCOPED_TRACE("map " + SampleCartridge::hex2(m));
+        MapFile map;
+        ASSERT_EQ(parse_map_file(file, map), "");
+        uint32_t header = base + 0x170 + 28 * k++;
+        ASSERT_EQ(base + be16(rom, base + 8 + 2u * m), header);
+        EXPECT_TRUE(std::equal(file.begin() + 6, file.begin() + 10, rom.begin() + header)) << "size and attributes";
+        for (uint32_t i = 0; i < 4; ++i)  // start and end positions: little-endian in the file, big-endian here
+            EXPECT_EQ(be16(rom, header + 4 + 2 * i), uint32_t(file[10 + 2 * i] | file[11 + 2 * i] << 8)) << i;
+
+        uint32_t tiles = be32(rom, header + 12);
+        rd::Inflated t = rd::inflate(rom, tiles, map.grid_size());
+        EXPECT_EQ(t.out, map.tiles);
+        EXPECT_TRUE(t.ended) << "the tile layout ends with the end-of-stream code";
+        follows(tiles, t.length, "tile layout");
+
+        uint32_t blocks = be32(rom, header + 16);
+        rd::BlockStream b = rd::read_blocks(rom, blocks);
+        EXPECT_EQ(rom[blocks], 0x40);
+        EXPECT_EQ(rd::block_grid(b, map.width, map.height()), map.blocks);
+        follows(blocks, b.length, "block layout");
+
+        uint32_t background = be32(rom, header + 20);
+        uint32_t background_length = 0;
+        switch (map.attr2 & 0x0F) {
+        case 1: case 2: case 4: case 6: case 8: case 10:
+            while (be16(rom, background + background_length) != 0xFFFF) background_length += 6;
+            background_length += 2;
+            break;
+        case 3: case 5: case 7: case 9: background_length = 232; break;
+        default: break;
+        }
+        EXPECT_EQ(background_length, map.background.size());
+        EXPECT_TRUE(std::equal(map.background.begin(), map.background.end(), rom.begin() + background));
+        follows(background, background_length, "background layout");
+
+        uint32_t enemies = be32(rom, header + 24);
+        EXPECT_EQ(be32(rom, enemies), enemies + 16);
+        EXPECT_EQ(rom[enemies + 17], map.enemies.at(6));
+        Bytes section(rom.begin() + enemies + 8, rom.begin() + enemies + 14);
+        section.insert(section.end(), rom.begin() + enemies + 17, rom.begin() + enemies + 18 + 8 * rom[enemies + 17]);
+        EXPECT_EQ(section, map.enemies);
+        follows(enemies, 18 + 8u * rom[enemies + 17], "enemy layout");
+    }
+    EXPECT_EQ(next, level_data_end(rom));
+    EXPECT_TRUE(std::all_of(rom.begin() + next, rom.end(), [](uint8_t v) { return v == 0xFF; }))
+        << "only padding after the level data";
 }
 
 TEST(EndToEnd, ImportingTwiceGivesTheSameRomAndKeepsTheLength) {
