@@ -21,6 +21,9 @@ enum Feature : uint32_t {
     f_collision = 1u << 12,
     f_hidden = 1u << 13,
     f_all = (1u << 14) - 1,
+    // Block types the game's stream may hold that carry no data and draw
+    // nothing (8, 13, 14, 15): extraction reports and drops them.
+    f_unknown = 1u << 14,
 };
 
 struct MapSpec {

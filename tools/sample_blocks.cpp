@@ -139,4 +139,14 @@ void MapBuilder::place_blocks() {
         }
         if (find_spot(1, 1, false, x, y)) set_block(x, y, 0x20 | 3, 0x20, 0x50, 0x01, 0x20);
     }
+    if (f & f_unknown) {
+        // Position-only entries, one list per type code, the last one hidden.
+        const uint8_t codes[] = {8, 13, 14, 15, 0x20 | 13};
+        for (uint8_t code : codes)
+            if (find_spot(1, 1, false, x, y)) set_block(x, y, code);
+        if (find_spot(2, 1, true, x, y)) {
+            set_block(x, y, 8);
+            set_block(x + 1, y, 8);
+        }
+    }
 }

@@ -15,11 +15,49 @@
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
 
 namespace {
 
 SampleCartridge& sample() { return SampleCartridge::get(); }
+
+namespace rd = level_data_reader;
+
+// A present map's level header, read through the tables at 0x4033A.
+LevelHeader header_of(uint8_t m) {
+    Rom rom;
+    rom.bytes = sample().rom;
+    return load_level_header(rom, m);
+}
+
+// The map's block layout as the cartridge holds it, read by the test's own reader.
+rd::BlockStream rom_blocks(uint8_t m) { return rd::read_blocks(sample().rom, header_of(m).block_layout); }
+
+// What extraction prints for the block types that carry nothing: the type
+// code and the ROM file position after the entry's X and Y, then the pause.
+std::string unknown_type_messages(const rd::BlockStream& b) {
+    std::string out;
+    for (const rd::BlockEntry& e : b.entries)
+        if (e.unknown) {
+            char line[64];
+            std::snprintf(line, sizeof line, "\nFound block-type 0x%02X at 0x%06X\n", unsigned(e.code),
+                          unsigned(b.at + 2 + e.end_bit / 8 + 1));
+            out += line;
+            out += "Press any key to continue . . . \n";
+        }
+    return out;
+}
+
+// The lines of the extraction's output that report such types, with their pauses.
+std::string reported_unknown_types(const std::string& out) {
+    std::string found;
+    for (size_t at = out.find("\nFound block-type"); at != std::string::npos; at = out.find("\nFound block-type", at + 1)) {
+        size_t end = out.find("continue . . . \n", at);
+        found += out.substr(at, end == std::string::npos ? std::string::npos : end + 16 - at);
+    }
+    return found;
+}
 
 struct Span {
     uint32_t start, size;
@@ -129,7 +167,8 @@ TEST(SampleRom, EveryPresentMapExtractsCleanly) {
         const std::string& out = sample().extraction_output[m];
         EXPECT_EQ(sample().extraction_errors[m], 0) << out;
         EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-        EXPECT_EQ(out.find("Found block-type"), std::string::npos) << out;
+        // Only the block types that carry nothing are reported, each with a pause.
+        EXPECT_EQ(reported_unknown_types(out), unknown_type_messages(rom_blocks(m))) << out;
         MapFile map;
         EXPECT_EQ(parse_map_file(sample().map_files[m], map), "");
     }
@@ -171,6 +210,53 @@ TEST(SampleRom, BlocksOfEveryKindTheEditorDraws) {
     EXPECT_GE(telepads_to_present_maps, 2);
 }
 
+// The types that carry no data: the cartridge's streams hold each of them
+// (and one hidden), extraction reports them and leaves their squares empty.
+TEST(SampleRom, BlockTypesWithoutDataAreInTheStreamsAndDroppedOnExtraction) {
+    std::set<int> codes;
+    int reported_maps = 0;
+    for (uint8_t m : sample().present) {
+        rd::BlockStream b = rom_blocks(m);
+        bool any = false;
+        for (const rd::BlockEntry& e : b.entries)
+            if (e.unknown) {
+                codes.insert(e.code);
+                any = true;
+            }
+        if (!any) continue;
+        ++reported_maps;
+        SCOPED_TRACE("map " + SampleCartridge::hex2(m));
+        const std::string& out = sample().extraction_output[m];
+        EXPECT_NE(out.find("\nFound block-type 0x08 at 0x"), std::string::npos) << out;
+        // The rest of the map is extracted all the same.
+        EXPECT_NE(out.find("DECOMPRESSED DATA SIZE"), std::string::npos) << out;
+        MapFile map;
+        ASSERT_EQ(parse_map_file(sample().map_files[m], map), "");
+        EXPECT_EQ(map.blocks, rd::block_grid(b, map.width, map.height()));
+        for (size_t s = 0; s < map.grid_size(); ++s) {
+            int type = map.blocks[s * 5] & 0x1F;
+            EXPECT_TRUE(map.blocks[s * 5] == 0 || (type != 8 && (type < 13 || type > 15))) << "square " << s;
+        }
+    }
+    EXPECT_EQ(codes, (std::set<int>{8, 13, 14, 15, 0x2D}));
+    EXPECT_EQ(reported_maps, 1);  // kept to one map, so the others extract without a pause
+}
+
+// Every extracted map file against the cartridge read by the test's own
+// reader: the tile layout decompressed and the block layout decoded.
+TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
+    for (uint8_t m : sample().present) {
+        SCOPED_TRACE("map " + SampleCartridge::hex2(m));
+        MapFile map;
+        ASSERT_EQ(parse_map_file(sample().map_files[m], map), "");
+        LevelHeader h = header_of(m);
+        rd::Inflated tiles = rd::inflate(sample().rom, h.tile_layout, map.grid_size());
+        EXPECT_EQ(map.tiles, tiles.out);
+        EXPECT_TRUE(tiles.ended);
+        EXPECT_EQ(map.blocks, rd::block_grid(rom_blocks(m), map.width, map.height()));
+    }
+}
+
 TEST(SampleRom, BlockRunsGoBothWays) {
     int across = 0, down = 0;
     for_each_block([&](const MapFile& map, size_t s, const uint8_t* sq) {
@@ -180,6 +266,15 @@ TEST(SampleRom, BlockRunsGoBothWays) {
     });
     EXPECT_GE(across, 10);
     EXPECT_GE(down, 10);
+    // And the cartridge's streams store runs both ways, of run types and of
+    // types with data per square and shared data (ghost blocks).
+    std::set<std::pair<int, bool>> runs;
+    for (uint8_t m : sample().present)
+        for (const rd::BlockEntry& e : rom_blocks(m).entries)
+            if (e.length > 1) runs.insert({e.code & 0x1F, e.down});
+    for (int type : {0, 3, 10})
+        for (bool way : {false, true}) EXPECT_TRUE(runs.count({type, way})) << "type " << type << (way ? " down" : " right");
+    EXPECT_TRUE(runs.count({1, false}));
 }
 
 TEST(SampleRom, TileLayoutsUseMetatilesTheirThemeDefines) {
@@ -244,6 +339,49 @@ TEST(SampleRom, ResourceGraphicsHaveEveryPictureTheEditorDraws) {
 
     for (auto [at, size] : {std::pair<size_t, size_t>{resource_end_art1_at, 128}, {resource_end_art2_at, 640}, {resource_start_art_at, 384}})
         EXPECT_TRUE(std::any_of(res.begin() + long(at), res.begin() + long(at + size), [](uint8_t b) { return b != 0; }));
+}
+
+// The rows of a glyph that hold its brightest pixel value (the ink), as a
+// bit set with row 0 in bit 0, and the same for its columns.
+std::pair<int, int> ink_rows_and_columns(const Bytes& font, size_t glyph) {
+    int brightest = 0;
+    for (size_t i = glyph * 32; i < glyph * 32 + 32; ++i) brightest = std::max({brightest, font[i] >> 4, font[i] & 15});
+    int rows = 0, columns = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t b = font[glyph * 32 + size_t(y * 4 + x / 2)];
+            if ((x % 2 ? b & 15 : b >> 4) == brightest) {
+                rows |= 1 << y;
+                columns |= 1 << x;
+            }
+        }
+    return {rows, columns};
+}
+
+// The glyphs stand in the order the editor maps characters to them: shapes
+// that tell a neighbour apart at a few places of the table.
+TEST(SampleRom, FontGlyphsStandInTheEditorsOrder) {
+    const Bytes& res = sample().resource_file;
+    ASSERT_EQ(res.size(), resource_file_size);
+    Bytes font(res.begin() + long(resource_font_at), res.begin() + long(resource_font_at + 45 * 32));
+    struct Probe {
+        const char* what;
+        size_t glyph;
+        bool (*shape)(int rows, int columns);
+    };
+    const Probe probes[] = {
+        {"I: seven rows, three columns narrower than the letters", 8, [](int r, int c) { return r == 0x7F && c == 0x1C; }},
+        {"-: a single row", 26, [](int r, int) { return r != 0 && (r & (r - 1)) == 0; }},
+        {"1: seven rows", 27, [](int r, int) { return r == 0x7F; }},
+        {".: only the lowest rows", 37, [](int r, int) { return r != 0 && (r & 0x1F) == 0; }},
+        {"': only the top rows", 38, [](int r, int) { return r != 0 && (r & 0x78) == 0; }},
+        {",: only the lower rows", 39, [](int r, int) { return r != 0 && (r & 0x0F) == 0; }},
+        {"!: one column, a gap above the dot", 40, [](int r, int c) { return (r & 0x20) == 0 && (c & (c - 1)) == 0; }},
+    };
+    for (const Probe& p : probes) {
+        auto [rows, columns] = ink_rows_and_columns(font, p.glyph);
+        EXPECT_TRUE(p.shape(rows, columns)) << p.what << ": rows 0x" << std::hex << rows << " columns 0x" << columns;
+    }
 }
 
 // ---- nothing overlaps ----
@@ -320,8 +458,8 @@ std::vector<Span> map_spans(uint8_t m, const MapFile& map) {
     Bytes tiles = compress(map.tiles);
     s.push_back({h.tile_layout, uint32_t(tiles.size()), name + " tiles"});
     EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), sample().rom.begin() + h.tile_layout)) << name;
-    EncodedLayout blocks = encode_block_layout(map.blocks, map.width, map.height());
-    s.push_back({h.block_layout, uint32_t(blocks.bytes.size()), name + " blocks"});
+    // The stream as stored, with the entries that extraction drops.
+    s.push_back({h.block_layout, rd::read_blocks(sample().rom, h.block_layout).length, name + " blocks"});
     BackgroundForm form = background_form(h.theme());
     if (form == BackgroundForm::block) s.push_back({h.background_layout, 232, name + " background"});
     if (form == BackgroundForm::list) {
