@@ -243,7 +243,7 @@ TEST(SampleRom, BlockTypesWithoutDataAreInTheStreamsAndDroppedOnExtraction) {
 }
 
 // Every extracted map file against the cartridge read by the test's own
-// reader: the tile layout decompressed and the block layout decoded.
+// reader: all four layouts, from the level header's pointers.
 TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
     for (uint8_t m : sample().present) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
@@ -254,6 +254,44 @@ TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
         EXPECT_EQ(map.tiles, tiles.out);
         EXPECT_TRUE(tiles.ended);
         EXPECT_EQ(map.blocks, rd::block_grid(rom_blocks(m), map.width, map.height()));
+
+        // Background: pieces less the origin of a list header, or the 232 bytes.
+        Bytes background;
+        uint32_t at = h.background_layout;
+        switch (h.theme()) {
+        case 1: case 2: case 4: case 6: case 8: case 10: {
+            uint32_t origin_x = 0, origin_y = 0;
+            if (sample().word(at) == 0x8000) {
+                origin_x = sample().word(at + 2);
+                origin_y = sample().word(at + 4);
+                at = sample().pointer(at + 6);
+            }
+            for (; sample().word(at) != 0xFFFF; at += 6) {
+                append_be16(background, uint16_t(sample().word(at)));
+                append_be16(background, uint16_t(sample().word(at + 2) - origin_x));
+                append_be16(background, uint16_t(sample().word(at + 4) - origin_y));
+            }
+            append_be16(background, 0xFFFF);
+            break;
+        }
+        case 3: case 5: case 7: case 9: background.assign(sample().rom.begin() + at, sample().rom.begin() + at + 232); break;
+        default: break;
+        }
+        EXPECT_EQ(map.background, background);
+
+        // Enemies: the art_load words, the count and the records, with the
+        // parameter words 0x14 and 0x15 turned into 2 and 1.
+        uint32_t data = sample().pointer(h.enemy_layout);
+        Bytes enemies(sample().rom.begin() + h.enemy_layout + 8, sample().rom.begin() + h.enemy_layout + 14);
+        uint8_t n = sample().rom[data + 1];
+        enemies.push_back(n);
+        for (uint32_t k = 0; k < n; ++k) {
+            Bytes record(sample().rom.begin() + data + 2 + 8 * k, sample().rom.begin() + data + 10 + 8 * k);
+            uint32_t parameter = uint32_t(record[2] << 8 | record[3]);
+            if (parameter == 0x14 || parameter == 0x15) record[3] = parameter == 0x14 ? 2 : 1;
+            enemies.insert(enemies.end(), record.begin(), record.end());
+        }
+        EXPECT_EQ(map.enemies, enemies);
     }
 }
 
