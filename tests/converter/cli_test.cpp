@@ -293,6 +293,42 @@ TEST(Romsmith, ShortRomReportsTheReadPastTheEnd) {
     EXPECT_NE(r.out.find("Writing data as \"0x800.dat\""), std::string::npos);
 }
 
+// A stream that starts past the end, or runs off it, leaves no dump: not a
+// new empty one, and an earlier dump of the same name stays as it was.
+TEST(Romsmith, DecompressPastTheEndWritesNothing) {
+    TempDir dir;
+    ASSERT_TRUE(write_file_atomic(dir.file("short.bin").c_str(), Bytes(0x1000, 0)));
+    const Bytes earlier = {1, 2, 3};
+    ASSERT_TRUE(write_file_atomic(dir.file("0x1000.dat").c_str(), earlier));
+    const struct {
+        const char* address;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"1000", "0x1000.dat", "ERROR: the ROM (4096 bytes) ends before offset 0x1000, read by the decompression; "
+                               "\"0x1000.dat\" is not written\n"},
+        {"FFFFFF", "0xFFFFFF.dat", "ERROR: the ROM (4096 bytes) ends before offset 0xFFFFFF, read by the "
+                                   "decompression; \"0xFFFFFF.dat\" is not written\n"},
+        // The flag-size word straddles the end.
+        {"FFF", "0xFFF.dat", "ERROR: the ROM (4096 bytes) ends before offset 0x1000, read by the decompression; "
+                             "\"0xFFF.dat\" is not written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        ProgramResult r = romsmith({"short.bin", "-decompress", c.address}, dir);
+        EXPECT_EQ(r.status, 1);
+        const size_t at = r.out.find(c.message);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("ERROR", at + 1), std::string::npos) << "reported twice: " << r.out;
+    }
+    Bytes kept;
+    ASSERT_TRUE(read_file(dir.file("0x1000.dat").c_str(), kept));
+    EXPECT_EQ(kept, earlier);
+    Bytes none;
+    EXPECT_FALSE(read_file(dir.file("0xFFFFFF.dat").c_str(), none));
+    EXPECT_FALSE(read_file(dir.file("0xFFF.dat").c_str(), none));
+}
+
 // -import -map 05: the flag is taken out of the option positions, the map is
 // extracted first and the import then reads the file just written; the level
 // report afterwards still reads the tables the import leaves in place.
