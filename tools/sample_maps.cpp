@@ -64,6 +64,11 @@ BackgroundPlan MapBuilder::background() {
     if (b.form == BackgroundPlan::list_with_origin) {
         b.origin_x = 0x100;
         b.origin_y = 0x20;
+        // One piece left of the origin: the ROM holds 0x80, the map file 0xFF80.
+        if (pieces > 0) {
+            b.map_section[2] = 0xFF;
+            b.map_section[3] = 0x80;
+        }
     }
     return b;
 }

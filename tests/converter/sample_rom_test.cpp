@@ -548,7 +548,7 @@ TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
     rom.bytes = sample().rom;
     std::set<std::string> backgrounds;
     std::set<int> markers, parameters;
-    bool data_apart = false, empty_list = false, no_enemies = false;
+    bool data_apart = false, empty_list = false, no_enemies = false, left_of_origin = false;
     for (uint8_t m : sample().present) {
         LevelHeader h = load_level_header(rom, m);
         BackgroundForm form = background_form(h.theme());
@@ -557,6 +557,9 @@ TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
         if (form == BackgroundForm::list) {
             backgrounds.insert(sample().word(h.background_layout) == 0x8000 ? "list with origin" : "plain list");
             empty_list = empty_list || sample().word(h.background_layout) == 0xFFFF;
+            if (sample().word(h.background_layout) == 0x8000)
+                for (uint32_t at = sample().pointer(h.background_layout + 6); sample().word(at) != 0xFFFF; at += 6)
+                    left_of_origin = left_of_origin || sample().word(at + 2) < sample().word(h.background_layout + 2);
         }
         uint32_t data = sample().pointer(h.enemy_layout);
         data_apart = data_apart || data != h.enemy_layout + 16;
@@ -567,6 +570,7 @@ TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
     }
     EXPECT_EQ(backgrounds, (std::set<std::string>{"none", "block", "plain list", "list with origin"}));
     EXPECT_TRUE(empty_list);
+    EXPECT_TRUE(left_of_origin);  // a position that wraps when the origin is taken off
     EXPECT_EQ(markers, (std::set<int>{0x00, 0x80}));
     EXPECT_TRUE(parameters.count(0x14) && parameters.count(0x15));
     EXPECT_TRUE(data_apart);
