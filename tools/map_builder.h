@@ -24,6 +24,8 @@ enum Feature : uint32_t {
     // Block types the game's stream may hold that carry no data and draw
     // nothing (8, 13, 14, 15): extraction reports and drops them.
     f_unknown = 1u << 14,
+    // The hidden variant of every other type that the stream can hold hidden.
+    f_hidden_rest = 1u << 15,
 };
 
 struct MapSpec {

@@ -139,6 +139,26 @@ void MapBuilder::place_blocks() {
         }
         if (find_spot(1, 1, false, x, y)) set_block(x, y, 0x20 | 3, 0x20, 0x50, 0x01, 0x20);
     }
+    if (f & f_hidden_rest) {
+        const uint8_t hidden = 0x20;
+        if (find_spot(2, 1, true, x, y)) {
+            set_block(x, y, hidden | 2);
+            set_block(x + 1, y, hidden | 2);
+        }
+        if (find_spot(2, 1, false, x, y)) set_block(x, y, hidden | 4, spec.map, 0x02, 0x30, 0x00);
+        if (find_spot(1, 1, true, x, y)) set_block(x, y, hidden | 6);
+        if (find_spot(1, 2, false, x, y)) {
+            set_block(x, y, hidden | 7);
+            set_block(x, y + 1, hidden | 7);
+        }
+        if (find_spot(1, 1, true, x, y)) set_block(x, y, hidden | 9);
+        if (find_spot(2, 1, false, x, y)) {
+            set_block(x, y, hidden | 10, 0x05);
+            set_block(x + 1, y, hidden | 10, 0x0A);
+        }
+        if (find_spot(1, 1, false, x, y)) set_block(x, y, hidden | 11);
+        if (find_spot(1, 1, false, x, y)) set_block(x, y, hidden | 12, 0x0A);
+    }
     if (f & f_unknown) {
         // Position-only entries, one list per type code, the last one hidden.
         const uint8_t codes[] = {8, 13, 14, 15, 0x20 | 13};

@@ -35,7 +35,7 @@ const MapSpec map_specs[] = {
     {0x0B, 3, 4, 1, 1, false, 0, BackgroundPlan::block, 3, 0x80, false, f_ghosts | f_vanishing},
     {0x0C, 0, 1, 1, 0, false, 0, BackgroundPlan::none, 1, 0x80, false, f_rock_runs},
     {0x3F, 4, 2, 1, 0, false, 0, BackgroundPlan::plain_list, 0, 0x80, false, 0},
-    {0x40, 5, 3, 1, 0, false, 1, BackgroundPlan::block, 3, 0x80, false, f_unknown | f_rock_runs | f_prizes},
+    {0x40, 5, 3, 1, 0, false, 1, BackgroundPlan::block, 3, 0x80, false, f_unknown | f_hidden_rest | f_rock_runs | f_prizes},
 };
 
 // Kinds with a name in the editor's table, for the enemies of the maps.

@@ -201,7 +201,8 @@ TEST(SampleRom, BlocksOfEveryKindTheEditorDraws) {
             telepads_to_present_maps += std::count(sample().present.begin(), sample().present.end(), sq[1]) > 0;
     });
     for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 16}) EXPECT_TRUE(types.count(t)) << "block type " << t;
-    EXPECT_GE(hidden_types.size(), 3u);
+    // Hidden, every type but collision blocks, which have no hidden code.
+    EXPECT_EQ(hidden_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
     EXPECT_TRUE(std::any_of(prizes.begin(), prizes.end(), [](int d) { return d & 0x10; }));  // disguised
     EXPECT_GE(cannons.size(), 4u);
     EXPECT_TRUE(drills.count(0x01) && drills.count(0x02) && drills.count(0x04) && drills.count(0x08) && drills.count(0x0F));
