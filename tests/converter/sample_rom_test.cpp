@@ -244,13 +244,19 @@ TEST(SampleRom, BlockTypesWithoutDataAreInTheStreamsAndDroppedOnExtraction) {
 }
 
 // Every extracted map file against the cartridge read by the test's own
-// reader: all four layouts, from the level header's pointers.
+// reader: the level header and all four layouts, from its pointers.
 TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
     for (uint8_t m : sample().present) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
         MapFile map;
         ASSERT_EQ(parse_map_file(sample().map_files[m], map), "");
         LevelHeader h = header_of(m);
+        // The header: size and attribute bytes as they are, positions turned little-endian.
+        const Bytes& file = sample().map_files[m];
+        uint32_t at_header = 0x4033A + sample().word(0x40342 + 2u * m);
+        EXPECT_TRUE(std::equal(file.begin() + 6, file.begin() + 10, sample().rom.begin() + at_header));
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(uint32_t(file[10 + 2 * i] | file[11 + 2 * i] << 8), sample().word(at_header + 4 + 2 * i)) << i;
         rd::Inflated tiles = rd::inflate(sample().rom, h.tile_layout, map.grid_size());
         EXPECT_EQ(map.tiles, tiles.out);
         EXPECT_TRUE(tiles.ended);
