@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "converter/actions.h"
 #include "formats/bytes.h"
 
 namespace {
@@ -112,22 +113,23 @@ uint32_t decompress(Run& run, uint32_t offset, uint32_t target) {
     return size;
 }
 
+bool refuse_output_past_rom_end(Run& run, const char* during, const std::string& name) {
+    // A file decoded from zeros past the end would pass off made-up data as
+    // the ROM's, and would replace a good file of the same name.
+    if (!run.rom.read_past_end) return false;
+    run.con.error("the ROM (%u bytes) ends before offset 0x%X, read by the %s; \"%s\" is not written",
+                  unsigned(run.rom.bytes.size()), run.rom.first_bad_offset, during, name.c_str());
+    run.rom.read_past_end = false;
+    return true;
+}
+
 void decompress_dump(Run& run, uint32_t address) {
     run.buf.reset();
     char name[32];
     std::snprintf(name, sizeof name, "0x%X.dat", address);
     run.con.print("\nWriting data as \"%s\"...\n\n", name);
-    const bool past_end_before = run.rom.read_past_end;
     uint32_t size = decompress(run, address, 0);
-    // A stream that runs off the end of the ROM was decoded from zeros that
-    // are not in the file: dumping it would pass off made-up data as the
-    // ROM's, and would replace a good dump of the same name.
-    if (run.rom.read_past_end && !past_end_before) {
-        run.con.error("the ROM (%u bytes) ends before offset 0x%X, read by the decompression; \"%s\" is not written",
-                      unsigned(run.rom.bytes.size()), run.rom.first_bad_offset, name);
-        run.rom.read_past_end = false;
-        return;
-    }
+    if (refuse_output_past_rom_end(run, "decompression", name)) return;
     if (size > run.buf.size) size = run.buf.size;
     Bytes out(run.buf.data.begin(), run.buf.data.begin() + size);
     if (!write_file_atomic(name, out)) run.con.error("cannot create file \"%s\"", name);

@@ -6,23 +6,42 @@
 #include "converter/actions.h"
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
+#include "formats/bytes.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
 
 namespace {
 
-// Opens the output before any work, so a file that cannot be created is
+struct Output {
+    std::string name;
+    bool existed = false;
+};
+
+// Checks the output before any work, so a file that cannot be created is
 // reported by name instead of being silently lost after all the decoding.
-std::FILE* create_output(Run& run, const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) run.con.error("cannot create file \"%s\"", name.c_str());
-    return f;
+// Opening for append creates a missing file but leaves an existing one as it
+// is: the old file stays until the new one is complete.
+bool create_output(Run& run, Output& out) {
+    if (std::FILE* f = std::fopen(out.name.c_str(), "rb")) {
+        out.existed = true;
+        std::fclose(f);
+    }
+    std::FILE* f = std::fopen(out.name.c_str(), "ab");
+    if (!f) {
+        run.con.error("cannot create file \"%s\"", out.name.c_str());
+        return false;
+    }
+    std::fclose(f);
+    return true;
 }
 
-void finish_output(Run& run, std::FILE* f, const std::string& name) {
-    bool written = run.buf.write_out(f);
-    if (std::fclose(f) != 0) written = false;
-    if (!written) run.con.error("could not write all of \"%s\"", name.c_str());
+void finish_output(Run& run, const Output& out, const char* during) {
+    bool written = !refuse_output_past_rom_end(run, during, out.name);
+    if (written && !write_file_atomic(out.name.c_str(), run.buf.bytes())) {
+        run.con.error("could not write all of \"%s\"", out.name.c_str());
+        written = false;
+    }
+    if (!written && !out.existed) std::remove(out.name.c_str());
 }
 
 // Decodes one block of a fixed-layout file. A stream whose last copy runs
@@ -43,10 +62,9 @@ uint32_t colour_block_pointer(Rom& rom, uint32_t table, uint8_t theme) {
 
 void extract_theme(Run& run, uint8_t theme) {
     run.buf.reset(reinterpret_cast<const uint8_t*>(theme_magic), sizeof theme_magic);
-    std::string name = theme_file_name(theme);
-    std::FILE* f = create_output(run, name);
-    if (!f) return;
-    run.con.print("\nWriting theme as \"%s\"...\n\n", name.c_str());
+    Output out{theme_file_name(theme)};
+    if (!create_output(run, out)) return;
+    run.con.print("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
 
     Rom& rom = run.rom;
     rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours1_table, theme), theme_colours1_bytes);
@@ -57,15 +75,14 @@ void extract_theme(Run& run, uint8_t theme) {
     rom.copy_words_swapped(run.buf, rom.indexed_pointer(theme_metatiles_table, theme, 4), theme_metatile_words);
     rom.copy_into(run.buf, rom.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
 
-    finish_output(run, f, name);
+    finish_output(run, out, "theme extraction");
 }
 
 void extract_resource(Run& run) {
     run.buf.reset();
-    std::string name = resource_file_name;
-    std::FILE* f = create_output(run, name);
-    if (!f) return;
-    run.con.print("\nWriting Tessrin data as \"%s\"...\n\n", name.c_str());
+    Output out{resource_file_name};
+    if (!create_output(run, out)) return;
+    run.con.print("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
 
     Rom& rom = run.rom;
     for (const ResourcePiece& piece : resource_pieces) {
@@ -82,5 +99,5 @@ void extract_resource(Run& run) {
         }
     }
 
-    finish_output(run, f, name);
+    finish_output(run, out, "resource extraction");
 }

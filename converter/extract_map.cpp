@@ -92,6 +92,10 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
     decode_enemy_layout(run, h.enemy_layout);
     store_offset(buf, map_file_end_at);
 
+    if (refuse_output_past_rom_end(run, "map extraction", name)) {
+        if (!existed) std::remove(name.c_str());
+        return;
+    }
     if (buf.overflowed) {
         run.con.error("map %02x does not fit in a map file of 65535 bytes; \"%s\" not written", map, name.c_str());
         if (!existed) std::remove(name.c_str());

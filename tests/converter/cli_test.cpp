@@ -329,6 +329,43 @@ TEST(Romsmith, DecompressPastTheEndWritesNothing) {
     EXPECT_FALSE(read_file(dir.file("0xFFF.dat").c_str(), none));
 }
 
+// A file that is no ROM of the game, or a copy cut short: every extraction
+// reads past its end. The files it would write hold zeros that are not in
+// the ROM, so none is written and files of the same names stay as they were.
+TEST(Romsmith, ExtractionPastTheRomEndWritesNothing) {
+    const struct {
+        Args args;
+        const char* name;
+        const char* during;
+    } cases[] = {
+        {{"short.bin", "-map", "01"}, "map01.zvm", "map extraction"},
+        {{"short.bin", "-theme", "1"}, "theme1.zvt", "theme extraction"},
+        {{"short.bin", "-resource"}, "tessrin.dat", "resource extraction"},
+    };
+    for (bool earlier_file : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (earlier_file ? " over an earlier file" : ""));
+            TempDir dir;
+            ASSERT_TRUE(write_file_atomic(dir.file("short.bin").c_str(), Bytes(0x1000, 0)));
+            const Bytes earlier = {'k', 'e', 'e', 'p'};
+            if (earlier_file) {
+                ASSERT_TRUE(write_file_atomic(dir.file(c.name).c_str(), earlier));
+            }
+            ProgramResult r = romsmith(c.args, dir);
+            EXPECT_EQ(r.status, 1);
+            const size_t at = r.out.find("ERROR: the ROM (4096 bytes) ends before offset 0x", r.out.find("Writing"));
+            ASSERT_NE(at, std::string::npos) << r.out;
+            const std::string tail = std::string(", read by the ") + c.during + "; \"" + c.name + "\" is not written\n";
+            EXPECT_EQ(r.out.find(tail, at), r.out.find('\n', at) + 1 - tail.size()) << r.out;
+            Bytes kept;
+            EXPECT_EQ(read_file(dir.file(c.name).c_str(), kept), earlier_file);
+            if (earlier_file) {
+                EXPECT_EQ(kept, earlier);
+            }
+        }
+    }
+}
+
 // -import -map 05: the flag is taken out of the option positions, the map is
 // extracted first and the import then reads the file just written; the level
 // report afterwards still reads the tables the import leaves in place.
