@@ -12,6 +12,7 @@
 #include "editor/core/document.h"
 #include "editor/core/frame.h"
 #include "editor/core/load.h"
+#include "editor/core/program_path.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ int main(int argc, char* argv[]) {
 
     if (argc != 2 && argc != 3) return fail(USAGE, allegro_up);
 
-    std::string problem = load_stage_a(doc, argv[0], argv[1], argc == 3 ? argv[2] : nullptr);
+    const std::string self = program_path(argv[0]);
+    std::string problem = load_stage_a(doc, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr);
     if (!problem.empty()) return fail(problem, allegro_up);
 
     if (!allegro_up) return fail(GFX_ERROR, false);

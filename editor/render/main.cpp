@@ -8,6 +8,7 @@
 #include "editor/core/level_image.h"
 #include "editor/core/load.h"
 #include "editor/core/palette.h"
+#include "editor/core/program_path.h"
 #include "editor/render/png_writer.h"
 
 namespace {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
 
     // The loader takes the data folder from the program's own path, as the
     // editor does; -folder stands in for that path.
-    std::string self = argv[0];
+    std::string self = program_path(argv[0]);
     if (folder_given) self = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + "tessrin-render";
     std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1]);
     if (problem.empty()) problem = load_stage_b(doc);
