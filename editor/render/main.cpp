@@ -3,6 +3,7 @@
 // draws it.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "editor/core/level_image.h"
@@ -34,6 +35,17 @@ std::string default_output(const std::string& map_path) {
     return name + ".png";
 }
 
+// True when path names the same file as one of the inputs; the PNG must not
+// replace the map, theme or resource file it is drawn from.
+bool is_an_input(const std::string& path, const Document& doc) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    for (const std::string* input : {&doc.map_path, &doc.theme_path, &doc.resource_path}) {
+        if (std::filesystem::equivalent(path, *input, ec)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +71,8 @@ int main(int argc, char** argv) {
         } else if (arg == "-folder" && has_value) {
             folder = argv[++i];
             folder_given = true;
+        } else if (arg == "-o" || arg == "-blocks" || arg == "-folder") {
+            return fail("ERROR: " + arg + " needs a value!\n" + USAGE);
         } else if (!arg.empty() && arg[0] == '-') {
             return fail("ERROR: Unknown option \"" + arg + "\"!\n" + USAGE);
         } else if (positional_count < 2) {
@@ -78,8 +92,10 @@ int main(int argc, char** argv) {
     if (!problem.empty()) return fail(problem);
     build_palette(doc);
 
-    const Canvas level = render_level(doc);
     if (output.empty()) output = default_output(doc.map_path);
+    if (is_an_input(output, doc))
+        return fail("ERROR: The picture \"" + output + "\" would replace a file it is drawn from!");
+    const Canvas level = render_level(doc);
     problem = write_png(output, level, doc.palette);
     if (!problem.empty()) return fail("ERROR: " + problem + "!");
     std::printf("wrote %s: %d x %d pixels\n", output.c_str(), level.width, level.height);

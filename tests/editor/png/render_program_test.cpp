@@ -1,0 +1,149 @@
+// tessrin-render as a user starts it: its command line, the files it refuses
+// to write over, and the data folder when a shell starts it by a bare name
+// found through PATH (its own folder, not the current one).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/core/program_path.h"
+#include "formats/bytes.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+std::string bin(const char* program) {
+    const char* dir = std::getenv("ZT_BIN_DIR");
+    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
+}
+
+struct Outcome {
+    int status = -1;      // exit status, or -1
+    std::string errors;   // standard error
+};
+
+// Runs program in dir with argv[0] set to argv0, as a shell does.
+Outcome run_as(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
+               const std::string& dir) {
+    Outcome o;
+    int fds[2];
+    if (pipe(fds) != 0) return o;
+    pid_t pid = fork();
+    if (pid < 0) return o;
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv{const_cast<char*>(argv0.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(fds[0], chunk, sizeof chunk)) > 0) o.errors.append(chunk, size_t(n));
+    close(fds[0]);
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
+    return o;
+}
+
+// A folder with the fixture's tessrin.dat, theme1.zvt and map01.zvm.
+struct Files {
+    TempDir dir;
+    Files() {
+        fixture::write_bytes(dir.file("tessrin.dat"), fixture::resource_bytes());
+        fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes());
+        fixture::write_bytes(dir.file("map01.zvm"), fixture::map_bytes(fixture::make_map(1, 1, 1)));
+    }
+    Bytes read(const std::string& name) const {
+        Bytes b;
+        read_file(dir.file(name).c_str(), b);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST(ProgramPath, APathWithAFolderIsKept) {
+    for (const char* argv0 : {"./tessrin", "/opt/zorvan/tessrin", "tools/tessrin-render", "/tessrin"})
+        EXPECT_EQ(program_path(argv0), argv0);
+}
+
+TEST(ProgramPath, ABareNameIsTheRunningProgram) {
+    // This test program was started by its full path; its own file is what a
+    // bare name stands for.
+    const std::string self = program_path("render_program_test");
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self[0], '/');
+    EXPECT_TRUE(std::filesystem::equivalent(self, "/proc/self/exe"));
+}
+
+// tessrin-render in a folder of its own with tessrin.dat and the theme,
+// started by its bare name from a work folder that holds only the map.
+TEST(RenderProgram, StartedByBareNameReadsItsOwnFolder) {
+    TempDir app, work;
+    std::filesystem::copy_file(bin("tessrin-render"), app.file("tessrin-render"));
+    ASSERT_TRUE(fixture::write_bytes(app.file("tessrin.dat"), fixture::resource_bytes()));
+    ASSERT_TRUE(fixture::write_bytes(app.file("theme1.zvt"), fixture::theme_bytes()));
+    ASSERT_TRUE(fixture::write_bytes(work.file("map01.zvm"), fixture::map_bytes(fixture::make_map(1, 1, 1))));
+
+    Outcome o = run_as(app.file("tessrin-render"), "tessrin-render", {"map01.zvm", "-o", "out.png"}, work.path);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(std::filesystem::exists(work.file("out.png")));
+}
+
+// An option without its value is named as such, not as an unknown option.
+TEST(RenderProgram, OptionWithoutItsValue) {
+    Files f;
+    for (const char* option : {"-o", "-blocks", "-folder"}) {
+        Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", option},
+                           f.dir.path);
+        EXPECT_EQ(o.status, 1) << option;
+        EXPECT_EQ(o.errors.rfind(std::string("ERROR: ") + option + " needs a value!\n", 0), 0u) << o.errors;
+    }
+}
+
+// The picture never replaces the map, theme or resource file it is drawn
+// from, whether named with -o or made from the map's name.
+TEST(RenderProgram, PictureNeverReplacesAnInput) {
+    Files f;
+    std::filesystem::copy_file(f.dir.file("map01.zvm"), f.dir.file("level.png"));
+    const struct {
+        std::vector<std::string> args;
+        const char* output;
+    } cases[] = {
+        {{"map01.zvm", "-o", "map01.zvm"}, "map01.zvm"},
+        {{"map01.zvm", "-o", "./theme1.zvt"}, "./theme1.zvt"},
+        {{"map01.zvm", "-o", "tessrin.dat"}, "tessrin.dat"},
+        {{"map01.zvm", "theme1.zvt", "-o", "theme1.zvt"}, "theme1.zvt"},
+        {{"level.png"}, "level.png"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"-folder", f.dir.path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string name = std::filesystem::path(c.output).filename().string();
+        const Bytes before = f.read(name);
+        Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), args, f.dir.path);
+        EXPECT_EQ(o.status, 1) << c.output;
+        EXPECT_EQ(o.errors, std::string("ERROR: The picture \"") + c.output +
+                                "\" would replace a file it is drawn from!\n");
+        EXPECT_EQ(f.read(name), before) << c.output;
+    }
+    // Another name is written as usual.
+    Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", "-o", "x.png"},
+                       f.dir.path);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("x.png")));
+}
