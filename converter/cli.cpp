@@ -89,6 +89,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         return cl;
     };
 
+    // One run does one of each action: a second "-map 02" would otherwise be
+    // dropped without a word while the run still ends as a success.
+    for (const char* word : option_words) {
+        int count = 0;
+        for (size_t p = 2; p < n; p += 2) count += a[p] == word;
+        if (count > 1) return fail(std::string(word) + " is given more than once; each option can be given once");
+    }
+
     s.level = s.map = s.theme = 0xFF;
     if (const std::string* v = value_of("-info")) {
         if (!is_hex_number(*v, 2)) return fail(not_a_number("level", *v, "1 or 2 digits"));

@@ -80,8 +80,13 @@ TEST(CommandLine, Normalisation) {
         {{"romsmith", "rom.bin", "-resource", "-import", "-map", "01"}, usage()},
         // A forgotten value: the next option word is not taken for map 00.
         {{"romsmith", "rom.bin", "-map", "-info"}, range("map \"-info\" is not a hexadecimal number of 1 or 2 digits")},
-        {{"romsmith", "rom.bin", "-map", "05", "-map", "7F"}, ok(0xFF, 0x05, 0xFF)},
-        {{"romsmith", "rom.bin", "-info", "01", "-info", "02", "-info", "03"}, ok(0x01, 0xFF, 0xFF)},
+        // An option given twice is refused rather than half done.
+        {{"romsmith", "rom.bin", "-map", "05", "-map", "7F"},
+         range("-map is given more than once; each option can be given once")},
+        {{"romsmith", "rom.bin", "-info", "01", "-info", "02", "-info", "03"},
+         range("-info is given more than once; each option can be given once")},
+        {{"romsmith", "rom.bin", "-theme", "1", "-map", "01", "-theme", "1"},
+         range("-theme is given more than once; each option can be given once")},
         // A second flag word at a value position is read as a value, and refused.
         {{"romsmith", "rom.bin", "-resource", "-map", "-import"},
          range("map \"-import\" is not a hexadecimal number of 1 or 2 digits")},
