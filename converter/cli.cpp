@@ -119,6 +119,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         s.block_filter = uint8_t(parse_hex(*v, 2, 0xFF));
         if (s.block_filter > 0x10 && s.block_filter != 0xFF)
             return fail("block is out of range; only blocks between 00 and 10 are allowed");
+        // The filter only narrows a map extraction; alone it would do nothing
+        // and still end as a success.
+        if (s.map == 0xFF) return fail("-block only narrows -map; give -map XX as well");
     }
     if (const std::string* v = value_of("-decompress")) {
         if (!is_hex_number(*v, 6)) return fail(not_a_number("address", *v, "1 to 6 digits"));

@@ -70,7 +70,8 @@ TEST(CommandLine, Normalisation) {
         {{"romsmith", "rom.bin", "-map", "01", "-block", "FF"}, ok(0xFF, 0x01, 0xFF, 0xFF)},
         {{"romsmith", "rom.bin", "-map", "01", "-block", "10"}, ok(0xFF, 0x01, 0xFF, 0x10)},
         {{"romsmith", "rom.bin", "-map", "01", "-block", "11"}, range(block_range)},
-        {{"romsmith", "rom.bin", "-block", "03"}, ok(0xFF, 0xFF, 0xFF, 0x03)},
+        {{"romsmith", "rom.bin", "-block", "03"}, range("-block only narrows -map; give -map XX as well")},
+        {{"romsmith", "rom.bin", "-block", "03", "-info", "01"}, range("-block only narrows -map; give -map XX as well")},
         {{"romsmith", "rom.bin", "-decompress", "992e4"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x992E4)},
         {{"romsmith", "rom.bin", "-decompress", "FFFFFF"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0xFFFFFF)},
         {{"romsmith", "rom.bin", "-decompress", "1234567"},
@@ -103,12 +104,14 @@ TEST(CommandLine, Normalisation) {
          range("block \"xF\" is not a hexadecimal number of 1 or 2 digits")},
         {{"romsmith", "rom.bin", "-map", "01", "-block", "1g"},
          range("block \"1g\" is not a hexadecimal number of 1 or 2 digits")},
-        {{"romsmith", "rom.bin", "-decompress", "z"}, range("address \"z\" is not a hexadecimal number of 1 to 6 digits")},
+        {{"romsmith", "rom.bin", "-decompress", "z"},
+         range("address \"z\" is not a hexadecimal number of 1 to 6 digits")},
         {{"romsmith", "rom.bin", "-decompress", "99 2e4"},
          range("address \"99 2e4\" is not a hexadecimal number of 1 to 6 digits")},
         // Values are checked in the same order as ranges.
         {{"romsmith", "rom.bin", "-map", "zz", "-info", "70"}, range(level_range)},
-        {{"romsmith", "rom.bin", "-map", "zz", "-info", "7"}, range("map \"zz\" is not a hexadecimal number of 1 or 2 digits")},
+        {{"romsmith", "rom.bin", "-map", "zz", "-info", "7"},
+         range("map \"zz\" is not a hexadecimal number of 1 or 2 digits")},
     };
     for (const auto& [args, e] : cases) {
         std::string joined;
