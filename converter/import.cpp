@@ -7,6 +7,8 @@
 // is built in memory and replaces the file in one rename.
 #include "converter/import.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -129,6 +131,31 @@ void warn_of_levels_without_maps(Console& con, const std::vector<MapRecord>& map
     con.print("\n");
 }
 
+// Map files are found by their lower-case names only. A file named in another
+// case (map2E.zvm, as the import's own list prints it) would be passed over
+// without a word on a system whose names are case-sensitive, so it is named.
+void warn_of_map_files_in_another_case(Console& con) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 9) continue;
+        std::string lower = name;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == name || lower.compare(0, 3, "map") != 0 || lower.compare(5, 4, ".zvm") != 0) continue;
+        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (!hex(lower[3]) || !hex(lower[4])) continue;
+        if (std::stoi(lower.substr(3, 2), nullptr, 16) < map_count) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::string lower = name;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        con.print("WARNING: \"%s\" is not read: map file names are in lower case, as in \"%s\"\n", name.c_str(),
+                  lower.c_str());
+    }
+}
+
 }  // namespace
 
 uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
@@ -143,6 +170,7 @@ void import_maps(Run& run) {
     int damaged = 0;
     uint8_t present = 0;
 
+    warn_of_map_files_in_another_case(con);
     for (int m = 0; m < map_count; ++m) {
         const std::string name = map_file_name(uint8_t(m));
         Bytes file;

@@ -347,6 +347,30 @@ TEST(Import, RewritesTheFileBehindALinkAndKeepsItsPermissions) {
 
 // Levels of the level order whose map has no map file get no level header in
 // the rebuilt data: the import says which, and still imports the rest.
+// Map files are read by their lower-case names; one named in another case is
+// named in a warning instead of being passed over in silence.
+TEST(Import, WarnsOfMapFilesNamedInAnotherCase) {
+    TempDir dir;
+    ASSERT_TRUE(test_rom().save(dir.file("rom.bin")));
+    const Bytes file = map_file_bytes(test_map(1, 0x01, 1, 3));
+    write_map(dir, 0x01, file);
+    for (const char* name : {"map2E.zvm", "MAP0A.ZVM", "map7E.ZVM", "map2e.zvm.bak", "mapXY.ZVM"})
+        ASSERT_TRUE(write_file_atomic(dir.file(name).c_str(), file));
+
+    ProgramResult r = import(dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("WARNING: \"MAP0A.ZVM\" is not read: map file names are in lower case, as in \"map0a.zvm\"\n"
+                          "WARNING: \"map2E.zvm\" is not read: map file names are in lower case, as in \"map2e.zvm\"\n"
+                          "map01.zvm\n",
+                          0),
+              0u)
+        << r.out;
+    const Bytes rom = read_rom(dir);
+    EXPECT_NE(word(rom, import_map_pointers + 2u * 0x01), 0);
+    EXPECT_EQ(word(rom, import_map_pointers + 2u * 0x0A), 0);
+    EXPECT_EQ(word(rom, import_map_pointers + 2u * 0x2E), 0);
+}
+
 TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
     // The maps that levels 0x02 and 0x69 play, in the level order every import writes.
     const uint8_t map_of_level_02 = 0x2D, map_of_level_69 = 0x09;
