@@ -166,5 +166,9 @@ void report_level(Run& run, uint8_t level) {
     // The true square count: the 16-bit grid size would wrap above 46 screens.
     con.print("GRID SIZE:     %u squares\n", h.grid_squares());
     con.print("\n\n");
+    // The same rule as the map-present table: a report of a map the ROM does
+    // not hold shows whatever bytes lie where its header would be.
+    if (map >= map_count || (h.attributes[0] & 0x0F) != (h.attributes[1] & 0x0F))
+        con.print("WARNING: map 0x%02X does not exist in this ROM; the values above are not a level header\n", map);
     if (!name_ended) con.error("the name of level %02X at 0x%X has no end mark", level, name_at);
 }

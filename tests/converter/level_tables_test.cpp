@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,44 @@ TEST(LevelReport, Attributes) {
         img.set_map(0x00, h);
         std::string report = report_for(img, 0);
         EXPECT_NE(report.find(std::string("MAP THEME:     sky (0x1)\n") + c.line), std::string::npos) << report;
+    }
+}
+
+// A level whose map the ROM does not hold: its theme copies differ, or the
+// level order names a map past 0x7D. The report says so after the values.
+TEST(LevelReport, MapThatDoesNotExistIsPointedOut) {
+    struct Case {
+        uint8_t map, byte2, byte3;
+        bool exists;
+    };
+    const Case cases[] = {
+        {0x05, 0x02, 0x02, true},
+        {0x05, 0x82, 0x32, true},  // chase and weather bits do not count
+        {0x05, 0x00, 0x02, false},
+        {0x05, 0x03, 0x02, false},
+        {0x7E, 0x02, 0x02, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.map) * 0x10000 + c.byte2 * 0x100 + c.byte3);
+        RomImage img;
+        img.set_named_level_count(1);
+        img.set_level_name(0, {0x61, 0xFF}, 0);
+        img.set_level_map(0, c.map);
+        LevelHeader h = make_level_header(1, 1, 1);
+        h.attributes[0] = c.byte2;
+        h.attributes[1] = c.byte3;
+        if (c.map < 0x7E) img.set_map(c.map, h);
+        int errors = -1;
+        const std::string report = report_for(img, 0, &errors);
+        char warning[100];
+        std::snprintf(warning, sizeof warning,
+                      "\n\n\nWARNING: map 0x%02X does not exist in this ROM; the values above are not a level header\n",
+                      c.map);
+        const bool warned = report.size() > std::strlen(warning) &&
+                            report.compare(report.size() - std::strlen(warning), std::string::npos, warning) == 0;
+        EXPECT_EQ(warned, !c.exists) << report;
+        EXPECT_EQ(report.find("WARNING") == std::string::npos, c.exists) << report;
+        EXPECT_EQ(errors, 0);
     }
 }
 
