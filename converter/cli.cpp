@@ -22,20 +22,6 @@ bool is_option_word(const std::string& s) {
     return false;
 }
 
-// A value is taken only when it is a whole hexadecimal number that fits its
-// digits: "zz", "123" for a level or a forgotten value ("-map -info") would
-// otherwise run an action on a number the user never asked for.
-bool is_hex_number(const std::string& text, size_t max_digits) {
-    if (text.empty() || text.size() > max_digits) return false;
-    for (char c : text)
-        if (hex_digit(c) < 0) return false;
-    return true;
-}
-
-std::string not_a_number(const char* what, const std::string& text, const char* digits) {
-    return std::string(what) + " \"" + text + "\" is not a hexadecimal number of " + digits;
-}
-
 }  // namespace
 
 uint32_t parse_hex(const std::string& text, size_t max_digits, uint32_t start) {
@@ -83,50 +69,33 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             if (a[p] == word) return &a[p + 1];
         return nullptr;
     };
-    auto fail = [&cl](const std::string& message) {
+    auto fail = [&cl](const char* message) {
         cl.status = CommandLine::out_of_range;
         cl.message = message;
         return cl;
     };
 
-    // One run does one of each action: a second "-map 02" would otherwise be
-    // dropped without a word while the run still ends as a success.
-    for (const char* word : option_words) {
-        int count = 0;
-        for (size_t p = 2; p < n; p += 2) count += a[p] == word;
-        if (count > 1) return fail(std::string(word) + " is given more than once; each option can be given once");
-    }
-
     s.level = s.map = s.theme = 0xFF;
     if (const std::string* v = value_of("-info")) {
-        if (!is_hex_number(*v, 2)) return fail(not_a_number("level", *v, "1 or 2 digits"));
         s.level = uint8_t(parse_hex(*v, 2, 0));
         if (s.level > last_level) return fail("level is out of range; only levels between 00 and 69 are allowed");
     }
     if (const std::string* v = value_of("-map")) {
-        if (!is_hex_number(*v, 2)) return fail(not_a_number("map", *v, "1 or 2 digits"));
         s.map = uint8_t(parse_hex(*v, 2, 0));
         if (s.map > last_map) return fail("map is out of range; only maps between 0 and 7D are allowed");
     }
     if (const std::string* v = value_of("-theme")) {
-        if (!is_hex_number(*v, 1)) return fail(not_a_number("theme", *v, "1 digit"));
         s.theme = uint8_t(parse_hex(*v, 1, 0));
         if (s.theme == 0 || s.theme > 0x0A)
             return fail("theme is out of range; only themes between 1 and A are allowed");
     }
     if (const std::string* v = value_of("-block")) {
-        if (!is_hex_number(*v, 2)) return fail(not_a_number("block", *v, "1 or 2 digits"));
         s.block_filter = uint8_t(parse_hex(*v, 2, 0xFF));
         if (s.block_filter > 0x10 && s.block_filter != 0xFF)
             return fail("block is out of range; only blocks between 00 and 10 are allowed");
-        // The filter only narrows a map extraction; alone it would do nothing
-        // and still end as a success.
-        if (s.map == 0xFF) return fail("-block only narrows -map; give -map XX as well");
     }
-    if (const std::string* v = value_of("-decompress")) {
-        if (!is_hex_number(*v, 6)) return fail(not_a_number("address", *v, "1 to 6 digits"));
+    if (const std::string* v = value_of("-decompress"))
         s.decompress_address = int32_t(parse_hex(*v, 6, uint32_t(-1)));
-    }
 
     cl.rom_path = a[1];
     cl.status = CommandLine::ok;

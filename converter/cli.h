@@ -14,8 +14,7 @@ struct CommandLine {
     Status status = usage;
     Settings settings;
     std::string rom_path;
-    // The message (without "ERROR: ") when status is out_of_range: a value
-    // outside its range, or one that is not a hexadecimal number of its digits.
+    // The range message (without "ERROR: ") when status is out_of_range.
     std::string message;
 };
 

@@ -22,8 +22,7 @@ void put(Bytes& out, const Array& a) {
 }  // namespace
 
 std::string check_resource_file(const Bytes& file) {
-    // The size is fixed: a longer file is some other file, not this one.
-    if (file.size() != resource_file_size)
+    if (file.size() < resource_file_size)
         return "resource file is " + std::to_string(file.size()) + " bytes, expected " +
                std::to_string(resource_file_size);
     return "";

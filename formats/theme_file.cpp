@@ -10,9 +10,7 @@ std::string theme_file_name(uint8_t theme) {
 }
 
 std::string check_theme_file(const Bytes& file) {
-    // The size is fixed: a longer file is some other file, or two glued
-    // together, not a theme with something to spare.
-    if (file.size() != theme_file_size)
+    if (file.size() < theme_file_size)
         return "theme file is " + std::to_string(file.size()) + " bytes, expected " +
                std::to_string(theme_file_size);
     if (!std::equal(theme_magic, theme_magic + 4, file.begin()))

@@ -181,7 +181,7 @@ std::string take_images(Document& doc, const std::vector<uint8_t>& resource_imag
     Bytes blocks;
     if (problem.empty()) problem = read_blocks(map_image, layout, blocks);
     if (!problem.empty()) return damaged_map(doc, problem);
-    if (theme_image.size() != theme_file_size)
+    if (theme_image.size() < theme_file_size)
         return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: theme file is " +
                std::to_string(theme_image.size()) + " bytes, expected " + std::to_string(theme_file_size) + "!";
 

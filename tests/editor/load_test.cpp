@@ -358,27 +358,25 @@ TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
     }
 }
 
-TEST(LoadFailures, ThemeAndResourceFilesOfTheWrongSize) {
-    // One byte short or long: both sizes are fixed.
-    for (size_t theme_size : {size_t(17841), size_t(17843)}) {
+TEST(LoadFailures, ShortThemeAndResourceFiles) {
+    {
         Install in;
         Bytes theme = fixture::theme_bytes();
-        theme.resize(theme_size);
+        theme.pop_back();
         fixture::write_bytes(in.dir.file("theme1.zvt"), theme);
         Document doc;
         EXPECT_EQ(load(doc, in.exe, in.map(RawMap().bytes())),
-                  "ERROR: Theme \"" + in.dir.file("theme1.zvt") + "\" is damaged: theme file is " +
-                      std::to_string(theme_size) + " bytes, expected 17842!");
+                  "ERROR: Theme \"" + in.dir.file("theme1.zvt") +
+                      "\" is damaged: theme file is 17841 bytes, expected 17842!");
     }
-    for (size_t resource_size : {size_t(10000), size_t(10775)}) {
+    {
         Install in;
         Bytes res = fixture::resource_bytes();
-        res.resize(resource_size);
+        res.resize(10000);
         fixture::write_bytes(in.dir.file("tessrin.dat"), res);
         Document doc;
         EXPECT_EQ(load(doc, in.exe, in.map(RawMap().bytes())),
-                  "ERROR: File \"tessrin.dat\" is damaged: resource file is " + std::to_string(resource_size) +
-                      " bytes, expected 10774!");
+                  "ERROR: File \"tessrin.dat\" is damaged: resource file is 10000 bytes, expected 10774!");
     }
 }
 

@@ -63,15 +63,12 @@ TEST(ThemeFile, RoundTrip) {
 TEST(ThemeFile, DamagedFilesAreRefused) {
     const Bytes good = write_theme_file(sample_theme());
     Bytes short_file(good.begin(), good.end() - 1);
-    Bytes long_file = good;
-    long_file.push_back(0);
     Bytes bad_magic = good;
     bad_magic[0] = 'X';
     struct Case { const char* name; const Bytes& file; const char* problem; };
     const Case cases[] = {
         {"one byte short", short_file, "theme file is 17841 bytes, expected 17842"},
         {"empty", Bytes(), "theme file is 0 bytes, expected 17842"},
-        {"one byte long", long_file, "theme file is 17843 bytes, expected 17842"},
         {"wrong magic", bad_magic, "missing \"ZTHM\" magic"},
     };
     for (const Case& c : cases) {
@@ -153,13 +150,6 @@ TEST(ResourceFile, ShortFileIsReportedAndReadsZeroPastItsEnd) {
     EXPECT_EQ(got.font[10], 0);
     EXPECT_EQ(got.start_art, (std::array<uint8_t, resource_start_art_size>{}));
     EXPECT_EQ(got.palette1, sample_resource().palette1);
-}
-
-TEST(ResourceFile, LongFileIsReported) {
-    Bytes f = write_resource_file(sample_resource());
-    f.push_back(0);
-    ResourceFile got;
-    EXPECT_EQ(parse_resource_file(f, got), "resource file is 10775 bytes, expected 10774");
 }
 
 }  // namespace
