@@ -19,37 +19,63 @@ TempDir::~TempDir() {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir) {
+namespace {
+
+std::string read_all(int fd) {
+    std::string text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, size_t(n));
+    return text;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                          const std::string& argv0) {
     ProgramResult result;
+    // Standard error goes to a file, so a program that writes much to both
+    // streams never blocks on a pipe nobody is reading.
+    char err_name[] = "/tmp/zt-stderr-XXXXXX";
+    int err_fd = mkstemp(err_name);
+    if (err_fd < 0) return result;
+    unlink(err_name);
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return result;
+    if (pipe(pipe_fds) != 0) {
+        close(err_fd);
+        return result;
+    }
     pid_t pid = fork();
     if (pid < 0) {
         close(pipe_fds[0]);
         close(pipe_fds[1]);
+        close(err_fd);
         return result;
     }
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
         if (in >= 0) dup2(in, 0);
         dup2(pipe_fds[1], 1);
+        dup2(err_fd, 2);
         close(pipe_fds[0]);
         close(pipe_fds[1]);
+        close(err_fd);
         if (chdir(dir.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
+        argv.push_back(const_cast<char*>(argv0.empty() ? program.c_str() : argv0.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipe_fds[1]);
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(pipe_fds[0], chunk, sizeof chunk)) > 0) result.out.append(chunk, size_t(n));
+    result.out = read_all(pipe_fds[0]);
     close(pipe_fds[0]);
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    lseek(err_fd, 0, SEEK_SET);
+    result.err = read_all(err_fd);
+    close(err_fd);
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Running a built program in a test: a fresh temporary folder as the current
 // directory, standard input from /dev/null (so a pause never waits), and the
-// standard output and exit status captured.
+// standard output, standard error and exit status captured.
 #include <string>
 #include <vector>
 
@@ -18,10 +18,14 @@ struct TempDir {
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when the program did not exit normally
     std::string out;  // standard output
+    std::string err;  // standard error
 };
 
-// Runs program (a path) with the arguments in the folder dir.
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir);
+// Runs program (a path) with the arguments in the folder dir. argv0 is what
+// the program sees as its own name (the path when empty), as a shell that
+// found it through PATH would pass a bare name.
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                          const std::string& argv0 = "");
 
 // The built romsmith, from ZT_BIN_DIR.
 std::string romsmith_path();

@@ -1,10 +1,7 @@
 // tessrin-render as a user starts it: its command line, the files it refuses
 // to write over, and the data folder when a shell starts it by a bare name
 // found through PATH (its own folder, not the current one).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,40 +20,10 @@ std::string bin(const char* program) {
     return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
 }
 
-struct Outcome {
-    int status = -1;      // exit status, or -1
-    std::string errors;   // standard error
-};
-
 // Runs program in dir with argv[0] set to argv0, as a shell does.
-Outcome run_as(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
-               const std::string& dir) {
-    Outcome o;
-    int fds[2];
-    if (pipe(fds) != 0) return o;
-    pid_t pid = fork();
-    if (pid < 0) return o;
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(argv0.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(fds[0], chunk, sizeof chunk)) > 0) o.errors.append(chunk, size_t(n));
-    close(fds[0]);
-    int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
-    return o;
+ProgramResult run_as(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
+                     const std::string& dir) {
+    return run_program(program, args, dir, argv0);
 }
 
 // A folder with the fixture's tessrin.dat, theme1.zvt and map01.zvm.
@@ -99,8 +66,8 @@ TEST(RenderProgram, StartedByBareNameReadsItsOwnFolder) {
     ASSERT_TRUE(fixture::write_bytes(app.file("theme1.zvt"), fixture::theme_bytes()));
     ASSERT_TRUE(fixture::write_bytes(work.file("map01.zvm"), fixture::map_bytes(fixture::make_map(1, 1, 1))));
 
-    Outcome o = run_as(app.file("tessrin-render"), "tessrin-render", {"map01.zvm", "-o", "out.png"}, work.path);
-    EXPECT_EQ(o.status, 0) << o.errors;
+    ProgramResult o = run_as(app.file("tessrin-render"), "tessrin-render", {"map01.zvm", "-o", "out.png"}, work.path);
+    EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(std::filesystem::exists(work.file("out.png")));
 }
 
@@ -108,10 +75,10 @@ TEST(RenderProgram, StartedByBareNameReadsItsOwnFolder) {
 TEST(RenderProgram, OptionWithoutItsValue) {
     Files f;
     for (const char* option : {"-o", "-blocks", "-folder"}) {
-        Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", option},
+        ProgramResult o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", option},
                            f.dir.path);
         EXPECT_EQ(o.status, 1) << option;
-        EXPECT_EQ(o.errors.rfind(std::string("ERROR: ") + option + " needs a value!\n", 0), 0u) << o.errors;
+        EXPECT_EQ(o.err.rfind(std::string("ERROR: ") + option + " needs a value!\n", 0), 0u) << o.err;
     }
 }
 
@@ -135,15 +102,15 @@ TEST(RenderProgram, PictureNeverReplacesAnInput) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const std::string name = std::filesystem::path(c.output).filename().string();
         const Bytes before = f.read(name);
-        Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), args, f.dir.path);
+        ProgramResult o = run_as(bin("tessrin-render"), bin("tessrin-render"), args, f.dir.path);
         EXPECT_EQ(o.status, 1) << c.output;
-        EXPECT_EQ(o.errors, std::string("ERROR: The picture \"") + c.output +
+        EXPECT_EQ(o.err, std::string("ERROR: The picture \"") + c.output +
                                 "\" would replace a file it is drawn from!\n");
         EXPECT_EQ(f.read(name), before) << c.output;
     }
     // Another name is written as usual.
-    Outcome o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", "-o", "x.png"},
+    ProgramResult o = run_as(bin("tessrin-render"), bin("tessrin-render"), {"-folder", ".", "map01.zvm", "-o", "x.png"},
                        f.dir.path);
-    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("x.png")));
 }
