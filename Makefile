@@ -1,7 +1,10 @@
-# make demo  - builds everything and runs the converter (and editor) on the sample cartridge
+# make demo  - builds the programs the demo runs and runs the converter (and editor) on the sample cartridge
 # make check - builds everything and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# What the demo runs: the sample builder, the converter and the editor.
+DEMO_TARGETS = make-sample-rom romsmith tessrin
 
 .PHONY: all deps configure build check demo clean
 
@@ -19,7 +22,8 @@ build: configure
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS) -- --no-print-directory
 	@sh scripts/demo $(BUILD)
 
 clean:

@@ -5,7 +5,13 @@ target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
 
 find_program(ZT_XVFB_RUN xvfb-run)
 find_program(ZT_XDOTOOL xdotool)
-if(ZT_XVFB_RUN AND ZT_XDOTOOL AND TARGET tessrin)
+if(NOT ZT_XVFB_RUN OR NOT ZT_XDOTOOL)
+  # The GUI tests must not vanish from the run unnoticed: without the tools
+  # one test stands in for them and fails, saying what to install.
+  add_test(NAME gui_tools
+    COMMAND sh -c "echo 'xvfb-run or xdotool not found: the Tessrin GUI tests cannot run; install them with scripts/install-deps (packages xvfb, xauth, xdotool)' >&2; exit 1")
+  message(WARNING "xvfb-run or xdotool not found: the GUI tests will fail until they are installed (scripts/install-deps)")
+elseif(TARGET tessrin)
   foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display)
     add_test(NAME gui_${case}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
@@ -18,6 +24,4 @@ if(ZT_XVFB_RUN AND ZT_XDOTOOL AND TARGET tessrin)
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh sample_round_trip ${CMAKE_BINARY_DIR}/bin)
     set_tests_properties(gui_sample_round_trip PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   endif()
-else()
-  message(STATUS "xvfb-run or xdotool not found: the Tessrin GUI tests are skipped")
 endif()
