@@ -32,26 +32,14 @@ void timer_handler() {
 }
 END_OF_FUNCTION(timer_handler)
 
-// The core's keys and the Allegro keys that hold them.
-struct KeyBinding {
-    Key key;
-    int allegro_key;
+// The Allegro key that holds each of the core's keys, in the core's order:
+// both come from the one key list.
+const int ALLEGRO_KEYS[] = {
+#define TESSRIN_ALLEGRO_KEY(name, code) KEY_##code,
+    TESSRIN_KEYS(TESSRIN_ALLEGRO_KEY)
+#undef TESSRIN_ALLEGRO_KEY
 };
-const KeyBinding KEY_BINDINGS[] = {
-    {Key::Up, KEY_UP},           {Key::Down, KEY_DOWN},         {Key::Left, KEY_LEFT},
-    {Key::Right, KEY_RIGHT},     {Key::L, KEY_L},               {Key::R, KEY_R},
-    {Key::S, KEY_S},             {Key::C, KEY_C},               {Key::P, KEY_P},
-    {Key::U, KEY_U},             {Key::F1, KEY_F1},             {Key::F4, KEY_F4},
-    {Key::F8, KEY_F8},           {Key::F9, KEY_F9},             {Key::F10, KEY_F10},
-    {Key::F11, KEY_F11},         {Key::F12, KEY_F12},           {Key::Esc, KEY_ESC},
-    {Key::Enter, KEY_ENTER},     {Key::Space, KEY_SPACE},       {Key::OpenBrace, KEY_OPENBRACE},
-    {Key::CloseBrace, KEY_CLOSEBRACE},                          {Key::PlusPad, KEY_PLUS_PAD},
-    {Key::Equals, KEY_EQUALS},   {Key::MinusPad, KEY_MINUS_PAD}, {Key::Minus, KEY_MINUS},
-    {Key::Asterisk, KEY_ASTERISK}, {Key::SlashPad, KEY_SLASH_PAD}, {Key::Slash, KEY_SLASH},
-    {Key::Del, KEY_DEL},         {Key::DelPad, KEY_DEL_PAD},    {Key::Insert, KEY_INSERT},
-    {Key::Pad0, KEY_0_PAD},
-};
-static_assert(sizeof(KEY_BINDINGS) / sizeof(KEY_BINDINGS[0]) == size_t(key_count), "every key is bound");
+static_assert(sizeof(ALLEGRO_KEYS) / sizeof(ALLEGRO_KEYS[0]) == size_t(key_count), "every key is bound");
 
 InputSnapshot take_snapshot() {
     InputSnapshot in;
@@ -59,7 +47,7 @@ InputSnapshot take_snapshot() {
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
     in.mouse_b = mouse_b;
-    for (const KeyBinding& b : KEY_BINDINGS) in.keys[size_t(b.key)] = key[b.allegro_key] != 0;
+    for (int k = 0; k < key_count; ++k) in.keys[size_t(k)] = key[ALLEGRO_KEYS[k]] != 0;
     in.tick = tick_count.load();
     return in;
 }
@@ -98,15 +86,16 @@ int main(int argc, char* argv[]) {
     install_timer();
 
     set_color_depth(8);
-    int height = 480;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, height, 0, 0) != 0) {
-        height = 400;
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, height, 0, 0) != 0) {
+    const int width = SCREEN_WIDTH;
+    int height = SCREEN_HEIGHT;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
+        height = FALLBACK_SCREEN_HEIGHT;
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
             remove_timer();
             return fail(GFX_ERROR, true);
         }
     }
-    doc.set_screen_size(640, uint16_t(height));
+    doc.set_screen_size(uint16_t(width), uint16_t(height));
 
     Canvas sprite(16, 16);
 
@@ -122,8 +111,8 @@ int main(int argc, char* argv[]) {
     PALETTE saved;
     get_palette(saved);
 
-    BITMAP* back_bitmap = create_bitmap(640, height);
-    Canvas back(640, height);
+    BITMAP* back_bitmap = create_bitmap(width, height);
+    Canvas back(width, height);
     if (!back_bitmap) {
         remove_timer();
         return fail(GFX_ERROR, true);
@@ -151,7 +140,7 @@ int main(int argc, char* argv[]) {
     // The system draws the pointer, so it never lands in the screen's pixels
     // (no droppings, and screen shots show exactly the frame).
     enable_hardware_cursor();
-    AllegroPlatform platform(640, height, saved);
+    AllegroPlatform platform(width, height, saved);
 
     int status = 0;
     for (;;) {
@@ -164,7 +153,7 @@ int main(int argc, char* argv[]) {
         show_mouse(screen);
         vsync();
         copy_to_bitmap(back, back_bitmap);
-        blit(back_bitmap, screen, 0, 0, 0, 0, 640, height);
+        blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
         if (!frame_keys(doc, in, mouse, platform)) break;
         if (!platform.has_screen()) {

@@ -81,11 +81,11 @@ std::vector<Square> drag_squares(const Document& doc) {
     }
 }
 
-void set_brush_picture(Document& doc, uint8_t code) {
-    for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = 0;
+void set_brush_picture(uint16_t quadrants[4], uint8_t code) {
+    for (int k = 0; k < 4; ++k) quadrants[k] = 0;
     for (const BlockPaletteEntry& e : BLOCK_PALETTE) {
         if (e.brush_code != code) continue;
-        for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = e.picture[k];
+        for (int k = 0; k < 4; ++k) quadrants[k] = e.picture[k];
         return;
     }
 }
@@ -95,7 +95,7 @@ void fill_square(Document& doc, int x, int y, uint8_t code) {
     // fill does too; the check only guards against a corrupted anchor.
     if (x < 0 || y < 0 || x >= doc.columns() || y >= doc.rows()) return;
     uint8_t* e = doc.block_at(doc.square_index(x, y));
-    e[0] = uint8_t(code ^ 0x80);
+    e[0] = uint8_t(code ^ BLOCK_PRESENT);
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 
@@ -122,10 +122,11 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
     const int cursor_px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
     const int cursor_py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
 
+    uint16_t quadrants[4] = {0, 0, 0, 0};
     // Blinking preview: shown in two of every three frames.
     if (drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(doc, brush_code(doc));
-        if (doc.tick_count % 3 != 0) draw_metatile(doc, back, int16_t(cursor_px), int16_t(cursor_py));
+        set_brush_picture(quadrants, brush_code(doc));
+        if (doc.tick_count % 3 != 0) draw_picture(doc, back, quadrants, cursor_px, cursor_py);
     }
 
     // Commit the drag once the button is up.
@@ -147,12 +148,12 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
     }
 
     if (doc.button_held && anchor_set(doc) && drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(doc, brush_code(doc));
+        set_brush_picture(quadrants, brush_code(doc));
         for (const Square& sq : drag_squares(doc)) {
             const int px = (sq.first - int(doc.camera_x)) * 16;
             const int py = (sq.second - int(doc.camera_y)) * 16;
             if (px < 0 || py < 0 || px + 16 > doc.map_view_width || py + 16 > doc.map_view_height) continue;
-            draw_metatile(doc, back, int16_t(px), int16_t(py));
+            draw_picture(doc, back, quadrants, px, py);
         }
     }
 }
@@ -163,7 +164,7 @@ void block_insert(Document& doc) {
     if (i >= doc.tiles.size()) return;
     uint8_t* e = doc.block_at(i);
     if (e[0] & BLOCK_PRESENT) return;
-    e[0] = 0x80;
+    e[0] = ROCK_BYTE;
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 

@@ -26,8 +26,8 @@ std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy);
 // The squares the current drag would fill now (empty without a mode or anchor).
 std::vector<Square> drag_squares(const Document& doc);
 
-// Sets the quadrant pattern numbers to the brush picture of a brush code.
-void set_brush_picture(Document& doc, uint8_t code);
+// Sets the four quadrant pattern numbers to the brush picture of a brush code.
+void set_brush_picture(uint16_t quadrants[4], uint8_t code);
 
 // Puts the brush into one square: type byte code ^ 0x80, data bytes 0.
 void fill_square(Document& doc, int x, int y, uint8_t code);

@@ -2,11 +2,6 @@
 
 namespace {
 
-constexpr const char* block_names[17] = {
-    "ROCK BLOCK", "PRIZE BLOCK", "ICE BLOCK", "GHOST BLOCK", "TELEPAD", "IRON BLOCK",
-    "RUBBER BLOCK", "SHIFTING BLOCK", "", "MUSHROOM BLOCK", "VANISHING BLOCK", "LIFT",
-    "DRILL BLOCK", "", "", "", "COLLISION BLOCK",
-};
 
 constexpr const char* prize_names[16] = {
     "DIAMOND", "10000 POINTS", "SKYCUTTER HELMET", "CYCLONE HELMET",
@@ -20,43 +15,44 @@ constexpr const char* collision_names[4] = {"EMPTY", "DOWNWARD SLOPE", "UPWARD S
 // The blocks whose only property besides the type is HIDDEN.
 bool is_plain(uint8_t b) {
     switch (b) {
-    case 0x80: case 0x82: case 0x85: case 0x86: case 0x87: case 0x89: case 0x8B: return true;
+    case ROCK_BYTE: case ICE_BYTE: case IRON_BYTE: case RUBBER_BYTE: case SHIFTING_BYTE: case MUSHROOM_BYTE: case LIFT_BYTE: return true;
     default: return false;
     }
 }
 
-uint8_t masked(uint8_t type_byte) { return uint8_t(type_byte & 0x9F); }
+// The type byte without HIDDEN.
+uint8_t masked(uint8_t b) { return uint8_t(b & (block_type_flag | block_type_mask)); }
 
 void clear_data(uint8_t e[5]) { e[1] = e[2] = e[3] = e[4] = 0; }
 
 void step_type(uint8_t e[5], bool up, uint8_t block_view) {
     uint8_t b = masked(e[0]);
     if (up) {
-        if (b >= 0x80 && b <= 0x8B && b != 0x88) {
+        if (b >= ROCK_BYTE && b <= LIFT_BYTE && b != UNNAMED_8_BYTE) {
             e[0] = uint8_t(e[0] + 1);
             clear_data(e);
-            if (masked(e[0]) == 0x88) e[0] = uint8_t(e[0] + 1);
-            if (masked(e[0]) == 0x83) e[1] = 1;  // a ghost needs a delay of at least 1
-        } else if (b == 0x8C) {
-            e[0] = block_view == 2 ? uint8_t(0x90) : uint8_t(e[0] - 12);
+            if (masked(e[0]) == UNNAMED_8_BYTE) e[0] = uint8_t(e[0] + 1);
+            if (masked(e[0]) == GHOST_BYTE) e[1] = 1;  // a ghost needs a delay of at least 1
+        } else if (b == DRILL_BYTE) {
+            e[0] = block_view == 2 ? COLLISION_BYTE : uint8_t(e[0] - 12);
             clear_data(e);
-        } else if (b == 0x90) {
-            e[0] = 0x80;
+        } else if (b == COLLISION_BYTE) {
+            e[0] = ROCK_BYTE;
             clear_data(e);
         }
         return;
     }
-    if (b == 0x84) {
+    if (b == TELEPAD_BYTE) {
         e[0] = uint8_t(e[0] - 1);
         clear_data(e);
         e[1] = 1;
-    } else if (b >= 0x80 && b <= 0x8C && b != 0x88) {
+    } else if (b >= ROCK_BYTE && b <= DRILL_BYTE && b != UNNAMED_8_BYTE) {
         e[0] = uint8_t(e[0] - 1);
         clear_data(e);
-        if (masked(e[0]) == 0x88) e[0] = uint8_t(e[0] - 1);
-        if ((e[0] & 0x1F) == 0x1F) e[0] = block_view == 2 ? uint8_t(0x90) : uint8_t(e[0] + 13);
-    } else if (b == 0x90) {
-        e[0] = 0x8C;
+        if (masked(e[0]) == UNNAMED_8_BYTE) e[0] = uint8_t(e[0] - 1);
+        if ((e[0] & block_type_mask) == block_type_mask) e[0] = block_view == 2 ? COLLISION_BYTE : uint8_t(e[0] + 13);
+    } else if (b == COLLISION_BYTE) {
+        e[0] = DRILL_BYTE;
         clear_data(e);
     }
 }
@@ -104,17 +100,17 @@ const char* flag(unsigned v) { return v ? "YES" : "NO"; }
 
 }  // namespace
 
-const char* block_name(unsigned type) { return type < 17 ? block_names[type] : ""; }
+const char* block_name(unsigned type) { return type < unsigned(block_type_count) ? block_type_names[type] : ""; }
 const char* prize_name(unsigned index) { return prize_names[index & 15]; }
 const char* collision_name(unsigned shape) { return collision_names[shape & 3]; }
 
 int largest_property_row(uint8_t type_byte) {
     uint8_t b = masked(type_byte);
-    if (is_plain(b) || b == 0x90) return 1;
+    if (is_plain(b) || b == COLLISION_BYTE) return 1;
     switch (b) {
-    case 0x81: return 3;
-    case 0x83: case 0x84: return 4;
-    case 0x8A: case 0x8C: return 5;
+    case PRIZE_BYTE: return 3;
+    case GHOST_BYTE: case TELEPAD_BYTE: return 4;
+    case VANISHING_BYTE: case DRILL_BYTE: return 5;
     default: return -1;
     }
 }
@@ -132,7 +128,7 @@ void step_block_property(uint8_t e[5], int selector, bool up, uint8_t block_view
         step_type(e, up, block_view);
         return;
     }
-    if (b == 0x90) {
+    if (b == COLLISION_BYTE) {
         if (selector == 1) e[1] = uint8_t(add(e[1], up) & 3);
         return;
     }
@@ -142,22 +138,22 @@ void step_block_property(uint8_t e[5], int selector, bool up, uint8_t block_view
         return;
     }
     switch (b) {
-    case 0x81:
+    case PRIZE_BYTE:
         if (selector == 2) e[1] = uint8_t(e[1] ^ 0x10);
         else if (selector == 3) prize_step(e[1], up);
         break;
-    case 0x83:
+    case GHOST_BYTE:
         if (selector == 2) delay_step(e[1], up);
         else if (selector == 3) show_time_step(e, up);
         else if (selector == 4) e[4] = add(e[4], up);
         break;
-    case 0x84:
+    case TELEPAD_BYTE:
         if (selector == 2) e[1] = add(e[1], up);
         else if (selector == 3) x_pos_step(e, up);
         else if (selector == 4) e[2] = add(e[2], up);
         break;
-    case 0x8A:
-    case 0x8C:
+    case VANISHING_BYTE:
+    case DRILL_BYTE:
         // Selectors 2..5 are the direction bits 3..0 (left, down, right, up).
         if (selector >= 2 && selector <= 5) e[1] = uint8_t(e[1] ^ (0x08 >> (selector - 2)));
         break;
@@ -169,9 +165,9 @@ void step_block_property(uint8_t e[5], int selector, bool up, uint8_t block_view
 std::vector<PropertyRow> property_rows(const uint8_t e[5], uint8_t block_view) {
     std::vector<PropertyRow> rows;
     uint8_t b = masked(e[0]);
-    if (b == 0x90) {
+    if (b == COLLISION_BYTE) {
         if (block_view != 2) return rows;
-        rows.push_back(text_row("BLOCK", block_name(e[0] & 0x1F)));
+        rows.push_back(text_row("BLOCK", block_name(e[0] & block_type_mask)));
         rows.push_back(text_row("COLLISION", collision_name(e[1] & 3)));
         return rows;
     }
@@ -179,27 +175,27 @@ std::vector<PropertyRow> property_rows(const uint8_t e[5], uint8_t block_view) {
     rows.push_back(text_row("BLOCK", block_name(e[0] & 0x0F)));
     rows.push_back(text_row("HIDDEN", flag(e[0] & HIDDEN)));
     switch (b) {
-    case 0x81:
+    case PRIZE_BYTE:
         rows.push_back(text_row("DISGUISED", flag(e[1] & 0x10)));
         rows.push_back(text_row("PRIZE", prize_name(e[1] & 0x0F)));
         break;
-    case 0x83:
+    case GHOST_BYTE:
         rows.push_back(number_row("DELAY TIME", e[1]));
         rows.push_back(number_row("SHOW TIME", unsigned(e[3]) * 256 + e[2]));
         rows.push_back(number_row("HIDE TIME", e[4]));
         break;
-    case 0x84:
+    case TELEPAD_BYTE:
         rows.push_back(number_row("WARP MAP", e[1]));
         rows.push_back(number_row("X POS", unsigned(e[4]) * 256 + e[3]));
         rows.push_back(number_row("Y POS", e[2]));
         break;
-    case 0x8A:
+    case VANISHING_BYTE:
         rows.push_back(text_row("L CANNON", flag(e[1] & 8)));
         rows.push_back(text_row("D CANNON", flag(e[1] & 4)));
         rows.push_back(text_row("R CANNON", flag(e[1] & 2)));
         rows.push_back(text_row("U CANNON", flag(e[1] & 1)));
         break;
-    case 0x8C:
+    case DRILL_BYTE:
         rows.push_back(text_row("L DRILL", flag(e[1] & 8)));
         rows.push_back(text_row("D DRILL", flag(e[1] & 4)));
         rows.push_back(text_row("R DRILL", flag(e[1] & 2)));

@@ -1,13 +1,17 @@
 #pragma once
-// The editor's program-wide state: the one map being edited (its header
-// values and layouts), the theme and resource data it is drawn with, and the
-// view and input state that every frame reads. main() creates one Document
-// and passes it by reference; tests make their own.
+// The editor's program-wide state, in four parts: the map being edited (its
+// header values and layouts), the theme and resource graphics it is drawn
+// with, the view state and the input state. main() creates one Document,
+// which holds all four, and passes it by reference; tests make their own.
+// Code that needs one part only takes that part.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "editor/core/keys.h"
+#include "formats/map_file.h"
 
 // One colour as Allegro's PALETTE holds it: components 0 to 63.
 struct Rgb {
@@ -18,6 +22,31 @@ struct Rgb {
     bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 using Palette = std::array<Rgb, 256>;
+
+// The screen: 640 x 480 pixels, or 640 x 400 in the fallback mode; the side
+// panel takes its right 160 pixels, the map view the rest.
+constexpr uint16_t SCREEN_WIDTH = 640;
+constexpr uint16_t SCREEN_HEIGHT = 480;
+constexpr uint16_t FALLBACK_SCREEN_HEIGHT = 400;
+constexpr uint16_t PANEL_WIDTH = 160;
+constexpr int SQUARE_PIXELS = 16;
+
+// Block type bytes: the present flag with the block type.
+constexpr uint8_t type_byte(BlockType t) { return uint8_t(block_type_flag | t); }
+constexpr uint8_t ROCK_BYTE = type_byte(block_rock);
+constexpr uint8_t PRIZE_BYTE = type_byte(block_prize);
+constexpr uint8_t ICE_BYTE = type_byte(block_ice);
+constexpr uint8_t GHOST_BYTE = type_byte(block_ghost);
+constexpr uint8_t TELEPAD_BYTE = type_byte(block_telepad);
+constexpr uint8_t IRON_BYTE = type_byte(block_iron);
+constexpr uint8_t RUBBER_BYTE = type_byte(block_rubber);
+constexpr uint8_t SHIFTING_BYTE = type_byte(block_shifting);
+constexpr uint8_t UNNAMED_8_BYTE = type_byte(block_unnamed_8);
+constexpr uint8_t MUSHROOM_BYTE = type_byte(block_mushroom);
+constexpr uint8_t VANISHING_BYTE = type_byte(block_vanishing);
+constexpr uint8_t LIFT_BYTE = type_byte(block_lift);
+constexpr uint8_t DRILL_BYTE = type_byte(block_drill);
+constexpr uint8_t COLLISION_BYTE = type_byte(block_collision);
 
 // Sizes of the loaded data.
 constexpr int THEME_COLOUR_COUNT = 23;
@@ -42,8 +71,8 @@ constexpr size_t THEME_METATILES_AT = 0x3CB2;
 constexpr size_t THEME_ATTRIBUTES_AT = 0x44B2;
 
 // Block type byte bits.
-constexpr uint8_t BLOCK_PRESENT = 0x80;
-constexpr uint8_t HIDDEN = 0x20;
+constexpr uint8_t BLOCK_PRESENT = block_type_flag;
+constexpr uint8_t HIDDEN = block_hidden;
 
 // Drag anchor value that means "no anchor".
 constexpr int16_t NO_ANCHOR = int16_t(-32768);
@@ -53,7 +82,8 @@ constexpr int16_t HOVER_NONE = 0;
 constexpr int16_t HOVER_START = -1;
 constexpr int16_t HOVER_END = -2;
 
-struct Document {
+// The map being edited: where it came from, its header values and layouts.
+struct MapDocument {
     // ---- File paths ----
     std::string exe_folder;     // argv[0] up to and including its last '/'
     std::string resource_path;  // exe_folder + "tessrin.dat"
@@ -79,7 +109,7 @@ struct Document {
     uint32_t grid_size = 0;    // width * height * 280
     uint16_t grid_size16 = 0;  // the same, kept in 16 bits as the save uses it
 
-    // ---- Document arrays ----
+    // ---- Layouts ----
     std::vector<uint8_t> tiles;       // grid_size bytes: metatile number per square
     std::vector<uint8_t> blocks;      // grid_size * 5: type byte, d1, d2, d3, d4 per square
     std::vector<uint8_t> background;  // the file's background section, byte for byte
@@ -88,10 +118,18 @@ struct Document {
     // The whole map file, from stage A until stage B takes it apart.
     std::vector<uint8_t> map_image;
 
-    // ---- Theme data: the whole theme file ----
-    std::vector<uint8_t> theme;
+    int columns() const { return int(width) * int(squares_per_screen_row); }
+    int rows() const { return int(height) * int(rows_per_screen); }
+    size_t square_index(int x, int y) const { return size_t(y) * size_t(columns()) + size_t(x); }
+    uint8_t* block_at(size_t square) { return &blocks[square * BLOCK_ENTRY_BYTES]; }
+    const uint8_t* block_at(size_t square) const { return &blocks[square * BLOCK_ENTRY_BYTES]; }
+};
 
-    // ---- Resource data ----
+// The theme and resource graphics the map is drawn with, and the colours
+// built from them.
+struct Graphics {
+    std::vector<uint8_t> theme;  // the whole theme file
+
     Rgb resource_palette1[RESOURCE_PALETTE1_COUNT];
     Rgb resource_palette2[RESOURCE_PALETTE2_COUNT];
     uint8_t resource_patterns[RESOURCE_PATTERN_COUNT * PATTERN_BYTES] = {};
@@ -100,36 +138,46 @@ struct Document {
     uint8_t end_art2[END_ART2_BYTES] = {};
     uint8_t start_art[START_ART_BYTES] = {};
 
-    // ---- Colours (built at palette set-up) ----
+    // Built at palette set-up.
     Rgb theme_colours[THEME_COLOUR_COUNT];
     Rgb inverted_theme_colours[THEME_COLOUR_COUNT];
     Palette palette;  // all 256 entries; the shell hands it to Allegro
+};
 
-    // ---- Screen geometry ----
-    uint16_t screen_width = 640;
-    uint16_t screen_height = 480;  // 400 in the fallback mode
-    uint16_t panel_width = 160;
-    uint16_t map_view_width = 480;  // screen_width - panel_width
-    uint16_t map_view_height = 480;
+// What the screen shows and from where.
+struct ViewState {
+    uint16_t screen_width = SCREEN_WIDTH;
+    uint16_t screen_height = SCREEN_HEIGHT;  // FALLBACK_SCREEN_HEIGHT in the fallback mode
+    uint16_t panel_width = PANEL_WIDTH;
+    uint16_t map_view_width = SCREEN_WIDTH - PANEL_WIDTH;
+    uint16_t map_view_height = SCREEN_HEIGHT;
 
-    // ---- View flags ----
     uint8_t help_shown = 1;
+    uint8_t help_page = 1;  // 1 the key list of old, 2 the newer keys
     uint8_t hud_shown = 1;
     uint8_t side_panel_shown = 1;
     uint8_t objects_shown = 1;
     uint8_t holographic = 0;
     uint8_t block_view = 2;  // 0 blocks hidden, 1 shown, 2 shown with collision blocks
 
-    // ---- Camera and cursor (squares) ----
+    // Camera and cursor (squares).
     uint16_t camera_x = 0;
     uint16_t camera_y = 0;
     uint16_t cursor_x = 0;
     uint16_t cursor_y = 0;
 
-    // ---- Drawing scratch: the four quadrant pattern numbers ----
-    uint16_t quadrant_patterns[4] = {0, 0, 0, 0};
+    // Sets the screen size and the map view that follows from it.
+    void set_screen_size(uint16_t w, uint16_t h) {
+        screen_width = w;
+        screen_height = h;
+        panel_width = PANEL_WIDTH;
+        map_view_width = uint16_t(w - PANEL_WIDTH);
+        map_view_height = h;
+    }
+};
 
-    // ---- Input and editing state (used by the frame, input and edit code) ----
+// Input and editing state, used by the frame, input and edit code.
+struct InputState {
     uint16_t brush = 0;  // high byte drawing mode (0 none, 1 line, 2 rectangle), low byte brush code
     int16_t anchor_x = NO_ANCHOR;
     int16_t anchor_y = NO_ANCHOR;
@@ -147,19 +195,8 @@ struct Document {
     int16_t panel_mouse_y = 0;
     uint32_t tick_count = 0;
     uint8_t save_blocked = 0;  // a save failed: no retry until S is released
-
-    // ---- Helpers ----
-    int columns() const { return int(width) * 20; }
-    int rows() const { return int(height) * 14; }
-    size_t square_index(int x, int y) const { return size_t(y) * size_t(columns()) + size_t(x); }
-    uint8_t* block_at(size_t square) { return &blocks[square * BLOCK_ENTRY_BYTES]; }
-    const uint8_t* block_at(size_t square) const { return &blocks[square * BLOCK_ENTRY_BYTES]; }
-    // Sets the screen size and the map view that follows from it.
-    void set_screen_size(uint16_t w, uint16_t h) {
-        screen_width = w;
-        screen_height = h;
-        panel_width = 160;
-        map_view_width = uint16_t(w - 160);
-        map_view_height = h;
-    }
+    // The keys held in the previous frame, for keys that act once per press.
+    bool keys_before[key_count] = {};
 };
+
+struct Document : MapDocument, Graphics, ViewState, InputState {};

@@ -4,6 +4,7 @@
 #include "editor/core/block_props.h"
 #include "editor/core/help.h"
 #include "editor/core/hud.h"
+#include "editor/core/key_table.h"
 #include "editor/core/patterns.h"
 #include "editor/core/render.h"
 #include "editor/core/save.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-bool any_held(const InputSnapshot& in, Key a, Key b) { return in.held(a) || in.held(b); }
+bool fired(const Document& doc, const InputSnapshot& in, Command c) { return command_fired(c, in, doc.keys_before); }
 
 void draw_object_position(const Document& doc, Canvas& back) {
     const bool start = doc.hovered_object == HOVER_START;
@@ -43,49 +44,52 @@ bool object_grabbed(const Document& doc) {
 }
 
 void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (in.held(Key::F12)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-    if (in.held(Key::F11)) {
+    if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (fired(doc, in, Command::HideHud)) {
         doc.hud_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (in.held(Key::F10)) {
+    if (fired(doc, in, Command::Holographic)) {
         doc.holographic ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (in.held(Key::F9)) {
+    if (fired(doc, in, Command::HideBlocks)) {
         doc.block_view = uint8_t((doc.block_view + 1) % 3);
         platform.pause(THROTTLE_MS);
     }
-    if (in.held(Key::F8)) {
+    if (fired(doc, in, Command::HideObjects)) {
         doc.objects_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (in.held(Key::F4)) {
+    if (fired(doc, in, Command::FullScreen)) {
         platform.toggle_full_screen();
         platform.pause(THROTTLE_MS);
     }
-    if (in.held(Key::F1)) {
+    if (fired(doc, in, Command::Help)) {
         doc.help_shown ^= 1;
+        doc.help_page = 1;
         platform.pause(THROTTLE_MS);
     }
+    if (doc.help_shown && fired(doc, in, Command::NextHelpPage)) doc.help_page = 2;
+    if (doc.help_shown && fired(doc, in, Command::PreviousHelpPage)) doc.help_page = 1;
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
 // and the throttle follows even when it changed nothing.
 void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (any_held(in, Key::MinusPad, Key::Minus))
+    if (fired(doc, in, Command::TileDown))
         tile_step(doc, false);
-    else if (in.held(Key::Asterisk))
+    else if (fired(doc, in, Command::TileUp16))
         tile_step16(doc, true);
-    else if (any_held(in, Key::SlashPad, Key::Slash))
+    else if (fired(doc, in, Command::TileDown16))
         tile_step16(doc, false);
-    else if (any_held(in, Key::Del, Key::DelPad))
+    else if (fired(doc, in, Command::DeleteBlock))
         tile_delete(doc);
-    else if (any_held(in, Key::Insert, Key::Pad0))
+    else if (fired(doc, in, Command::InsertBlock))
         block_insert(doc);
-    else if (in.held(Key::P))
+    else if (fired(doc, in, Command::PasteTile))
         tile_paste(doc);
-    else if (in.held(Key::U))
+    else if (fired(doc, in, Command::Undo))
         undo_pop(doc);
     else
         return;
@@ -101,13 +105,12 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
 
     ClampedMouse mouse = sample_mouse(doc, in);
     build_cursor_sprite(doc, back, sprite);
-    block_drawing_pass(doc, back, mouse.x, mouse.y, in.held(Key::L), in.held(Key::R), object_grabbed(doc));
+    block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
+                       fired(doc, in, Command::RectangleMode), object_grabbed(doc));
 
     if (doc.help_shown) {
         draw_help(doc, back);
-        if (in.held(Key::Up) || in.held(Key::Down) || in.held(Key::Left) || in.held(Key::Right) ||
-            in.held(Key::Enter) || in.held(Key::Space))
-            doc.help_shown = 0;
+        if (fired(doc, in, Command::CloseHelp)) doc.help_shown = 0;
     } else {
         if (doc.hud_shown) {
             draw_hud(doc, back);
@@ -126,37 +129,48 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     return mouse;
 }
 
-bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+namespace {
+
+bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
     move_camera(doc, in);
     update_button_and_drag(doc, in, mouse);
     view_toggles(doc, in, platform);
 
-    if (in.held(Key::Esc)) return false;
-    if (!in.held(Key::S)) doc.save_blocked = 0;
-    if (in.held(Key::S)) {
+    if (fired(doc, in, Command::Quit)) return false;
+    const bool save = fired(doc, in, Command::Save);
+    if (!save) doc.save_blocked = 0;
+    if (save) {
         // A failed save is not retried while S stays down: the message would
         // otherwise come back in every frame.
         if (!doc.save_blocked && !save_map(doc, platform)) doc.save_blocked = 1;
         return true;
     }
 
-    if (in.held(Key::OpenBrace)) {
+    if (fired(doc, in, Command::SelectorPrev)) {
         doc.property_selector = int8_t(doc.property_selector - 1);
         platform.pause(THROTTLE_MS);
-    } else if (in.held(Key::CloseBrace)) {
+    } else if (fired(doc, in, Command::SelectorNext)) {
         doc.property_selector = int8_t(doc.property_selector + 1);
         platform.pause(THROTTLE_MS);
     }
     const uint16_t square = cursor_square(doc);
     if (square < doc.tiles.size()) wrap_property_selector(doc.property_selector, doc.block_at(square)[0]);
 
-    if (any_held(in, Key::PlusPad, Key::Equals)) {
+    if (fired(doc, in, Command::TileUp)) {
         tile_step(doc, true);
         platform.pause(THROTTLE_MS);
     }
     edit_chain(doc, in, platform);
-    if (in.held(Key::C)) tile_copy(doc);
+    if (fired(doc, in, Command::CopyTile)) tile_copy(doc);
     return true;
+}
+
+}  // namespace
+
+bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+    const bool go_on = keys_pass(doc, in, mouse, platform);
+    for (int k = 0; k < key_count; ++k) doc.keys_before[k] = in.keys[size_t(k)];
+    return go_on;
 }
 
 bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform) {

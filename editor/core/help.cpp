@@ -1,8 +1,10 @@
 #include "editor/core/help.h"
 
 #include <string>
+#include <vector>
 
 #include "editor/core/hud.h"
+#include "editor/core/key_table.h"
 #include "editor/core/text.h"
 
 namespace {
@@ -14,45 +16,40 @@ constexpr int LINE_HEIGHT = 12;
 constexpr int TITLE_COLOUR = 0x81;
 constexpr int KEYS_COLOUR = 0x80;
 
-constexpr const char* KEY_ROWS[] = {
-    "",
-    " Arrows             navigate across the map",
-    " Plus, Minus        increase, decrease tile, block value by 1",
-    " Asterisk, Slash    increase, decrease tile by 16",
-    " Open, Close Brace  move block property selector",
-    " L                  linear block drawing mode - default",
-    " R                  rectangular block drawing mode",
-    " C                  copy tile under the cursor",
-    " P                  paste tile",
-    " Insert             insert new block",
-    " Delete             set tile value to 0, delete block",
-    " U                  undo, up to 100 times",
-    " S                  save changes",
-    " F1                 help",
-    " F4                 full screen",
-    " F8                 hide objects",
-    " F9                 hide blocks",
-    " F10                holographic view",
-    " F11                hide HUD",
-    " F12                take a screen shot, saved as DUMP.BMP",
-    " Esc                quit",
-    "",
-};
+constexpr int KEYS_COLUMN = 19;
+constexpr int MAX_ROWS = 40;
 
-// The key list as one text: a leading line feed, then every row padded with
-// spaces to the box width so the fill glyphs form a solid box behind it.
-const std::string& key_list() {
-    static const std::string text = [] {
-        std::string t;
-        for (const char* row : KEY_ROWS) {
-            t += '\n';
-            std::string r = row;
-            r.resize(ROW_CHARS, ' ');
-            t += r;
-        }
-        return t;
-    }();
-    return text;
+// One page's key list as one text: a leading line feed, then every row
+// padded with spaces to the box width so the fill glyphs form a solid box
+// behind it. The rows come from the key table, with an empty row above and
+// below; a shorter page is padded with empty rows to the first page's height.
+std::string build_key_list(int page) {
+    const char* keys[MAX_ROWS];
+    const char* texts[MAX_ROWS];
+    const int first_page_rows = help_rows(1, keys, texts, MAX_ROWS);
+    const int n = help_rows(page, keys, texts, MAX_ROWS);
+    std::vector<std::string> rows;
+    rows.emplace_back();
+    for (int i = 0; i < n; ++i) {
+        std::string r = std::string(" ") + keys[i];
+        r.resize(size_t(1 + KEYS_COLUMN), ' ');
+        rows.push_back(r + texts[i]);
+    }
+    while (int(rows.size()) < first_page_rows + 1) rows.emplace_back();
+    rows.emplace_back();
+    std::string t;
+    for (std::string r : rows) {
+        t += '\n';
+        r.resize(ROW_CHARS, ' ');
+        t += r;
+    }
+    return t;
+}
+
+const std::string& key_list(int page) {
+    static const std::string first = build_key_list(1);
+    static const std::string second = build_key_list(2);
+    return page == 2 ? second : first;
 }
 
 }  // namespace
@@ -66,5 +63,5 @@ void draw_help(const Document& doc, Canvas& back) {
     draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, TITLE_COLOUR, " T-W, by Quillanemoor  ");
     draw_text(doc, back, TEXT_SCREEN, x0, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, " Tessrin -             ");
     draw_text(doc, back, TEXT_SCREEN, x0 + 11 * 8, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, BUILD_DATE);
-    draw_text(doc, back, TEXT_SCREEN, x0, y0 + 36, LINE_HEIGHT, KEYS_COLOUR, key_list().c_str());
+    draw_text(doc, back, TEXT_SCREEN, x0, y0 + 36, LINE_HEIGHT, KEYS_COLOUR, key_list(doc.help_page).c_str());
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/core/document.h"
+#include "editor/core/key_table.h"
 
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     // A pointer left of or above the window (never reported by the shell, but
@@ -36,23 +37,23 @@ void move_camera(Document& doc, const InputSnapshot& in) {
     // While a drag is held the reference position moves with the map, so the
     // dragged object stays under the pointer.
     const bool dragging = doc.button_held != 0;
-    if (in.held(Key::Up)) {
+    if (command_fired(Command::CameraUp, in, doc.keys_before)) {
         if (doc.camera_y > 0) {
             --doc.camera_y;
             if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y + 16);
         }
-    } else if (in.held(Key::Down)) {
+    } else if (command_fired(Command::CameraDown, in, doc.keys_before)) {
         if (int(doc.camera_y) < doc.rows() - doc.map_view_height / 16) {
             ++doc.camera_y;
             if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y - 16);
         }
     }
-    if (in.held(Key::Left)) {
+    if (command_fired(Command::CameraLeft, in, doc.keys_before)) {
         if (doc.camera_x > 0) {
             --doc.camera_x;
             if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x + 16);
         }
-    } else if (in.held(Key::Right)) {
+    } else if (command_fired(Command::CameraRight, in, doc.keys_before)) {
         if (int(doc.camera_x) < doc.columns() - doc.map_view_width / 16) {
             ++doc.camera_x;
             if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x - 16);

@@ -6,25 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The keys the editor acts on. The shell maps its own key codes onto these;
-// a key with two bindings (Plus on the pad and '=') has one entry each so the
-// core can tell them apart if it ever needs to.
-enum class Key : uint8_t {
-    Up, Down, Left, Right,
-    L, R, S, C, P, U,
-    F1, F4, F8, F9, F10, F11, F12,
-    Esc, Enter, Space,
-    OpenBrace, CloseBrace,
-    PlusPad, Equals,
-    MinusPad, Minus,
-    Asterisk,
-    SlashPad, Slash,
-    Del, DelPad,
-    Insert, Pad0,
-    Count
-};
-
-constexpr int key_count = int(Key::Count);
+#include "editor/core/keys.h"
 
 struct InputSnapshot {
     std::array<bool, key_count> keys{};

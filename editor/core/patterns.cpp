@@ -43,10 +43,6 @@ void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[
                      opaque);
 }
 
-void draw_metatile(const Document& doc, Canvas& canvas, int16_t x, int16_t y) {
-    draw_picture(doc, canvas, doc.quadrant_patterns, x, y);
-}
-
 void build_cursor_sprite(const Document& doc, const Canvas& back, Canvas& sprite) {
     sprite.clear(0);
     const int px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;

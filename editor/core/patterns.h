@@ -25,10 +25,6 @@ const uint8_t* resource_pattern(const Document& doc, unsigned n);
 // and without flips, with its top-left corner at (x, y).
 void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y);
 
-// Draws the four resource patterns named by doc.quadrant_patterns, opaque and
-// without flips, with the picture's top-left corner at (x, y).
-void draw_metatile(const Document& doc, Canvas& canvas, int16_t x, int16_t y);
-
 // Rebuilds the 16 x 16 cursor sprite from the back buffer under the cursor
 // square: an outline without corners in the inverted colours of the map
 // (white in the holographic view); index 0 is transparent.

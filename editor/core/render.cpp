@@ -27,10 +27,10 @@ constexpr Quads BLOCK_PICTURES[13] = {
     {{0x4C, 0x4E, 0x4D, 0x4F}},  // 0x8C DRILL BLOCK, drawn as IRON BLOCK
 };
 
-constexpr uint8_t TELEPAD = 0x84;
-constexpr uint8_t VANISHING = 0x8A;
-constexpr uint8_t DRILL = 0x8C;
-constexpr uint8_t COLLISION = 0x90;
+constexpr uint8_t TELEPAD = TELEPAD_BYTE;
+constexpr uint8_t VANISHING = VANISHING_BYTE;
+constexpr uint8_t DRILL = DRILL_BYTE;
+constexpr uint8_t COLLISION = COLLISION_BYTE;
 
 // VANISHING BLOCK quadrants: [quadrant][first bit set + 2 x second bit set].
 // Direction bits of d1: 1 up, 2 right, 4 down, 8 left.
@@ -85,14 +85,20 @@ const uint8_t* theme_pattern(const Document& doc, uint16_t p) {
     return at + PATTERN_BYTES <= doc.theme.size() ? &doc.theme[at] : BLANK;
 }
 
-void set_quadrants(Document& doc, const Quads& q) {
-    for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = q.p[k];
+// The renderer's scratch: the four quadrant pattern numbers of the picture
+// being drawn. It lives with the renderer, not in the document it draws.
+struct Scratch {
+    uint16_t quadrant_patterns[4] = {0, 0, 0, 0};
+};
+
+void set_quadrants(Scratch& sc, const Quads& q) {
+    for (int k = 0; k < 4; ++k) sc.quadrant_patterns[k] = q.p[k];
 }
 
 int quad_x(int k) { return (k & 1) * 8; }
 int quad_y(int k) { return (k >> 1) * 8; }
 
-void draw_ground(Document& doc, Canvas& back, int sx, int sy, size_t square) {
+void draw_ground(const Document& doc, Canvas& back, int sx, int sy, size_t square) {
     const uint8_t t = doc.tiles[square];
     PixelRule rule = identity_rule();
     if (doc.theme_field == FOREST_THEME)
@@ -111,7 +117,7 @@ const Quads& holographic_icon(const Document& doc, size_t square) {
     const uint8_t* b = doc.block_at(square);
     const uint8_t b0 = b[0];
     int attribute = -1;
-    if (b0 == 0x83 || (b0 & HIDDEN)) {
+    if (b0 == GHOST_BYTE || (b0 & HIDDEN)) {
         attribute = -1;
     } else if (b0 == COLLISION) {
         switch (b[1]) {
@@ -129,24 +135,24 @@ const Quads& holographic_icon(const Document& doc, size_t square) {
     return NO_PICTURE;
 }
 
-void draw_holographic(Document& doc, Canvas& back, int sx, int sy, size_t square) {
-    set_quadrants(doc, holographic_icon(doc, square));
+void draw_holographic(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
+    set_quadrants(sc, holographic_icon(doc, square));
     const PixelRule rule = identity_rule(0x80);
     for (int k = 0; k < 4; ++k)
-        draw_pattern(back, resource_pattern(doc, doc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), false,
+        draw_pattern(back, resource_pattern(doc, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), false,
                      false, rule);
 }
 
-void block_picture(Document& doc, uint8_t b, uint8_t d1) {
+void block_picture(Scratch& sc, uint8_t b, uint8_t d1) {
     if (b == VANISHING) {
         for (int k = 0; k < 4; ++k) {
             const int which = ((d1 & VANISHING_BITS[k][0]) ? 1 : 0) + ((d1 & VANISHING_BITS[k][1]) ? 2 : 0);
-            doc.quadrant_patterns[k] = VANISHING_PATTERNS[k][which];
+            sc.quadrant_patterns[k] = VANISHING_PATTERNS[k][which];
         }
-    } else if (b >= 0x80 && b <= DRILL) {
-        set_quadrants(doc, BLOCK_PICTURES[b - 0x80]);
+    } else if (b >= ROCK_BYTE && b <= DRILL) {
+        set_quadrants(sc, BLOCK_PICTURES[b - ROCK_BYTE]);
     } else {
-        set_quadrants(doc, NO_PICTURE);
+        set_quadrants(sc, NO_PICTURE);
     }
 }
 
@@ -156,14 +162,14 @@ void invert_quadrant(Canvas& back, int x0, int y0) {
             if (x >= 0 && y >= 0 && x < back.width && y < back.height) back.rows[size_t(y)][x] = uint8_t(back.rows[size_t(y)][x] + 0x40);
 }
 
-void draw_block(Document& doc, Canvas& back, int sx, int sy, size_t square) {
+void draw_block(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
     const uint8_t* e = doc.block_at(square);
     const uint8_t b = e[0] & 0x9F;
     const bool hidden = (e[0] & HIDDEN) != 0;
-    block_picture(doc, b, e[1]);
+    block_picture(sc, b, e[1]);
     const PixelRule rule = identity_rule(hidden ? 0x40 : 0, true);
     for (int k = 0; k < 4; ++k) {
-        const uint16_t p = doc.quadrant_patterns[k];
+        const uint16_t p = sc.quadrant_patterns[k];
         if (p == 0) {
             if (doc.block_view == 2 && b == COLLISION) invert_quadrant(back, sx + quad_x(k), sy + quad_y(k));
             continue;
@@ -172,15 +178,16 @@ void draw_block(Document& doc, Canvas& back, int sx, int sy, size_t square) {
     }
 }
 
-void draw_attachment(Document& doc, Canvas& back, int sx, int sy, const Attachment& a, bool hidden) {
-    set_quadrants(doc, a.quads);
+void draw_attachment(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, const Attachment& a,
+                     bool hidden) {
+    set_quadrants(sc, a.quads);
     const PixelRule rule = identity_rule(hidden ? 0x40 : 0, true);
     for (int k = 0; k < 4; ++k)
-        draw_pattern(back, resource_pattern(doc, doc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), a.hflip,
+        draw_pattern(back, resource_pattern(doc, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), a.hflip,
                      a.vflip, rule);
 }
 
-void draw_attachments(Document& doc, Canvas& back, int sx, int sy, int gx, int gy) {
+void draw_attachments(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, int gx, int gy) {
     // Neighbours outside the grid are empty.
     auto neighbour = [&](int x, int y) -> const uint8_t* {
         static const uint8_t EMPTY[BLOCK_ENTRY_BYTES] = {};
@@ -193,11 +200,11 @@ void draw_attachments(Document& doc, Canvas& back, int sx, int sy, int gx, int g
     const uint8_t* upper = neighbour(gx, gy - 1);
     auto is = [](const uint8_t* e, uint8_t type) { return (e[0] & 0x9F) == type; };
     auto hid = [](const uint8_t* e) { return (e[0] & HIDDEN) != 0; };
-    if (is(left, TELEPAD)) draw_attachment(doc, back, sx, sy, TELEPAD_RIGHT_HALF, hid(left));
-    if (is(left, DRILL) && (left[1] & 2)) draw_attachment(doc, back, sx, sy, DRILL_RIGHT, hid(left));
-    if (is(right, DRILL) && (right[1] & 8)) draw_attachment(doc, back, sx, sy, DRILL_LEFT, hid(right));
-    if (is(lower, DRILL) && (lower[1] & 1)) draw_attachment(doc, back, sx, sy, DRILL_UP, hid(lower));
-    if (is(upper, DRILL) && (upper[1] & 4)) draw_attachment(doc, back, sx, sy, DRILL_DOWN, hid(upper));
+    if (is(left, TELEPAD)) draw_attachment(doc, sc, back, sx, sy, TELEPAD_RIGHT_HALF, hid(left));
+    if (is(left, DRILL) && (left[1] & 2)) draw_attachment(doc, sc, back, sx, sy, DRILL_RIGHT, hid(left));
+    if (is(right, DRILL) && (right[1] & 8)) draw_attachment(doc, sc, back, sx, sy, DRILL_LEFT, hid(right));
+    if (is(lower, DRILL) && (lower[1] & 1)) draw_attachment(doc, sc, back, sx, sy, DRILL_UP, hid(lower));
+    if (is(upper, DRILL) && (upper[1] & 4)) draw_attachment(doc, sc, back, sx, sy, DRILL_DOWN, hid(upper));
 }
 
 void draw_enemy_labels(const Document& doc, Canvas& back) {
@@ -249,9 +256,10 @@ void draw_object(const Document& doc, Canvas& back, const uint8_t* art, int colu
 
 const char* enemy_name(unsigned kind) { return kind < 37 ? ENEMY_NAMES[kind] : ""; }
 
-void render_map(Document& doc, Canvas& back) {
-    const int view_rows = doc.map_view_height / 16;
-    const int view_cols = doc.map_view_width / 16;
+void render_map(const Document& doc, Canvas& back) {
+    Scratch sc;
+    const int view_rows = doc.map_view_height / SQUARE_PIXELS;
+    const int view_cols = doc.map_view_width / SQUARE_PIXELS;
     for (int r = 0; r < doc.rows() && r < view_rows; ++r) {
         const int gy = doc.camera_y + r;
         if (gy >= doc.rows()) break;
@@ -262,12 +270,12 @@ void render_map(Document& doc, Canvas& back) {
             const int sx = 16 * c;
             const int sy = 16 * r;
             if (doc.holographic)
-                draw_holographic(doc, back, sx, sy, square);
+                draw_holographic(doc, sc, back, sx, sy, square);
             else
                 draw_ground(doc, back, sx, sy, square);
             if (doc.block_view != 0) {
-                draw_block(doc, back, sx, sy, square);
-                draw_attachments(doc, back, sx, sy, gx, gy);
+                draw_block(doc, sc, back, sx, sy, square);
+                draw_attachments(doc, sc, back, sx, sy, gx, gy);
             }
         }
     }

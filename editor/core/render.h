@@ -6,7 +6,7 @@
 // Draws the squares the map view shows from the camera: ground (or the
 // holographic icons), blocks and their attachments, then enemy labels and
 // the start and end objects. The canvas has been cleared to 0 before.
-void render_map(Document& doc, Canvas& back);
+void render_map(const Document& doc, Canvas& back);
 
 // The enemy name of a kind; "" for kinds without a name or past the table.
 const char* enemy_name(unsigned kind);

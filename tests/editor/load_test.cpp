@@ -157,7 +157,7 @@ TEST(Load, HeaderValuesKeptForTheSave) {
     RawMap raw;
     raw.height_byte = 0xC1;  // 1 screen, extra height 3
     raw.attr1 = 0xC1;        // chase bit, bit 6, theme 1
-    raw.attr2 = 0x23;
+    raw.attr2 = 0x21;        // weather bit 5, background theme 1 (a list)
     Document doc;
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
     EXPECT_EQ(doc.height, 1);
@@ -194,7 +194,6 @@ TEST(Load, ThemeFileByMapThemeFromTheExecutableFolder) {
     RawMap raw;
     raw.attr1 = 0x0A;
     raw.attr2 = 0x0A;
-    raw.background.clear();
     const std::string path = in.map(raw.bytes(), "maps/map0a.zvm");
     Document doc;
     ASSERT_EQ(load(doc, in.exe, path), "");
@@ -252,6 +251,7 @@ TEST(LoadFailures, MessagesOfTheFailureTable) {
         Install in;
         RawMap raw;
         raw.attr1 = 0x03;
+        raw.attr2 = 0x03;
         raw.background.assign(232, 0);
         Document doc;
         EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())),
@@ -340,7 +340,16 @@ TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
          },
          nullptr, "no squares"},
         {"header too short", nullptr, [](Bytes& f) { f.resize(12); }, "too short for a map header"},
-        {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above 65535"},
+        {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above the format's 65535"},
+        {"no magic", nullptr, [](Bytes& f) { f[0] = 'X'; }, "missing \"ZMAP\" magic"},
+        {"background list without its end", [](RawMap& r) { r.background = {0, 1, 0, 2, 0, 3}; }, nullptr,
+         "background list has no FF FF end"},
+        {"block-form background too short",
+         [](RawMap& r) {
+             r.attr2 = 0x03;
+             r.background.assign(231, 0);
+         },
+         nullptr, "block form needs 232"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,13 +67,12 @@ TEST(Patterns, PixelsOffTheCanvasAreDropped) {
     EXPECT_EQ(canvas.at(4, 6), 1);
 }
 
-TEST(Patterns, MetatileDrawsFourOpaqueQuadrants) {
+TEST(Patterns, PictureDrawsFourOpaqueQuadrants) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
     const uint16_t q[4] = {3, 40, 0, 182};
-    for (int k = 0; k < 4; ++k) doc.quadrant_patterns[k] = q[k];
     Canvas canvas(40, 40);
     canvas.clear(250);
-    draw_metatile(doc, canvas, 10, 12);
+    draw_picture(doc, canvas, q, 10, 12);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)

@@ -1,0 +1,110 @@
+#include "editor/core/key_table.h"
+
+#include "editor/core/input.h"
+
+namespace {
+
+using T = Trigger;
+using M = Mods;
+
+constexpr CommandEntry TABLE[] = {
+    {Command::CameraUp, T::held, 1, {{Key::Up, M::any}}, 1, "Arrows", "navigate across the map"},
+    {Command::CameraDown, T::held, 1, {{Key::Down, M::any}}, 1, nullptr, nullptr},
+    {Command::CameraLeft, T::held, 1, {{Key::Left, M::any}}, 1, nullptr, nullptr},
+    {Command::CameraRight, T::held, 1, {{Key::Right, M::any}}, 1, nullptr, nullptr},
+    {Command::TileUp, T::throttled, 2, {{Key::PlusPad, M::any}, {Key::Equals, M::any}}, 1, "Plus, Minus",
+     "increase, decrease tile, block value by 1"},
+    {Command::TileDown, T::throttled, 2, {{Key::MinusPad, M::any}, {Key::Minus, M::any}}, 1, nullptr, nullptr},
+    {Command::TileUp16, T::throttled, 1, {{Key::Asterisk, M::any}}, 1, "Asterisk, Slash",
+     "increase, decrease tile by 16"},
+    {Command::TileDown16, T::throttled, 2, {{Key::SlashPad, M::any}, {Key::Slash, M::any}}, 1, nullptr, nullptr},
+    {Command::SelectorPrev, T::throttled, 1, {{Key::OpenBrace, M::any}}, 1, "Open, Close Brace",
+     "move block property selector"},
+    {Command::SelectorNext, T::throttled, 1, {{Key::CloseBrace, M::any}}, 1, nullptr, nullptr},
+    {Command::LineMode, T::held, 1, {{Key::L, M::any}}, 1, "L", "linear block drawing mode - default"},
+    {Command::RectangleMode, T::held, 1, {{Key::R, M::any}}, 1, "R", "rectangular block drawing mode"},
+    {Command::CopyTile, T::held, 1, {{Key::C, M::any}}, 1, "C", "copy tile under the cursor"},
+    {Command::PasteTile, T::throttled, 1, {{Key::P, M::any}}, 1, "P", "paste tile"},
+    {Command::InsertBlock, T::throttled, 2, {{Key::Insert, M::any}, {Key::Pad0, M::any}}, 1, "Insert",
+     "insert new block"},
+    {Command::DeleteBlock, T::throttled, 2, {{Key::Del, M::any}, {Key::DelPad, M::any}}, 1, "Delete",
+     "set tile value to 0, delete block"},
+    {Command::Undo, T::throttled, 1, {{Key::U, M::plain}}, 1, "U", "undo, up to 100 times"},
+    {Command::Save, T::held, 1, {{Key::S, M::any}}, 1, "S", "save changes"},
+    {Command::Help, T::throttled, 1, {{Key::F1, M::any}}, 1, "F1", "help"},
+    {Command::FullScreen, T::throttled, 1, {{Key::F4, M::any}}, 1, "F4", "full screen"},
+    {Command::HideObjects, T::throttled, 1, {{Key::F8, M::any}}, 1, "F8", "hide objects"},
+    {Command::HideBlocks, T::throttled, 1, {{Key::F9, M::any}}, 1, "F9", "hide blocks"},
+    {Command::Holographic, T::throttled, 1, {{Key::F10, M::any}}, 1, "F10", "holographic view"},
+    {Command::HideHud, T::throttled, 1, {{Key::F11, M::any}}, 1, "F11", "hide HUD"},
+    {Command::ScreenShot, T::held, 1, {{Key::F12, M::any}}, 1, "F12", "take a screen shot, saved as DUMP.BMP"},
+    {Command::Quit, T::held, 1, {{Key::Esc, M::any}}, 1, "Esc", "quit"},
+    {Command::Redo, T::throttled, 1, {{Key::U, M::shift}}, 0, "Shift U", "redo what U undid"},
+    {Command::NextHelpPage, T::once, 1, {{Key::PgDn, M::any}}, 2, "Page Down, Up", "next, previous help page"},
+    {Command::PreviousHelpPage, T::once, 1, {{Key::PgUp, M::any}}, 2, nullptr, nullptr},
+    // Any of these closes the help screen.
+    {Command::CloseHelp,
+     T::held,
+     6,
+     {{Key::Up, M::any}, {Key::Down, M::any}, {Key::Left, M::any}, {Key::Right, M::any}, {Key::Enter, M::any},
+      {Key::Space, M::any}},
+     0,
+     nullptr,
+     nullptr},
+};
+static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
+
+constexpr bool in_command_order() {
+    bool seen[command_count] = {};
+    for (const CommandEntry& e : TABLE) {
+        if (seen[int(e.command)]) return false;
+        seen[int(e.command)] = true;
+    }
+    return true;
+}
+static_assert(in_command_order(), "no command is listed twice");
+
+bool mods_match(Mods m, const InputSnapshot& in) {
+    switch (m) {
+    case Mods::any: return true;
+    case Mods::plain: return !shift_held(in) && !ctrl_held(in);
+    case Mods::shift: return shift_held(in) && !ctrl_held(in);
+    case Mods::ctrl: return ctrl_held(in) && !shift_held(in);
+    }
+    return false;
+}
+
+}  // namespace
+
+const CommandEntry* command_table() { return TABLE; }
+
+const CommandEntry& command_entry(Command c) {
+    for (const CommandEntry& e : TABLE)
+        if (e.command == c) return e;
+    return TABLE[0];  // unreachable: every command has an entry
+}
+
+bool shift_held(const InputSnapshot& in) { return in.held(Key::LShift) || in.held(Key::RShift); }
+bool ctrl_held(const InputSnapshot& in) { return in.held(Key::LCtrl) || in.held(Key::RCtrl); }
+
+bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys) {
+    const CommandEntry& e = command_entry(c);
+    for (int i = 0; i < e.chord_count; ++i) {
+        const Chord& ch = e.chords[i];
+        if (!in.held(ch.key) || !mods_match(ch.mods, in)) continue;
+        if (e.trigger == Trigger::once && previous_keys && previous_keys[int(ch.key)]) continue;
+        return true;
+    }
+    return false;
+}
+
+int help_rows(int page, const char** keys, const char** texts, int max_rows) {
+    int n = 0;
+    for (const CommandEntry& e : TABLE) {
+        if (e.help_page != page || !e.help_keys || n >= max_rows) continue;
+        keys[n] = e.help_keys;
+        texts[n] = e.help_text;
+        ++n;
+    }
+    return n;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The editor's one key table: every command, the keys (with the modifiers
+// they need) that give it, how a held key repeats, and the help row that
+// describes it. The frame's dispatch asks this table whether a command fired,
+// the help screen builds its rows from it, and the Allegro shell maps the
+// keys of editor/core/keys.h.
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/core/keys.h"
+
+struct InputSnapshot;
+
+enum class Command : uint8_t {
+    CameraUp, CameraDown, CameraLeft, CameraRight,
+    TileUp, TileDown, TileUp16, TileDown16,
+    SelectorPrev, SelectorNext,
+    LineMode, RectangleMode,
+    CopyTile, PasteTile,
+    InsertBlock, DeleteBlock,
+    Undo, Redo,
+    Save,
+    Help, FullScreen, HideObjects, HideBlocks, Holographic, HideHud, ScreenShot,
+    Quit,
+    CloseHelp, NextHelpPage, PreviousHelpPage,
+    Count
+};
+
+constexpr int command_count = int(Command::Count);
+
+// Which modifiers a binding asks for. A plain binding does not fire while
+// Shift or Ctrl is held; an any binding ignores them.
+enum class Mods : uint8_t { any, plain, shift, ctrl };
+
+// How a binding acts while its key stays down: in every frame (held), in
+// every frame followed by the 125 ms pause (throttled), or once per press,
+// again only after the key was released (once).
+enum class Trigger : uint8_t { held, throttled, once };
+
+struct Chord {
+    Key key;
+    Mods mods;
+};
+
+constexpr int max_chords = 6;
+
+struct CommandEntry {
+    Command command;
+    Trigger trigger;
+    int chord_count;
+    Chord chords[max_chords];
+    // Help page (1 or 2; 0: on no page) and the row's two columns. A command
+    // whose keys column is nullptr is described by the row before it.
+    int help_page;
+    const char* help_keys;
+    const char* help_text;
+};
+
+// The whole table, in help order.
+const CommandEntry* command_table();
+// The entry of one command.
+const CommandEntry& command_entry(Command c);
+
+// Whether Shift or Ctrl is held in this snapshot.
+bool shift_held(const InputSnapshot& in);
+bool ctrl_held(const InputSnapshot& in);
+
+// Whether the command fires in this frame: one of its keys is held with the
+// modifiers it asks for and, for once-per-press bindings, was not held in the
+// frame before (previous_keys is the snapshot of that frame's keys).
+bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys);
+
+// The rows of one help page, each " " + keys padded to 19 + text, in table
+// order. Returns how many rows were written into rows (at most max_rows).
+int help_rows(int page, const char** keys, const char** texts, int max_rows);

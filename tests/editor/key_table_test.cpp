@@ -1,0 +1,114 @@
+#include "editor/core/key_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/core/help.h"
+#include "editor/core/input.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/editor_session.h"
+
+namespace {
+
+struct FireCase {
+    const char* what;
+    Command command;
+    std::vector<Key> held;
+    std::vector<Key> held_before;
+    bool fires;
+};
+
+InputSnapshot holding(const std::vector<Key>& keys) {
+    InputSnapshot in;
+    for (Key k : keys) in.press(k);
+    return in;
+}
+
+TEST(KeyTable, ModifiersAndOncePerPress) {
+    const FireCase cases[] = {
+        {"plain U", Command::Undo, {Key::U}, {}, true},
+        {"plain U with Shift", Command::Undo, {Key::U, Key::LShift}, {}, false},
+        {"plain U with right Ctrl", Command::Undo, {Key::U, Key::RCtrl}, {}, false},
+        {"Shift U redoes", Command::Redo, {Key::U, Key::RShift}, {}, true},
+        {"U alone does not redo", Command::Redo, {Key::U}, {}, false},
+        {"Shift Ctrl U does not redo", Command::Redo, {Key::U, Key::LShift, Key::LCtrl}, {}, false},
+        {"an any binding ignores Ctrl", Command::CopyTile, {Key::C, Key::LCtrl}, {}, true},
+        {"second binding of a command", Command::TileUp, {Key::Equals}, {}, true},
+        {"a held key acts in every frame", Command::Save, {Key::S}, {Key::S}, true},
+        {"a throttled key held on", Command::Undo, {Key::U}, {Key::U}, true},
+        {"once: first frame of a press", Command::NextHelpPage, {Key::PgDn}, {}, true},
+        {"once: key still held", Command::NextHelpPage, {Key::PgDn}, {Key::PgDn}, false},
+        {"once: another key was held before", Command::NextHelpPage, {Key::PgDn}, {Key::PgUp}, true},
+        {"nothing held", Command::Quit, {}, {Key::Esc}, false},
+    };
+    for (const FireCase& c : cases) {
+        bool before[key_count] = {};
+        for (Key k : c.held_before) before[int(k)] = true;
+        EXPECT_EQ(command_fired(c.command, holding(c.held), before), c.fires) << c.what;
+    }
+}
+
+TEST(KeyTable, EveryCommandHasKeysAndNoKeyIsBoundTwiceWithTheSameModifiers) {
+    const CommandEntry* table = command_table();
+    for (int i = 0; i < command_count; ++i) {
+        const CommandEntry& e = table[i];
+        EXPECT_GT(e.chord_count, 0) << "command " << int(e.command);
+        EXPECT_EQ(&command_entry(e.command), &e);
+        // Closing the help shares the arrows on purpose; everything else has
+        // keys of its own.
+        if (e.command == Command::CloseHelp) continue;
+        for (int j = i + 1; j < command_count; ++j) {
+            if (table[j].command == Command::CloseHelp) continue;
+            for (int a = 0; a < e.chord_count; ++a)
+                for (int b = 0; b < table[j].chord_count; ++b) {
+                    const Chord& x = e.chords[a];
+                    const Chord& y = table[j].chords[b];
+                    const bool overlap = x.mods == y.mods || x.mods == Mods::any || y.mods == Mods::any;
+                    EXPECT_FALSE(x.key == y.key && overlap) << "commands " << i << " and " << j;
+                }
+        }
+    }
+}
+
+TEST(KeyTable, HelpRowsComeFromTheTable) {
+    const char* keys[40];
+    const char* texts[40];
+    const int first = help_rows(1, keys, texts, 40);
+    ASSERT_EQ(first, 20);
+    EXPECT_STREQ(keys[0], "Arrows");
+    EXPECT_STREQ(keys[19], "Esc");
+    const int second = help_rows(2, keys, texts, 40);
+    ASSERT_GE(second, 1);
+    for (int i = 0; i < second; ++i) {
+        EXPECT_LT(std::strlen(keys[i]), 19u) << keys[i];
+        EXPECT_LE(20 + std::strlen(texts[i]), 62u) << texts[i];
+    }
+    EXPECT_EQ(help_rows(1, keys, texts, 3), 3) << "never more rows than asked for";
+}
+
+TEST(KeyTable, PageDownShowsTheSecondHelpPageUntilF1OpensItAgain) {
+    Session s(fixture::load_document(fixture::make_map(2, 2, 1)));
+    s.doc.help_shown = 1;
+    s.frame();
+    const Canvas first = s.back;
+    s.tap(Key::PgDn);
+    s.frame();
+    EXPECT_EQ(s.doc.help_page, 2);
+    EXPECT_NE(s.back.pixels, first.pixels);
+    s.frame(Input().keys({Key::PgDn}));
+    s.frame(Input().keys({Key::PgUp}));
+    s.frame();
+    EXPECT_EQ(s.doc.help_page, 1);
+    EXPECT_EQ(s.back.pixels, first.pixels);
+    s.tap(Key::PgDn);
+    s.tap(Key::F1);  // closes the help
+    s.tap(Key::F1);  // opens it on its first page
+    s.frame();
+    EXPECT_EQ(s.doc.help_shown, 1);
+    EXPECT_EQ(s.back.pixels, first.pixels);
+}
+
+}  // namespace
