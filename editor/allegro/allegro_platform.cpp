@@ -22,7 +22,7 @@ bool AllegroPlatform::toggle_full_screen() {
         return false;
     }
     // The new mode may come with a new window: give it the title again.
-    set_window_title("Tessrin");
+    set_window_title(title_.c_str());
     set_palette(saved_);
     enable_hardware_cursor();
     return switched;
@@ -47,3 +47,9 @@ void AllegroPlatform::clear_screen_after_save() {
 }
 
 void AllegroPlatform::show_message(const std::string& text) { show_allegro_message(text); }
+
+void AllegroPlatform::set_title(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    set_window_title(title_.c_str());
+}

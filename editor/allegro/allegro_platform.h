@@ -23,6 +23,9 @@ public:
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
 
+    // Gives the window this title when it differs from the one it has.
+    void set_title(const std::string& title);
+
     // False once no graphics mode could be set at all (a failed switch whose
     // way back failed too): the loop must end then.
     bool has_screen() const { return has_screen_; }
@@ -32,4 +35,5 @@ private:
     int height_;
     PALETTE saved_;
     bool has_screen_ = true;
+    std::string title_ = "Tessrin";
 };

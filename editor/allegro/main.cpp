@@ -13,6 +13,7 @@
 #include "editor/core/frame.h"
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
+#include "editor/core/quit_box.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ void timer_handler() {
 }
 END_OF_FUNCTION(timer_handler)
 
+// Set by Allegro when the window's close button is pressed; the main loop
+// takes it into the next frame's input, where it acts as Esc does.
+std::atomic<int> close_flag{0};
+
+void close_button_handler() { close_flag.store(1); }
+END_OF_FUNCTION(close_button_handler)
+
 // The Allegro key that holds each of the core's keys, in the core's order:
 // both come from the one key list.
 const int ALLEGRO_KEYS[] = {
@@ -49,6 +57,7 @@ InputSnapshot take_snapshot() {
     in.mouse_b = mouse_b;
     for (int k = 0; k < key_count; ++k) in.keys[size_t(k)] = key[ALLEGRO_KEYS[k]] != 0;
     in.tick = tick_count.load();
+    in.close_requested = close_flag.exchange(0) != 0;
     return in;
 }
 
@@ -141,6 +150,9 @@ int main(int argc, char* argv[]) {
     // (no droppings, and screen shots show exactly the frame).
     enable_hardware_cursor();
     AllegroPlatform platform(width, height, saved);
+    LOCK_VARIABLE(close_flag);
+    LOCK_FUNCTION(close_button_handler);
+    set_close_button_callback(close_button_handler);
 
     int status = 0;
     for (;;) {
@@ -156,6 +168,7 @@ int main(int argc, char* argv[]) {
         blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
         if (!frame_keys(doc, in, mouse, platform)) break;
+        platform.set_title(window_title(doc));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
             status = 1;

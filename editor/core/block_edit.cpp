@@ -5,6 +5,7 @@
 #include "editor/core/patterns.h"
 #include "editor/core/side_panel.h"
 #include "editor/core/tile_edit.h"
+#include "editor/core/undo.h"
 
 namespace {
 
@@ -131,7 +132,15 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
 
     // Commit the drag once the button is up.
     if (!doc.button_held && anchor_set(doc)) {
-        for (const Square& sq : drag_squares(doc)) fill_square(doc, sq.first, sq.second, brush_code(doc));
+        // The whole line or rectangle is one edit step.
+        const std::vector<Square> squares = drag_squares(doc);
+        std::vector<uint16_t> indices;
+        for (const Square& sq : squares)
+            if (sq.first >= 0 && sq.second >= 0 && sq.first < doc.columns() && sq.second < doc.rows())
+                indices.push_back(uint16_t(doc.square_index(sq.first, sq.second)));
+        begin_square_edit(doc, StepKind::blocks, indices);
+        for (const Square& sq : squares) fill_square(doc, sq.first, sq.second, brush_code(doc));
+        end_edit(doc);
         doc.anchor_x = NO_ANCHOR;
         doc.anchor_y = NO_ANCHOR;
     }
@@ -164,8 +173,10 @@ void block_insert(Document& doc) {
     if (i >= doc.tiles.size()) return;
     uint8_t* e = doc.block_at(i);
     if (e[0] & BLOCK_PRESENT) return;
+    begin_square_edit(doc, StepKind::blocks, {i});
     e[0] = ROCK_BYTE;
     e[1] = e[2] = e[3] = e[4] = 0;
+    end_edit(doc);
 }
 
 bool block_delete(Document& doc) {
@@ -174,6 +185,8 @@ bool block_delete(Document& doc) {
     if (i >= doc.tiles.size()) return false;
     uint8_t* e = doc.block_at(i);
     if (!(e[0] & BLOCK_PRESENT)) return false;
+    begin_square_edit(doc, StepKind::blocks, {i});
     e[0] = e[1] = e[2] = e[3] = e[4] = 0;
+    end_edit(doc);
     return true;
 }

@@ -60,8 +60,7 @@ constexpr int END_ART2_BYTES = 640;
 constexpr int START_ART_BYTES = 384;
 constexpr int BLOCK_ENTRY_BYTES = 5;
 constexpr int BLOCK_PALETTE_ENTRIES = 14;
-constexpr int UNDO_SLOTS = 100;
-constexpr int UNDO_WORDS = 6;
+constexpr int UNDO_SLOTS = 100;  // steps of the edit history
 constexpr size_t MAX_PATH_CHARS = 255;
 
 // Offsets into the theme data (the theme file kept whole in memory).
@@ -184,8 +183,7 @@ struct InputState {
     uint8_t palette_states[BLOCK_PALETTE_ENTRIES] = {};  // 0 idle, 1 hovered, 2 pressed
     int8_t property_selector = 0;
     uint8_t clipboard = 0;
-    uint16_t undo_count = 0;
-    uint16_t undo[UNDO_SLOTS][UNDO_WORDS] = {};
+    uint16_t undo_count = 0;  // steps that U can undo (the HUD shows it)
     int16_t hovered_object = HOVER_NONE;
     uint8_t button_held = 0;
     uint8_t press_toggle = 0;
@@ -195,8 +193,47 @@ struct InputState {
     int16_t panel_mouse_y = 0;
     uint32_t tick_count = 0;
     uint8_t save_blocked = 0;  // a save failed: no retry until S is released
+    // The unsaved-changes box: 0 not shown, 1 shown and waiting until every
+    // key is up, 2 shown and taking an answer.
+    uint8_t quit_box = 0;
+    uint8_t wait_release = 0;  // the box was answered "go back": keys do nothing until all are up
     // The keys held in the previous frame, for keys that act once per press.
     bool keys_before[key_count] = {};
 };
 
-struct Document : MapDocument, Graphics, ViewState, InputState {};
+// The state of one square as an edit step keeps it.
+struct SquareState {
+    uint16_t square = 0;
+    uint8_t tile = 0;
+    uint8_t block[BLOCK_ENTRY_BYTES] = {};
+};
+
+// One step of the edit history (editor/core/undo.h).
+struct EditStep {
+    uint8_t kind = 0;
+    uint16_t square = 0;    // the one square of a joinable step
+    int8_t property = 0;    // the property row of a property step
+    std::vector<SquareState> squares;
+    bool objects = false;   // holds the start and end positions
+    uint16_t object_pos[4] = {0, 0, 0, 0};  // start X, start Y, end X, end Y
+};
+
+// The edit history and what the map looked like when last loaded or saved.
+struct History {
+    std::vector<EditStep> undo;  // oldest first
+    std::vector<EditStep> redo;  // the step undone last at the back
+    bool joinable = false;       // the newest step may take the next repeat
+    bool drag_open = false;      // the object drag of the newest step goes on
+    bool pending = false;        // a step was pushed and its edit not yet ended
+    // The map at the last load or save, taken before the first edit.
+    bool baseline_taken = false;
+    std::vector<uint8_t> base_tiles;
+    std::vector<uint8_t> base_blocks;
+    uint16_t base_objects[4] = {0, 0, 0, 0};
+    bool unsaved = false;
+    bool edited_or_saved = false;  // the window title names the map from then on
+};
+
+struct Document : MapDocument, Graphics, ViewState, InputState {
+    History history;
+};

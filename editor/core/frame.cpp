@@ -6,6 +6,7 @@
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
 #include "editor/core/patterns.h"
+#include "editor/core/quit_box.h"
 #include "editor/core/render.h"
 #include "editor/core/save.h"
 #include "editor/core/side_panel.h"
@@ -91,6 +92,8 @@ void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
         tile_paste(doc);
     else if (fired(doc, in, Command::Undo))
         undo_pop(doc);
+    else if (fired(doc, in, Command::Redo))
+        redo_pop(doc);
     else
         return;
     platform.pause(THROTTLE_MS);
@@ -103,10 +106,14 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     doc.tick_count = in.tick;
     render_map(doc, back);
 
+    // While the unsaved-changes box is shown the map waits: no drawing, no
+    // drag, no press on the block palette.
+    const bool waiting = doc.quit_box != 0;
     ClampedMouse mouse = sample_mouse(doc, in);
     build_cursor_sprite(doc, back, sprite);
-    block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
-                       fired(doc, in, Command::RectangleMode), object_grabbed(doc));
+    if (!waiting)
+        block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
+                           fired(doc, in, Command::RectangleMode), object_grabbed(doc));
 
     if (doc.help_shown) {
         draw_help(doc, back);
@@ -114,35 +121,74 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     } else {
         if (doc.hud_shown) {
             draw_hud(doc, back);
-            hover_test(doc, mouse);
-            mouse.hover_tested = true;
+            if (!waiting) {
+                hover_test(doc, mouse);
+                mouse.hover_tested = true;
+            }
             if (doc.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
             else
                 draw_property_panel(doc, back);
         }
-        update_block_palette(doc);
+        if (!waiting) update_block_palette(doc);
         draw_side_panel(doc, back);
     }
 
     overlay_sprite(doc, back, sprite);
+    if (waiting) draw_quit_box(doc, back);
     return mouse;
 }
 
 namespace {
 
+// Saves; on success the map counts as saved from now on.
+bool save(Document& doc, Platform& platform) {
+    if (!save_map(doc, platform)) return false;
+    mark_saved(doc);
+    return true;
+}
+
+// The unsaved-changes box: answers count only once every key has been up,
+// so the Esc that opened it does not answer it. S saves and quits (a failed
+// save keeps the editor open with the save's message), Esc or the close
+// button quits without saving, any other key goes back to the map.
+bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
+    const bool any = in.any_key_held();
+    if (doc.quit_box == 1) {
+        if (!any) doc.quit_box = 2;
+        return true;
+    }
+    if (in.close_requested) return false;
+    if (!any) return true;
+    doc.quit_box = 0;
+    doc.wait_release = 1;
+    if (in.held(Key::S)) return !save(doc, platform);
+    if (in.held(Key::Esc)) return false;
+    return true;
+}
+
 bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+    if (doc.quit_box) return quit_box_keys(doc, in, platform);
+    if (doc.wait_release) {
+        if (in.any_key_held()) return true;
+        doc.wait_release = 0;
+    }
     move_camera(doc, in);
     update_button_and_drag(doc, in, mouse);
     view_toggles(doc, in, platform);
 
-    if (fired(doc, in, Command::Quit)) return false;
-    const bool save = fired(doc, in, Command::Save);
-    if (!save) doc.save_blocked = 0;
-    if (save) {
+    if (fired(doc, in, Command::Quit) || in.close_requested) {
+        // Unsaved changes are never dropped without asking.
+        if (!has_unsaved_changes(doc)) return false;
+        doc.quit_box = 1;
+        return true;
+    }
+    const bool save_held = fired(doc, in, Command::Save);
+    if (!save_held) doc.save_blocked = 0;
+    if (save_held) {
         // A failed save is not retried while S stays down: the message would
         // otherwise come back in every frame.
-        if (!doc.save_blocked && !save_map(doc, platform)) doc.save_blocked = 1;
+        if (!doc.save_blocked && !save(doc, platform)) doc.save_blocked = 1;
         return true;
     }
 

@@ -4,6 +4,7 @@
 
 #include "editor/core/document.h"
 #include "editor/core/key_table.h"
+#include "editor/core/undo.h"
 
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     // A pointer left of or above the window (never reported by the shell, but
@@ -86,18 +87,23 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
     } else {
         doc.button_held = 0;
         doc.press_toggle = 0;
+        end_object_drag(doc);
     }
 
     const int dx = mouse.x - int(int16_t(doc.sampled_mouse_x));
     const int dy = mouse.y - int(int16_t(doc.sampled_mouse_y));
-    if (doc.button_held && mouse.hover_tested && (dx != 0 || dy != 0)) {
+    if (doc.button_held && mouse.hover_tested && (dx != 0 || dy != 0) &&
+        (doc.hovered_object == HOVER_START || doc.hovered_object == HOVER_END)) {
+        // One drag is one edit step, from its first move to the release.
+        begin_object_edit(doc);
         if (doc.hovered_object == HOVER_START) {
             drag_coordinate(doc.start_x, dx);
             drag_coordinate(doc.start_y, dy);
-        } else if (doc.hovered_object == HOVER_END) {
+        } else {
             drag_coordinate(doc.end_x, dx);
             drag_coordinate(doc.end_y, dy);
         }
+        end_edit(doc);
     }
     // The reference for the next frame's movement.
     doc.sampled_mouse_x = uint16_t(mouse.x);

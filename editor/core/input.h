@@ -14,11 +14,17 @@ struct InputSnapshot {
     int mouse_y = 0;
     int mouse_b = 0;        // bit 0: left button
     uint32_t tick = 0;      // timer ticks since the loop started (60 a second)
+    bool close_requested = false;  // the window's close button was pressed since the last frame
 
     bool held(Key k) const { return keys[size_t(k)]; }
     void press(Key k) { keys[size_t(k)] = true; }
     void release(Key k) { keys[size_t(k)] = false; }
     bool left_button() const { return (mouse_b & 1) != 0; }
+    bool any_key_held() const {
+        for (bool k : keys)
+            if (k) return true;
+        return false;
+    }
 };
 
 struct Document;

@@ -39,7 +39,7 @@ constexpr CommandEntry TABLE[] = {
     {Command::HideHud, T::throttled, 1, {{Key::F11, M::any}}, 1, "F11", "hide HUD"},
     {Command::ScreenShot, T::held, 1, {{Key::F12, M::any}}, 1, "F12", "take a screen shot, saved as DUMP.BMP"},
     {Command::Quit, T::held, 1, {{Key::Esc, M::any}}, 1, "Esc", "quit"},
-    {Command::Redo, T::throttled, 1, {{Key::U, M::shift}}, 0, "Shift U", "redo what U undid"},
+    {Command::Redo, T::throttled, 1, {{Key::U, M::shift}}, 2, "Shift U", "redo what U undid, up to 100 times"},
     {Command::NextHelpPage, T::once, 1, {{Key::PgDn, M::any}}, 2, "Page Down, Up", "next, previous help page"},
     {Command::PreviousHelpPage, T::once, 1, {{Key::PgUp, M::any}}, 2, nullptr, nullptr},
     // Any of these closes the help screen.

@@ -15,20 +15,22 @@ bool is_tile_square(const Document& doc, uint16_t square) {
 void tile_step(Document& doc, bool up) {
     const uint16_t i = cursor_square(doc);
     if (i >= doc.tiles.size()) return;
-    // The entry is pushed before the tile/block decision, so a block step
-    // leaves an entry that restores the unchanged tile.
-    undo_push_coalescing(doc, i, doc.tiles[i]);
-    if (is_tile_square(doc, i))
+    if (is_tile_square(doc, i)) {
+        begin_square_edit(doc, StepKind::tile_step, {i});
         doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 1 : doc.tiles[i] - 1);
-    else
+    } else {
+        begin_square_edit(doc, StepKind::property, {i}, doc.property_selector);
         step_block_property(doc.block_at(i), doc.property_selector, up, doc.block_view);
+    }
+    end_edit(doc);
 }
 
 void tile_step16(Document& doc, bool up) {
     const uint16_t i = cursor_square(doc);
     if (i >= doc.tiles.size()) return;
-    undo_push_coalescing(doc, i, doc.tiles[i]);
+    begin_square_edit(doc, StepKind::tile_step, {i});
     doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 16 : doc.tiles[i] - 16);
+    end_edit(doc);
 }
 
 void tile_delete(Document& doc) {
@@ -39,8 +41,9 @@ void tile_delete(Document& doc) {
         return;
     }
     if (doc.tiles[i] == 0) return;
-    undo_push(doc, i, doc.tiles[i]);
+    begin_square_edit(doc, StepKind::tile_set, {i});
     doc.tiles[i] = 0;
+    end_edit(doc);
 }
 
 void tile_copy(Document& doc) {
@@ -51,6 +54,7 @@ void tile_copy(Document& doc) {
 void tile_paste(Document& doc) {
     const uint16_t i = cursor_square(doc);
     if (i >= doc.tiles.size() || doc.tiles[i] == doc.clipboard) return;
-    undo_push(doc, i, doc.tiles[i]);
+    begin_square_edit(doc, StepKind::tile_set, {i});
     doc.tiles[i] = doc.clipboard;
+    end_edit(doc);
 }

@@ -1,28 +1,191 @@
 #include "editor/core/undo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
-void undo_push(Document& doc, uint16_t square, uint8_t tile) {
-    if (doc.undo_count < UNDO_SLOTS) ++doc.undo_count;
-    // Slots 0..98 move up one; the old slot 99 is overwritten.
-    std::memmove(doc.undo[1], doc.undo[0], sizeof(doc.undo[0]) * (UNDO_SLOTS - 1));
-    doc.undo[0][UNDO_WORD_KIND] = UNDO_KIND_TILE;
-    doc.undo[0][UNDO_WORD_SQUARE] = square;
-    doc.undo[0][UNDO_WORD_SAVED] = tile;
+namespace {
+
+uint16_t* object_fields(Document& doc, int k) {
+    uint16_t* const fields[4] = {&doc.start_x, &doc.start_y, &doc.end_x, &doc.end_y};
+    return fields[k];
 }
 
-void undo_push_coalescing(Document& doc, uint16_t square, uint8_t tile) {
-    if (doc.undo_count != 0 && doc.undo[0][UNDO_WORD_SQUARE] == square) return;
-    undo_push(doc, square, tile);
+uint16_t object_field(const Document& doc, int k) {
+    const uint16_t fields[4] = {doc.start_x, doc.start_y, doc.end_x, doc.end_y};
+    return fields[k];
+}
+
+void take_baseline(Document& doc) {
+    History& h = doc.history;
+    if (h.baseline_taken) return;
+    h.base_tiles = doc.tiles;
+    h.base_blocks = doc.blocks;
+    for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(doc, k);
+    h.baseline_taken = true;
+}
+
+void update_unsaved(Document& doc) {
+    History& h = doc.history;
+    bool differs = false;
+    if (h.baseline_taken) {
+        differs = doc.tiles != h.base_tiles || doc.blocks != h.base_blocks;
+        for (int k = 0; k < 4; ++k) differs = differs || object_field(doc, k) != h.base_objects[k];
+    }
+    h.unsaved = differs;
+}
+
+SquareState capture(const Document& doc, uint16_t square) {
+    SquareState s;
+    s.square = square;
+    s.tile = doc.tiles[square];
+    std::memcpy(s.block, doc.block_at(square), BLOCK_ENTRY_BYTES);
+    return s;
+}
+
+bool same_as_map(const Document& doc, const EditStep& step) {
+    for (const SquareState& s : step.squares) {
+        if (doc.tiles[s.square] != s.tile) return false;
+        if (std::memcmp(doc.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
+    }
+    if (step.objects)
+        for (int k = 0; k < 4; ++k)
+            if (step.object_pos[k] != object_field(doc, k)) return false;
+    return true;
+}
+
+// Swaps the step's state with the map's.
+void swap_with_map(Document& doc, EditStep& step) {
+    for (SquareState& s : step.squares) {
+        if (s.square >= doc.tiles.size()) continue;
+        std::swap(doc.tiles[s.square], s.tile);
+        uint8_t* e = doc.block_at(s.square);
+        for (size_t k = 0; k < BLOCK_ENTRY_BYTES; ++k) std::swap(e[k], s.block[k]);
+    }
+    if (step.objects)
+        for (int k = 0; k < 4; ++k) std::swap(*object_fields(doc, k), step.object_pos[k]);
+}
+
+void push(Document& doc, EditStep step) {
+    History& h = doc.history;
+    take_baseline(doc);
+    if (h.undo.size() >= size_t(UNDO_SLOTS)) h.undo.erase(h.undo.begin());
+    h.undo.push_back(std::move(step));
+    h.pending = true;
+    doc.undo_count = uint16_t(h.undo.size());
+}
+
+// Whether an edit of this kind on this square joins the newest step.
+bool joins(const Document& doc, StepKind kind, uint16_t square, int8_t property) {
+    const History& h = doc.history;
+    if (!h.joinable || h.undo.empty() || !h.redo.empty()) return false;
+    const EditStep& top = h.undo.back();
+    if (top.square != square || top.squares.size() != 1) return false;
+    const StepKind was = StepKind(top.kind);
+    switch (kind) {
+    case StepKind::tile_step: return was == StepKind::tile_step || was == StepKind::tile_set;
+    case StepKind::property: return was == StepKind::property && top.property == property;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>& squares, int8_t property) {
+    std::vector<uint16_t> list;
+    for (uint16_t sq : squares)
+        if (sq < doc.tiles.size()) list.push_back(sq);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    if (list.empty()) return;
+    if (list.size() == 1 && joins(doc, kind, list[0], property)) return;
+    EditStep step;
+    step.kind = uint8_t(kind);
+    step.square = list[0];
+    step.property = property;
+    for (uint16_t sq : list) step.squares.push_back(capture(doc, sq));
+    push(doc, std::move(step));
+    doc.history.drag_open = false;
+}
+
+void begin_object_edit(Document& doc) {
+    History& h = doc.history;
+    if (h.drag_open && !h.undo.empty() && h.undo.back().objects) return;
+    EditStep step;
+    step.kind = uint8_t(StepKind::objects);
+    step.objects = true;
+    for (int k = 0; k < 4; ++k) step.object_pos[k] = object_field(doc, k);
+    push(doc, std::move(step));
+    h.drag_open = true;
+}
+
+void end_edit(Document& doc) {
+    History& h = doc.history;
+    if (h.pending) {
+        h.pending = false;
+        if (same_as_map(doc, h.undo.back()) && !h.drag_open) {
+            // Nothing changed: no step, and the redo steps stay.
+            h.undo.pop_back();
+            doc.undo_count = uint16_t(h.undo.size());
+            h.joinable = false;
+            return;
+        }
+        h.redo.clear();
+        h.joinable = true;
+    }
+    h.edited_or_saved = true;
+    update_unsaved(doc);
+}
+
+void end_object_drag(Document& doc) {
+    History& h = doc.history;
+    if (!h.drag_open) return;
+    h.drag_open = false;
+    // A press that moved nothing leaves no step.
+    if (!h.undo.empty() && h.undo.back().objects && same_as_map(doc, h.undo.back())) {
+        h.undo.pop_back();
+        doc.undo_count = uint16_t(h.undo.size());
+    }
+    h.joinable = false;
 }
 
 bool undo_pop(Document& doc) {
-    if (doc.undo_count == 0) return false;
-    --doc.undo_count;
-    const uint16_t* e = doc.undo[0];
-    if (e[UNDO_WORD_KIND] == UNDO_KIND_TILE && e[UNDO_WORD_SQUARE] < doc.tiles.size())
-        doc.tiles[e[UNDO_WORD_SQUARE]] = uint8_t(e[UNDO_WORD_SAVED]);
-    // Slots 1..99 move down one; slot 99 keeps its content.
-    std::memmove(doc.undo[0], doc.undo[1], sizeof(doc.undo[0]) * (UNDO_SLOTS - 1));
+    History& h = doc.history;
+    if (h.undo.empty()) return false;
+    EditStep step = std::move(h.undo.back());
+    h.undo.pop_back();
+    swap_with_map(doc, step);
+    h.redo.push_back(std::move(step));
+    h.joinable = false;
+    h.drag_open = false;
+    doc.undo_count = uint16_t(h.undo.size());
+    h.edited_or_saved = true;
+    update_unsaved(doc);
     return true;
 }
+
+bool redo_pop(Document& doc) {
+    History& h = doc.history;
+    if (h.redo.empty()) return false;
+    EditStep step = std::move(h.redo.back());
+    h.redo.pop_back();
+    swap_with_map(doc, step);
+    h.undo.push_back(std::move(step));
+    h.joinable = false;
+    h.drag_open = false;
+    doc.undo_count = uint16_t(h.undo.size());
+    h.edited_or_saved = true;
+    update_unsaved(doc);
+    return true;
+}
+
+void mark_saved(Document& doc) {
+    History& h = doc.history;
+    h.baseline_taken = false;
+    take_baseline(doc);
+    h.joinable = false;
+    h.edited_or_saved = true;
+    h.unsaved = false;
+}
+
+bool has_unsaved_changes(const Document& doc) { return doc.history.unsaved; }

@@ -1,27 +1,51 @@
 #pragma once
-// The undo history of tile edits: a fixed stack of 100 entries of six words,
-// newest in slot 0, held in the document (undo, undo_count). Only tile
-// numbers are recorded; block edits and object moves are not undoable.
+// The edit history: every edit of the map (tiles, blocks, block properties,
+// the start and end objects) is one step that U undoes and Shift+U redoes.
+// Up to 100 steps are kept, newest first; a new edit clears the redo steps.
+//
+// A step keeps the state of what its edit touched as it was before the edit.
+// Undoing swaps that state with the map's, so the same step then holds the
+// state after the edit and moves to the redo list; redoing swaps it back.
+//
+// The history also knows whether the map differs from what was last loaded
+// or saved: it takes a copy of the map before the first edit and again at
+// every save.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "editor/core/document.h"
 
-constexpr uint16_t UNDO_KIND_TILE = 0;
+// How an edit may join the step before it: a held Plus on one tile, or on
+// one property of one block, makes one step, not one per repeat.
+enum class StepKind : uint8_t {
+    tile_step,  // Plus, Minus, Asterisk, Slash on a tile: joins a tile step or tile change of its square
+    tile_set,   // Paste, Delete on a tile: never joins
+    property,   // Plus, Minus on a block property: joins the same property of the same square
+    blocks,     // Insert, Delete of a block, a drawn line or rectangle
+    objects,    // one drag of the start or end object
+};
 
-// Word positions inside one entry.
-constexpr int UNDO_WORD_KIND = 0;
-constexpr int UNDO_WORD_SQUARE = 1;
-constexpr int UNDO_WORD_SAVED = 2;
+// Records the squares an edit is about to change, as a new step (or nothing
+// when it joins the newest step). Call before changing them; then call
+// end_edit once they are changed. Squares outside the map are left out and
+// repeats are recorded once.
+void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>& squares, int8_t property = 0);
+// Records the start and end positions before a drag moves them. A drag that
+// goes on joins the step its first move made.
+void begin_object_edit(Document& doc);
+// Ends an edit: a step whose edit changed nothing is dropped again, and
+// the unsaved state is brought up to date.
+void end_edit(Document& doc);
+// Ends the joining of object moves (the button went up).
+void end_object_drag(Document& doc);
 
-// Pushes a tile entry (square index, tile number before the change); at 100
-// entries the oldest is lost.
-void undo_push(Document& doc, uint16_t square, uint8_t tile);
-
-// Pushes unless the newest entry already records this square, so a held key
-// on one square makes a single entry.
-void undo_push_coalescing(Document& doc, uint16_t square, uint8_t tile);
-
-// Restores the newest entry into the tile layout and removes it. Returns
-// false when the history is empty. An entry whose square lies outside the
-// layout is dropped without writing anything.
+// Undoes the newest step / redoes the step last undone. False when there is
+// none.
 bool undo_pop(Document& doc);
+bool redo_pop(Document& doc);
+
+// The map as it is now is what the file holds: after a successful save.
+void mark_saved(Document& doc);
+// Whether the map differs from what was last loaded or saved.
+bool has_unsaved_changes(const Document& doc);

@@ -106,7 +106,7 @@ TEST(BlockEdit, HitBoxEdges) {
     }
 }
 
-TEST(BlockEdit, LineDragFillsAndNeedsNoUndo) {
+TEST(BlockEdit, LineDragFillsAsOneUndoStep) {
     Session s(make_test_document(2, 2));
     put_block(s.doc, 6, 10, {0xA3, 1, 2, 3, 4});
     s.tap(Key::L);  // no palette click yet: ROCK BLOCK
@@ -119,7 +119,7 @@ TEST(BlockEdit, LineDragFillsAndNeedsNoUndo) {
     }
     EXPECT_EQ(block_of(s.doc, 4, 10)[0], 0);
     EXPECT_EQ(block_of(s.doc, 9, 10)[0], 0);
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(s.doc.undo_count, 1);
     EXPECT_FALSE(anchor_set(s.doc));
 }
 
@@ -200,13 +200,13 @@ TEST(BlockEdit, InsertAndDeleteInEachBlockView) {
         int undo_entries;
     } cases[] = {
         {0, Key::Insert, 0x00, 9, 0x00, 9, 0},  // blocks hidden: Insert does nothing
-        {1, Key::Insert, 0x00, 9, 0x80, 9, 0},
-        {2, Key::Pad0, 0x00, 9, 0x80, 9, 0},
+        {1, Key::Insert, 0x00, 9, 0x80, 9, 1},
+        {2, Key::Pad0, 0x00, 9, 0x80, 9, 1},
         {1, Key::Insert, 0xA4, 9, 0xA4, 9, 0},  // a block is already there
         {2, Key::Insert, 0x90, 9, 0x90, 9, 0},
         {0, Key::Del, 0x85, 9, 0x85, 0, 1},     // blocks hidden: Delete clears the tile
-        {1, Key::Del, 0x85, 9, 0x00, 9, 0},
-        {2, Key::DelPad, 0xB0, 9, 0x00, 9, 0},
+        {1, Key::Del, 0x85, 9, 0x00, 9, 1},
+        {2, Key::DelPad, 0xB0, 9, 0x00, 9, 1},
         {1, Key::Del, 0x00, 9, 0x00, 0, 1},     // no block: the tile
     };
     for (const Case& c : cases) {

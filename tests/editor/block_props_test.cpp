@@ -170,7 +170,7 @@ TEST(BlockProps, PanelRows) {
 }
 
 // The keys: braces move the selector, Plus and Minus act on the block when it
-// is shown and push a tile entry that restores nothing.
+// is shown, and U takes the change back.
 TEST(BlockProps, KeysOnABlock) {
     Document doc = make_test_document(1, 1);
     put_block(doc, 2, 2, {0x8C});
@@ -183,7 +183,7 @@ TEST(BlockProps, KeysOnABlock) {
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);
     EXPECT_EQ(s.doc.undo_count, 1);
     s.tap(Key::U);
-    EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x01) << "block edits are not undone";
+    EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x00) << "the property change is undone";
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);
 
     // Moving to a rock block wraps the selector to 0 in that frame.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/core/frame.h"
+#include "editor/core/undo.h"
 #include "formats/bytes.h"
 #include "tests/support/editor_session.h"
 #include "tests/support/program_run.h"
@@ -170,6 +171,91 @@ TEST(Frame, FullScreenFailureKeepsEditing) {
     EXPECT_EQ(s.platform.count("full screen"), 1);
     EXPECT_FALSE(s.quit);
     EXPECT_EQ(s.doc.tiles[0], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A session with one unsaved edit, saving into a temporary folder.
+struct Edited {
+    TempDir dir;
+    Session s{make_test_document(1, 1)};
+    explicit Edited(const std::string& name = "map01.zvm") {
+        s.doc.map_path = dir.file(name);
+        s.frame(Session::at_square(1, 1).keys({Key::Insert}));
+        s.frame();
+    }
+};
+
+TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
+    struct Case {
+        const char* what;
+        std::vector<Key> answer;
+        bool close_button;
+        bool quits;
+        bool saved;
+    } cases[] = {
+        {"Esc quits without saving", {Key::Esc}, false, true, false},
+        {"S saves and quits", {Key::S}, false, true, true},
+        {"the close button quits without saving", {}, true, true, false},
+        {"any other key goes back", {Key::F9}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edited e;
+        Session& s = e.s;
+        const Canvas plain = s.back;
+        s.frames(3, Input().keys({Key::Esc}));
+        EXPECT_FALSE(s.quit);
+        EXPECT_EQ(s.doc.quit_box, 1) << "the Esc that opened the box does not answer it";
+        s.frame();
+        EXPECT_NE(s.back.pixels, plain.pixels) << "the box is drawn";
+        Input answer;
+        for (Key k : c.answer) answer.snap.press(k);
+        answer.snap.close_requested = c.close_button;
+        s.frame(answer);
+        EXPECT_EQ(s.quit, c.quits);
+        Bytes file;
+        EXPECT_EQ(read_file(s.doc.map_path.c_str(), file), c.saved);
+        if (!c.quits) {
+            EXPECT_EQ(s.doc.quit_box, 0);
+            EXPECT_EQ(s.doc.block_view, 2) << "the key that went back did nothing";
+            s.frames(2, answer);
+            EXPECT_EQ(s.doc.block_view, 2) << "nor while it stays down";
+            s.frame();
+            EXPECT_EQ(s.back.pixels, plain.pixels) << "the map as before";
+            s.tap(Key::F9);
+            EXPECT_EQ(s.doc.block_view, 0) << "after its release keys act again";
+        }
+    }
+}
+
+TEST(QuitBox, FailedSaveAndQuitStaysOpenWithTheSaveMessage) {
+    Edited e("no-such-folder/map01.zvm");
+    Session& s = e.s;
+    s.tap(Key::Esc);
+    s.frame();
+    s.tap(Key::S);
+    EXPECT_FALSE(s.quit);
+    ASSERT_EQ(s.platform.messages().size(), 1u);
+    EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map_path + "\"!");
+    EXPECT_TRUE(has_unsaved_changes(s.doc));
+}
+
+TEST(QuitBox, NothingUnsavedQuitsAtOnceAlsoByTheCloseButton) {
+    Edited e;
+    Session& s = e.s;
+    s.tap(Key::U);  // back to the loaded map: nothing unsaved
+    Input close;
+    close.snap.close_requested = true;
+    s.frame(close);
+    EXPECT_TRUE(s.quit);
+    Edited saved;
+    saved.s.tap(Key::S);
+    saved.s.frame();
+    saved.s.tap(Key::Esc);
+    EXPECT_TRUE(saved.s.quit);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST(ObjectDrag, KeepsItsObjectAcrossTheMapAndOutsideTheView) {
     EXPECT_EQ(s.doc.start_x, 100 + 380);
     s.frames(2, Input().mouse(620, 190));
     EXPECT_EQ(s.doc.end_x, 300);
-    EXPECT_EQ(s.doc.undo_count, 0) << "object moves are not undoable";
+    EXPECT_EQ(s.doc.undo_count, 1) << "the whole drag is one undo step";
 }
 
 // With the HUD hidden the hover test does not run: the hovered object is

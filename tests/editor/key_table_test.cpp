@@ -81,7 +81,7 @@ TEST(KeyTable, HelpRowsComeFromTheTable) {
     EXPECT_STREQ(keys[0], "Arrows");
     EXPECT_STREQ(keys[19], "Esc");
     const int second = help_rows(2, keys, texts, 40);
-    ASSERT_GE(second, 1);
+    ASSERT_GE(second, 2);
     for (int i = 0; i < second; ++i) {
         EXPECT_LT(std::strlen(keys[i]), 19u) << keys[i];
         EXPECT_LE(20 + std::strlen(texts[i]), 62u) << texts[i];

@@ -66,7 +66,7 @@ TEST(TileEdit, DeleteOnAShownBlockDeletesItAndKeepsTheTile) {
     s.frame(Session::at_square(2, 2).keys({Key::DelPad}));
     EXPECT_EQ(tile(s, 2, 2), 33);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(block_of(s.doc, 2, 2)[i], 0);
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(s.doc.undo_count, 1) << "the deleted block can be undone";
 }
 
 TEST(TileEdit, DeleteOnTileZeroPushesNothing) {

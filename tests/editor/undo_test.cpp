@@ -1,23 +1,67 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "editor/core/quit_box.h"
+#include "editor/core/save.h"
 #include "editor/core/undo.h"
 #include "tests/support/editor_session.h"
+#include "tests/support/program_run.h"
 
 namespace {
+
+// What an edit can change, and what a save writes.
+struct MapState {
+    std::vector<uint8_t> tiles, blocks;
+    uint16_t start_x, start_y, end_x, end_y;
+    bool operator==(const MapState& o) const {
+        return tiles == o.tiles && blocks == o.blocks && start_x == o.start_x && start_y == o.start_y &&
+               end_x == o.end_x && end_y == o.end_y;
+    }
+};
+
+MapState state_of(const Document& d) { return {d.tiles, d.blocks, d.start_x, d.start_y, d.end_x, d.end_y}; }
+
+Bytes saved_bytes(const Document& d) {
+    Bytes out;
+    EXPECT_EQ(build_saved_map(d, out), "");
+    return out;
+}
+
+// A 2 x 2-screen map with a few blocks, tiles and its two objects in view.
+Document busy() {
+    Document doc = make_test_document(2, 2);
+    for (size_t i = 0; i < doc.tiles.size(); ++i) doc.tiles[i] = uint8_t(i * 7);
+    put_block(doc, 4, 4, {0x81, 3, 0, 0, 0});
+    put_block(doc, 6, 6, {0x8C, 0, 0, 0, 0});
+    doc.start_x = 200;
+    doc.start_y = 300;
+    doc.end_x = 400;
+    doc.end_y = 100;
+    return doc;
+}
+
+void shift_u(Session& s) { s.frame(Input().keys({Key::U, Key::LShift})); }
 
 TEST(Undo, EmptyHistoryDoesNothing) {
     Document doc = make_test_document(1, 1);
     doc.tiles[3] = 9;
     EXPECT_FALSE(undo_pop(doc));
+    EXPECT_FALSE(redo_pop(doc));
     EXPECT_EQ(doc.undo_count, 0);
     EXPECT_EQ(doc.tiles[3], 9);
+    EXPECT_FALSE(has_unsaved_changes(doc));
 }
 
 TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
     Document doc = make_test_document(1, 1);
     for (uint16_t i = 0; i < 101; ++i) {
-        undo_push(doc, i, uint8_t(i + 1));  // square i held i + 1 before its edit
+        doc.tiles[i] = uint8_t(i + 1);
+    }
+    for (uint16_t i = 0; i < 101; ++i) {
+        begin_square_edit(doc, StepKind::tile_set, {i});
         doc.tiles[i] = 0xEE;
+        end_edit(doc);
     }
     EXPECT_EQ(doc.undo_count, 100);
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo_pop(doc));
@@ -25,39 +69,131 @@ TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
     EXPECT_FALSE(undo_pop(doc));
     EXPECT_EQ(doc.tiles[0], 0xEE) << "the first edit fell out of the history";
     for (int i = 1; i < 101; ++i) EXPECT_EQ(doc.tiles[size_t(i)], i + 1) << "square " << i;
+    EXPECT_TRUE(has_unsaved_changes(doc)) << "the lost step's edit is still there";
 }
 
-TEST(Undo, NewestFirst) {
+TEST(Undo, SquaresOutsideTheMapAndEditsThatChangeNothingMakeNoStep) {
     Document doc = make_test_document(1, 1);
-    undo_push(doc, 7, 1);
-    undo_push(doc, 7, 2);
-    doc.tiles[7] = 3;
-    undo_pop(doc);
-    EXPECT_EQ(doc.tiles[7], 2);
-    undo_pop(doc);
-    EXPECT_EQ(doc.tiles[7], 1);
-}
-
-TEST(Undo, CoalescingComparesOnlyTheNewestEntry) {
-    Document doc = make_test_document(1, 1);
-    undo_push_coalescing(doc, 5, 1);
-    undo_push_coalescing(doc, 5, 2);
-    EXPECT_EQ(doc.undo_count, 1);
-    undo_push_coalescing(doc, 6, 3);
-    undo_push_coalescing(doc, 5, 4);
-    EXPECT_EQ(doc.undo_count, 3);
-}
-
-TEST(Undo, EntryOutsideTheLayoutIsDroppedUntouched) {
-    Document doc = make_test_document(1, 1);
-    const std::vector<uint8_t> before = doc.tiles;
-    undo_push(doc, 60000, 4);
-    EXPECT_TRUE(undo_pop(doc));
-    EXPECT_EQ(doc.tiles, before);
+    begin_square_edit(doc, StepKind::blocks, {60000});
+    end_edit(doc);
     EXPECT_EQ(doc.undo_count, 0);
+    begin_square_edit(doc, StepKind::blocks, {5, 5, 6});
+    end_edit(doc);
+    EXPECT_EQ(doc.undo_count, 0);
+    EXPECT_FALSE(has_unsaved_changes(doc));
 }
 
-// Through the keys: holding Plus on one square, pastes, and undo after save.
+// Each kind of edit, made through the keys and the mouse, is one step that
+// U takes back and Shift+U makes again.
+TEST(Undo, EveryEditKindIsOneStepUndoneAndRedone) {
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> edit;
+    };
+    const Case cases[] = {
+        {"held Plus on a tile", [](Session& s) { s.frames(4, Session::at_square(2, 2).keys({Key::PlusPad})); }},
+        {"Plus then Asterisk on one tile",
+         [](Session& s) {
+             s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
+             s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
+         }},
+        {"paste", [](Session& s) {
+             s.doc.clipboard = 0x9A;
+             s.frame(Session::at_square(3, 2).keys({Key::P}));
+         }},
+        {"Delete on a tile", [](Session& s) { s.frame(Session::at_square(3, 3).keys({Key::Del})); }},
+        {"Insert", [](Session& s) { s.frame(Session::at_square(8, 8).keys({Key::Insert})); }},
+        {"Delete on a block", [](Session& s) { s.frame(Session::at_square(4, 4).keys({Key::Del})); }},
+        {"held Plus on one property",
+         [](Session& s) {
+             s.frame(Session::at_square(4, 4).keys({Key::CloseBrace}));  // PRIZE
+             s.frames(3, Session::at_square(4, 4).keys({Key::PlusPad}));
+         }},
+        {"a line of blocks",
+         [](Session& s) {
+             s.tap(Key::L);
+             s.drag(10, 10, 14, 12);
+         }},
+        {"a rectangle over a block",
+         [](Session& s) {
+             s.tap(Key::R);
+             s.drag(3, 3, 7, 5);
+         }},
+        {"an object drag",
+         [](Session& s) {
+             s.frame(Input().mouse(200, 290));
+             s.frames(2, Input().mouse(200, 290).button());
+             for (int x = 210; x <= 260; x += 10) s.frame(Input().mouse(x, 280).button());
+             s.frames(2, Input().mouse(260, 280));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(busy());
+        const MapState before = state_of(s.doc);
+        c.edit(s);
+        const MapState after = state_of(s.doc);
+        ASSERT_FALSE(after == before) << "the edit changed nothing";
+        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_TRUE(has_unsaved_changes(s.doc));
+        s.frame(Input().mouse(470, 470));  // away from the edited squares and objects
+        s.tap(Key::U);
+        EXPECT_TRUE(state_of(s.doc) == before);
+        EXPECT_EQ(s.doc.undo_count, 0);
+        EXPECT_FALSE(has_unsaved_changes(s.doc));
+        shift_u(s);
+        EXPECT_TRUE(state_of(s.doc) == after);
+        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_TRUE(has_unsaved_changes(s.doc));
+    }
+}
+
+TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
+    Session s(busy());
+    const Bytes unedited = saved_bytes(s.doc);
+    s.frames(3, Session::at_square(2, 2).keys({Key::Minus}));
+    s.tap(Key::L);
+    s.drag(10, 10, 12, 14);
+    s.frame(Session::at_square(4, 4).keys({Key::CloseBrace}));
+    s.frame(Session::at_square(4, 4).keys({Key::PlusPad}));
+    s.frame(Session::at_square(6, 6).keys({Key::Del}));
+    s.frame(Input().mouse(200, 290));
+    s.frames(2, Input().mouse(200, 290).button());
+    s.frames(3, Input().mouse(150, 250).button());
+    s.frames(2, Input().mouse(150, 250));
+    s.doc.clipboard = 5;
+    s.frame(Session::at_square(20, 20).keys({Key::P}));
+    s.frame(Session::at_square(0, 0).keys({Key::Insert}));
+    const Bytes edited = saved_bytes(s.doc);
+    ASSERT_NE(edited, unedited);
+    const int steps = s.doc.undo_count;
+    EXPECT_EQ(steps, 7);
+    s.frame(Input().mouse(470, 470));
+    for (int i = 0; i < steps; ++i) s.tap(Key::U);
+    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(saved_bytes(s.doc), unedited);
+    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    for (int i = 0; i < steps; ++i) shift_u(s);
+    EXPECT_EQ(saved_bytes(s.doc), edited);
+    shift_u(s);
+    EXPECT_EQ(saved_bytes(s.doc), edited) << "nothing more to redo";
+}
+
+TEST(Undo, ANewEditClearsTheRedoStepsAndPlainUWaitsForShiftToBeUp) {
+    Session s(busy());
+    const size_t sq = s.doc.square_index(2, 2);
+    const uint8_t was = s.doc.tiles[sq];
+    s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
+    s.tap(Key::U);
+    EXPECT_EQ(s.doc.tiles[sq], was);
+    s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
+    shift_u(s);
+    EXPECT_EQ(s.doc.tiles[sq], uint8_t(was + 16)) << "the undone Plus is gone for good";
+    s.frame(Input().keys({Key::U, Key::RShift}));
+    EXPECT_EQ(s.doc.tiles[sq], uint8_t(was + 16)) << "Shift+U is not an undo";
+    EXPECT_EQ(s.platform.count("pause 125"), 5) << "undo and redo are throttled";
+}
+
 TEST(Undo, HeldPlusMakesOneEntryAndOneUndoRestoresIt) {
     Session s(make_test_document(1, 1));
     s.doc.tiles[s.doc.square_index(2, 3)] = 40;
@@ -95,6 +231,49 @@ TEST(Undo, RestoresWhereverTheCameraIs) {
     s.tap(Key::U);
     EXPECT_EQ(s.doc.tiles[sq], 0);
     EXPECT_EQ(s.doc.camera_x, 10);
+}
+
+TEST(Undo, SavedStateAndWindowTitle) {
+    TempDir dir;
+    Document doc = busy();
+    doc.map_path = dir.file("map07.zvm");
+    Session s(std::move(doc));
+    EXPECT_EQ(window_title(s.doc), "Tessrin");
+    s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    s.tap(Key::S);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    // A held Plus after the save is a new step: undoing it is saved again,
+    // undoing the one before the save is not.
+    s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
+    EXPECT_EQ(s.doc.undo_count, 2);
+    s.tap(Key::U);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    s.tap(Key::U);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    shift_u(s);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+}
+
+TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
+    TempDir dir;
+    Document doc = make_test_document(1, 1);
+    doc.map_path = dir.file("map01.zvm");
+    Session s(std::move(doc));
+    s.tap(Key::S);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm");
+}
+
+TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
+    TempDir dir;
+    Document doc = make_test_document(1, 1);
+    doc.map_path = dir.file("no-such-folder/map01.zvm");
+    Session s(std::move(doc));
+    s.frame(Session::at_square(1, 1).keys({Key::Insert}));
+    s.tap(Key::S);
+    EXPECT_EQ(s.platform.messages().size(), 1u);
+    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm *");
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 //   tessrin-gui-tool expect DIR OUT OP...
 //       loads DIR/map01.zvm, applies the edits and writes what S must save;
 //       OP is "tile+ X Y", "tile* X Y" (+16), "insert X Y" (a ROCK BLOCK on an
-//       empty square), "start X Y" (the start object's new position) or
-//       "line X0 Y0 X1 Y1" (ROCK BLOCKs)
+//       empty square), "start X Y" (the start object's new position),
+//       "line X0 Y0 X1 Y1" (ROCK BLOCKs) or "prop+ X Y" (Plus on the first
+//       property row of the block there)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "editor/core/block_edit.h"
+#include "editor/core/block_props.h"
 #include "editor/core/load.h"
 #include "editor/core/palette.h"
 #include "editor/core/save.h"
@@ -199,6 +201,10 @@ int expect(int argc, char** argv) {
         } else if (op == "start" && i + 2 < argc) {
             doc.start_x = uint16_t(std::atoi(argv[i + 1]));
             doc.start_y = uint16_t(std::atoi(argv[i + 2]));
+            i += 3;
+        } else if (op == "prop+" && i + 2 < argc) {
+            uint8_t* e = doc.block_at(doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
+            step_block_property(e, 0, true, doc.block_view);
             i += 3;
         } else if (op == "line" && i + 4 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),

@@ -253,6 +253,78 @@ sample_round_trip)
     grep -q "appending map 0x01" import.txt || fail "the import did not take the saved map"
     ;;
 
+undo_everything)
+    # Blocks, a property, the start object and a tile, all undone with U:
+    # the save then writes what a save without edits writes.
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    press space l
+    point 56 328      # a line of ROCK BLOCKs from (3, 20) to (8, 22)
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 100 340; sleep 0.2
+    xdotool mousemove --window "$WID" 136 360; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    point 120 200     # the PRIZE BLOCK at (7, 12): its type goes up by one
+    press equal
+    point 100 90      # the start object, dragged by (60, 60)
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 130 120; sleep 0.2
+    xdotool mousemove --window "$WID" 160 150; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    point 40 40       # the tile at (2, 2)
+    press equal
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig edited.zvm line 3 20 8 22 prop+ 7 12 start 160 160 tile+ 2 2 || fail "no expected map"
+    cmp map01.zvm edited.zvm || fail "the saved map differs from the edits"
+    cp orig/map01.zvm map01.zvm
+    point 470 470
+    press u u u u
+    # Undone back past the save: unsaved again.
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark after undoing"
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig expected.zvm || fail "no expected map"
+    cmp map01.zvm expected.zvm || fail "the saved map is not the unedited one"
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ]' || fail "the title marks changes after the save"
+    quit_editor
+    ;;
+
+unsaved_changes)
+    # Esc with unsaved edits asks instead of quitting; a second Esc quits
+    # without saving. The window's close button asks the same way.
+    cp map01.zvm orig.zvm
+    start_editor map01.zvm
+    press space
+    point 40 40
+    press equal
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    press Escape
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "Esc quit with unsaved changes"
+    press Escape
+    expect_exit 0
+    cmp -s map01.zvm orig.zvm || fail "quitting without saving changed the map"
+
+    start_editor map01.zvm
+    press space
+    point 40 40
+    press equal
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    "$BIN/tessrin-close-window" "$WID" || fail "cannot send the close request"
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "the close button quit with unsaved changes"
+    "$BIN/tessrin-close-window" "$WID" || fail "cannot send the close request"
+    expect_exit 0
+    cmp -s map01.zvm orig.zvm || fail "closing without saving changed the map"
+
+    # With nothing unsaved the close button quits at once.
+    start_editor map01.zvm
+    "$BIN/tessrin-close-window" "$WID" || fail "cannot send the close request"
+    expect_exit 0
+    ;;
+
 *)
     fail "unknown case $CASE"
     ;;

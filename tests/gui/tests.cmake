@@ -3,6 +3,12 @@ add_executable(tessrin-gui-tool ${CMAKE_CURRENT_LIST_DIR}/gui_tool.cpp)
 target_link_libraries(tessrin-gui-tool PRIVATE zt_test_support)
 target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
 
+# Sends a window the close request of its close button (xdotool cannot).
+find_package(X11 REQUIRED)
+add_executable(tessrin-close-window ${CMAKE_CURRENT_LIST_DIR}/close_window.cpp)
+target_link_libraries(tessrin-close-window PRIVATE X11::X11)
+target_compile_options(tessrin-close-window PRIVATE ${ZT_WARNINGS})
+
 find_program(ZT_XVFB_RUN xvfb-run)
 find_program(ZT_XDOTOOL xdotool)
 if(NOT ZT_XVFB_RUN OR NOT ZT_XDOTOOL)
@@ -12,7 +18,8 @@ if(NOT ZT_XVFB_RUN OR NOT ZT_XDOTOOL)
     COMMAND sh -c "echo 'xvfb-run or xdotool not found: the Tessrin GUI tests cannot run; install them with scripts/install-deps (packages xvfb, xauth, xdotool)' >&2; exit 1")
   message(WARNING "xvfb-run or xdotool not found: the GUI tests will fail until they are installed (scripts/install-deps)")
 elseif(TARGET tessrin)
-  foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display)
+  foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display
+               undo_everything unsaved_changes)
     add_test(NAME gui_${case}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
     # One virtual X server at a time: the machine is small and the tests

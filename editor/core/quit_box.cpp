@@ -1,0 +1,50 @@
+#include "editor/core/quit_box.h"
+
+#include "editor/core/text.h"
+#include "editor/core/undo.h"
+
+namespace {
+
+// An empty row above and below, every row padded so the fill glyphs form a
+// solid box behind the words (the font has no colon).
+constexpr const char* BOX_ROWS[] = {
+    "",
+    " UNSAVED CHANGES",
+    "",
+    " S  SAVE AND QUIT",
+    " ESC  QUIT WITHOUT SAVING",
+    " ANY OTHER KEY  GO BACK",
+    "",
+};
+constexpr int BOX_ROW_COUNT = int(sizeof BOX_ROWS / sizeof BOX_ROWS[0]);
+constexpr size_t BOX_CHARS = 28;
+constexpr int LINE_HEIGHT = 12;
+constexpr int BOX_COLOUR = 0x80;
+
+}  // namespace
+
+void draw_quit_box(const Document& doc, Canvas& back) {
+    std::string text;
+    for (const char* row : BOX_ROWS) {
+        std::string r = row;
+        r.resize(BOX_CHARS, ' ');
+        if (!text.empty()) text += '\n';
+        text += r;
+    }
+    const int w = int(BOX_CHARS) * 8;
+    const int h = BOX_ROW_COUNT * LINE_HEIGHT;
+    const int x0 = (int(doc.screen_width) - w) / 2;
+    const int y0 = (int(doc.screen_height) - h) / 2;
+    draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
+}
+
+std::string window_title(const Document& doc) {
+    if (!doc.history.edited_or_saved) return "Tessrin";
+    size_t cut = doc.map_path.find_last_of('/');
+#ifdef _WIN32
+    const size_t back = doc.map_path.find_last_of('\\');
+    if (back != std::string::npos && (cut == std::string::npos || back > cut)) cut = back;
+#endif
+    const std::string name = cut == std::string::npos ? doc.map_path : doc.map_path.substr(cut + 1);
+    return "Tessrin - " + name + (has_unsaved_changes(doc) ? " *" : "");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The box that asks before unsaved changes would be dropped, and the window
+// title that tells whether there are any.
+#include <string>
+
+#include "editor/core/canvas.h"
+#include "editor/core/document.h"
+
+// Draws the unsaved-changes box in the middle of the screen, in the font of
+// the help screen.
+void draw_quit_box(const Document& doc, Canvas& back);
+
+// "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
+// map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map
+// file's name without its folder).
+std::string window_title(const Document& doc);
