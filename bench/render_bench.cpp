@@ -58,8 +58,7 @@ Document busy_document() {
         append_be16(map.enemies, uint16_t(16 + (k % 5) * 90));
         append_be16(map.enemies, uint16_t(16 + (k / 5) * 56));
     }
-    Bytes file;
-    write_map_file(map, 28, file);
+    Bytes file = write_map_file(map, 28).value();
 
     Document doc;
     doc.map_path = "map05.zvm";

@@ -144,8 +144,8 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     }
     run.settings = cl.settings;
     const Settings& s = run.settings;
-    if (!load_rom(run.rom, cl.rom_path)) {
-        run.con.error("cannot open file \"%s\"", cl.rom_path.c_str());
+    if (Status loaded = load_rom(run.rom, cl.rom_path); !loaded) {
+        run.con.error("%s", loaded.message().c_str());
         run.con.pause();
         return 1;
     }

@@ -73,12 +73,12 @@ struct RomWriter {
         rom[at++] = v;
     }
     void word(uint16_t v) {
-        byte(uint8_t(v >> 8));
-        byte(uint8_t(v));
+        put_be16(rom, at, v);
+        at += 2;
     }
     void pointer(uint32_t v) {
-        word(uint16_t(v >> 16));
-        word(uint16_t(v));
+        put_be32(rom, at, v);
+        at += 4;
     }
     void bytes(const uint8_t* p, size_t n) {
         for (size_t i = 0; i < n; ++i) byte(p[i]);
@@ -88,28 +88,6 @@ struct RomWriter {
         if (at > rom.size()) rom.resize(at, 0);
     }
 };
-
-void put_be32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-
-// Writes the new ROM under a temporary name and renames it over the file the
-// run opened (through a symbolic link to the file it names), keeping the
-// file's permissions.
-bool replace_file(const std::string& path, const Bytes& bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target = fs::canonical(path, ec);
-    if (ec) target = path;
-    fs::perms perms = fs::status(target, ec).permissions();
-    bool have_perms = !ec;
-    if (!write_file_atomic(target.string().c_str(), bytes)) return false;
-    if (have_perms) fs::permissions(target, perms, ec);
-    return true;
-}
 
 // A level whose map has no map file points at the level data base instead of
 // a level header, so the game cannot play it. The import still writes what it
@@ -173,21 +151,17 @@ void import_maps(Run& run) {
     warn_of_map_files_in_another_case(con);
     for (int m = 0; m < map_count; ++m) {
         const std::string name = map_file_name(uint8_t(m));
-        Bytes file;
-        if (!read_file(name.c_str(), file)) {
-            std::error_code ec;
-            if (!std::filesystem::exists(name, ec)) continue;  // no map file: the map is absent
-            con.print("map%02X.zvm\n", m);
-            con.error("cannot read the map file \"%s\"", name.c_str());
-            ++damaged;
-            continue;
-        }
+        std::error_code ec;
+        // No map file: the map is absent. A link that leads nowhere is not
+        // "no file": the reader refuses it by name.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
         con.print("map%02X.zvm\n", m);
-        MapFile mf;
-        std::string problem = parse_map_file(file, mf);
-        if (problem.empty()) problem = prepare_map(mf, maps[size_t(m)]);
+        Result<Bytes> file = read_whole_file(name, map_file_max_size);
+        Result<MapFile> mf = file ? parse_map_file(file.value(), name) : Result<MapFile>(file.problem());
+        std::string problem = mf ? prepare_map(mf.value(), maps[size_t(m)]) : mf.message();
+        if (mf && !problem.empty()) problem = problem_line(file_problem(name, problem));
         if (!problem.empty()) {
-            con.error("the map file \"%s\" cannot be imported: %s", name.c_str(), problem.c_str());
+            con.error("cannot import the map file %s", problem.c_str());
             ++damaged;
             continue;
         }
@@ -224,9 +198,9 @@ void import_maps(Run& run) {
             Bytes& layout = rec.layouts[l];
             const uint32_t a = out.at;
             con.print("    - %s layout (0x%06X, 0x%04X)\n", layout_names[l], a, unsigned(layout.size()));
-            put_be32(&rec.header[size_t(12 + 4 * l)], a);
+            store_be32(&rec.header[size_t(12 + 4 * l)], a);
             // The enemy header starts with a pointer to the enemy data behind it.
-            if (l == 3 && layout.size() >= 4) put_be32(layout.data(), a + enemy_rom_header_size);
+            if (l == 3 && layout.size() >= 4) store_be32(layout.data(), a + enemy_rom_header_size);
             out.bytes(layout.data(), layout.size());
             if (layout.size() % 2) out.byte(0);
         }
@@ -252,7 +226,7 @@ void import_maps(Run& run) {
     out.at = rom_checksum_at;
     out.word(cartridge_checksum(rom.data(), rom.size()));
 
-    if (!replace_file(run.rom.path, rom)) {
+    if (!write_file_atomic(run.rom.path, rom)) {
         con.print("\n");
         con.error("cannot write the ROM file \"%s\"; it is unchanged", run.rom.path.c_str());
         return;

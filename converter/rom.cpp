@@ -1,6 +1,9 @@
 #include "converter/rom.h"
 
 #include <cstdio>
+#include <filesystem>
+
+#include "formats/bytes.h"
 
 uint8_t Rom::read_byte(uint32_t offset) {
     if (offset < bytes.size()) return bytes[offset];
@@ -52,15 +55,18 @@ void Rom::write_pointer(uint32_t offset, uint32_t value) {
     write_word(offset + 2, uint16_t(value));
 }
 
-bool load_rom(Rom& rom, const std::string& path) {
+Status load_rom(Rom& rom, const std::string& path) {
+    const Problem cannot_open = file_problem("", "cannot open file \"" + path + "\"");
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return cannot_open;
+    Result<Bytes> image = read_whole_file(path, rom_max_size);
+    if (!image) return image.problem();
+    // Only a regular file gets here, so this open cannot block.
     std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) return false;
-    rom.path = path;
-    rom.bytes.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) rom.bytes.insert(rom.bytes.end(), chunk, chunk + n);
+    if (!f) return cannot_open;
     std::fclose(f);
+    rom.path = path;
+    rom.bytes = std::move(image.value());
     rom.read_past_end = false;
-    return true;
+    return done();
 }

@@ -3,11 +3,13 @@
 // A read past the end never touches memory outside the image: it yields 0
 // bytes and records the first offset that was out of range, so the driver can
 // report it once as an error.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "converter/byte_buffer.h"
+#include "formats/result.h"
 
 struct Rom {
     std::string path;
@@ -32,6 +34,13 @@ struct Rom {
     void write_pointer(uint32_t offset, uint32_t value);
 };
 
-// Reads the whole file into rom.bytes; false when it cannot be opened for
-// reading and writing (the converter may rewrite it).
-bool load_rom(Rom& rom, const std::string& path);
+// The largest cartridge image the converter reads; a larger file is refused
+// before any of it is read.
+constexpr size_t rom_max_size = size_t(64) << 20;
+
+// Reads the whole file into rom.bytes. The problem's message line is the
+// error to print: "cannot open file "<path>"" when there is no such file or
+// it cannot be opened for reading and writing (the converter may rewrite
+// it), otherwise what the reader refused (a folder, FIFO, a file above
+// 64 MiB, ...).
+Status load_rom(Rom& rom, const std::string& path);

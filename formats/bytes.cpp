@@ -2,58 +2,99 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include <filesystem>
 #include <string>
 
-static uint8_t at_or_zero(const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; }
+namespace fs = std::filesystem;
 
-uint16_t get_le16(const Bytes& b, size_t at) {
-    return uint16_t(at_or_zero(b, at) | (at_or_zero(b, at + 1) << 8));
+namespace {
+
+std::string kind_of(fs::file_type t) {
+    switch (t) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    default: return "not a regular file";
+    }
 }
 
-uint32_t get_le32(const Bytes& b, size_t at) {
-    return uint32_t(get_le16(b, at)) | (uint32_t(get_le16(b, at + 2)) << 16);
+std::string too_large(uintmax_t size, size_t max_size) {
+    return std::to_string(size) + " bytes, above the limit of " + std::to_string(max_size);
 }
 
-uint16_t get_be16(const Bytes& b, size_t at) {
-    return uint16_t((at_or_zero(b, at) << 8) | at_or_zero(b, at + 1));
-}
+}  // namespace
 
-void put_le16(Bytes& b, size_t at, uint16_t v) {
-    if (b.size() < at + 2) b.resize(at + 2, 0);
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
+Result<Bytes> read_whole_file(const std::string& path, size_t max_size) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(link)) return file_problem(path, "no such file");
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return file_problem(path, "a link to a file that does not exist");
+    if (!fs::is_regular_file(st)) {
+        const std::string kind = kind_of(st.type());
+        return file_problem(path, kind == "not a regular file" ? kind : kind + ", not a file");
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > max_size) return file_problem(path, too_large(size, max_size));
 
-void put_le32(Bytes& b, size_t at, uint32_t v) {
-    put_le16(b, at, uint16_t(v));
-    put_le16(b, at + 2, uint16_t(v >> 16));
-}
-
-void append_le16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void append_be16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(v));
+    Bytes out;
+#ifdef _WIN32
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return file_problem(path, "cannot be opened: " + std::string(std::strerror(errno)));
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+        if (out.size() > max_size) break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return file_problem(path, "cannot be read");
+#else
+    // Non-blocking, so that a FIFO put in the file's place after the check
+    // does not stop the program; fstat then sees what was really opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return file_problem(path, "cannot be opened: " + std::string(std::strerror(errno)));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return file_problem(path, "not a regular file");
+    }
+    if (uintmax_t(opened.st_size) > max_size) {
+        ::close(fd);
+        return file_problem(path, too_large(uintmax_t(opened.st_size), max_size));
+    }
+    out.reserve(size_t(opened.st_size));
+    uint8_t chunk[65536];
+    bool failed = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+        if (out.size() > max_size) break;  // grown since the check
+    }
+    ::close(fd);
+    if (failed) return file_problem(path, "cannot be read: " + std::string(std::strerror(errno)));
+#endif
+    if (out.size() > max_size) return file_problem(path, too_large(out.size(), max_size));
+    return out;
 }
 
 bool read_file(const char* path, Bytes& out) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    Result<Bytes> r = read_whole_file(path, no_size_limit);
+    if (!r) return false;
+    out = std::move(r.value());
+    return true;
 }
 
 // Creates a new file next to `target` under a name no other file has, so the
@@ -68,7 +109,7 @@ static std::FILE* create_temporary_beside(const std::string& target, std::string
         if (f) return f;
         if (errno != EEXIST) return nullptr;
 #else
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             std::FILE* f = ::fdopen(fd, "wb");
             if (!f) {
@@ -83,8 +124,7 @@ static std::FILE* create_temporary_beside(const std::string& target, std::string
     return nullptr;
 }
 
-bool write_file_atomic(const char* path, const Bytes& data) {
-    namespace fs = std::filesystem;
+Status write_file_atomic(const std::string& path, const Bytes& data) {
     std::error_code ec;
     // Replace the file the name leads to, as writing it in place would: the
     // file behind a link (the link itself stays), with the permissions it had.
@@ -98,7 +138,7 @@ bool write_file_atomic(const char* path, const Bytes& data) {
 
     std::string tmp;
     std::FILE* f = create_temporary_beside(target.string(), tmp);
-    if (!f) return false;
+    if (!f) return file_problem(path, "cannot be written: " + std::string(std::strerror(errno)));
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
@@ -107,6 +147,9 @@ bool write_file_atomic(const char* path, const Bytes& data) {
         ok = !ec;
     }
     if (ok) ok = std::rename(tmp.c_str(), target.string().c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return file_problem(path, "cannot be written completely");
+    }
+    return done();
 }

@@ -1,25 +1,27 @@
 #pragma once
-// Little- and big-endian field access over byte vectors, shared by the
-// file-format readers and writers. Reads never go past the vector: the
-// callers check sizes first, and these return 0 for a missing byte.
+// Whole files of bytes: the one reader (with its size limit checked before a
+// byte is read) and the one atomic replace, shared by every program.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string>
 
-using Bytes = std::vector<uint8_t>;
+#include "formats/endian.h"
+#include "formats/result.h"
 
-uint16_t get_le16(const Bytes& b, size_t at);
-uint32_t get_le32(const Bytes& b, size_t at);
-uint16_t get_be16(const Bytes& b, size_t at);
-void put_le16(Bytes& b, size_t at, uint16_t v);
-void put_le32(Bytes& b, size_t at, uint32_t v);
-void append_le16(Bytes& b, uint16_t v);
-void append_be16(Bytes& b, uint16_t v);
+constexpr size_t no_size_limit = SIZE_MAX;
 
-// Whole-file helpers. write_file_atomic writes next to the target under a
-// temporary name and renames it over the target only when every byte is out,
-// so a failed write never leaves a truncated file. A link is followed (the
-// file behind it is replaced, the link kept) and the replaced file's
-// permissions are kept.
+// Reads the file whole. Only a regular file, or a link to one, is read: a
+// folder, FIFO, device or a link that leads nowhere is refused by name
+// without opening it for a read that could block. A file above max_size
+// bytes is refused before any of it is read. The problem names the file.
+Result<Bytes> read_whole_file(const std::string& path, size_t max_size);
+// read_whole_file without a size limit, for callers that only need to know
+// whether the file could be read.
 bool read_file(const char* path, Bytes& out);
-bool write_file_atomic(const char* path, const Bytes& data);
+
+// Replaces the file the name leads to (the file behind a link; the link
+// stays) with data: written next to it under a temporary name and renamed
+// over it only when every byte is out, so a failed write never leaves a
+// truncated file. The replaced file's permissions are kept; a new file gets
+// the usual default ones.
+Status write_file_atomic(const std::string& path, const Bytes& data);

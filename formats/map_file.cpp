@@ -2,122 +2,133 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
 std::string num(size_t v) { return std::to_string(v); }
+long at(size_t v) { return long(v); }
 
-// The header fields, wherever the form puts them.
-struct HeaderPlace {
-    size_t shift;          // 0 current form, 2 old form
-    size_t first_word_at;  // the tile layout offset word
-};
+Problem header_problem(size_t offset, std::string what) {
+    return section_problem(map_header_section, at(offset), std::move(what));
+}
 
-std::string check_background(const Bytes& file, uint8_t theme, size_t begin, size_t end) {
+std::optional<Problem> check_background(const Bytes& file, uint8_t theme, size_t begin, size_t end) {
     switch (background_form(theme)) {
     case BackgroundForm::list:
         // The import walks pieces until a piece word of FF FF; that word must
         // lie inside the section or it would read on into the enemy layout.
         for (size_t p = begin; p + 2 <= end; p += background_piece_size)
-            if (get_be16(file, p) == background_list_end) return "";
-        return "background list has no FF FF end inside its section";
+            if (get_be16(file, p) == background_list_end) return std::nullopt;
+        return section_problem(background_section, at(begin), "list has no FF FF end inside its section");
     case BackgroundForm::block:
-        if (end - begin < background_block_form_size)
-            return "background section is " + num(end - begin) + " bytes, block form needs " +
-                   num(background_block_form_size);
-        return "";
+        if (end - begin != background_block_form_size)
+            return section_problem(background_section, at(begin),
+                                   num(end - begin) + " bytes, the block form is " +
+                                       num(background_block_form_size));
+        return std::nullopt;
     case BackgroundForm::none:
         break;
     }
-    return "";
+    return std::nullopt;
 }
 
-std::string check_enemies(const Bytes& file, size_t begin, size_t end) {
-    size_t len = end - begin;
-    // Shorter than the 7-byte header: what a failed extraction leaves; it
-    // reads as no enemies (enemy_count), so it is not a problem.
-    if (len < enemy_header_size) return "";
-    size_t n = file[begin + enemy_count_at];
-    if (len < enemy_header_size + enemy_record_size * n)
-        return "enemy layout is " + num(len) + " bytes, too short for its " + num(n) + " enemies";
-    return "";
+std::optional<Problem> check_enemies(const Bytes& file, size_t begin, size_t end) {
+    const size_t len = end - begin;
+    // Empty: what a failed extraction leaves; it reads as no enemies.
+    if (len == 0) return std::nullopt;
+    if (len < enemy_header_size)
+        return section_problem(enemy_section, at(begin),
+                               num(len) + " bytes, too short for its " + num(enemy_header_size) + "-byte header");
+    const size_t n = file[begin + enemy_count_at];
+    const size_t need = enemy_header_size + enemy_record_size * n;
+    if (len < need)
+        return section_problem(enemy_section, at(begin), num(len) + " bytes, too short for its " + num(n) + " enemies");
+    if (len > need)
+        return section_problem(enemy_section, at(begin),
+                               num(len) + " bytes, longer than the " + num(need) + " of its " + num(n) + " enemies");
+    return std::nullopt;
 }
 
-std::string read_map(const Bytes& file, MapFile& m) {
+Result<MapFile> read_map(const Bytes& file) {
+    MapFile m;
     if (file.size() > map_file_max_size)
-        return "file is " + num(file.size()) + " bytes, above the format's " + num(map_file_max_size);
-    if (file.size() < 5) return "file is too short for a map header";
-    if (!std::equal(map_magic, map_magic + 4, file.begin())) return "missing \"ZMAP\" magic";
+        return file_problem("", num(file.size()) + " bytes, above the format's " + num(map_file_max_size));
+    if (file.size() < 5) return header_problem(0, "file of " + num(file.size()) + " bytes is too short for a map header");
+    if (!std::equal(map_magic, map_magic + 4, file.begin())) return header_problem(0, "missing \"ZMAP\" magic");
 
     m.old_form = (file[4] & map_format_flag) == 0;
-    HeaderPlace at{m.old_form ? map_old_form_shift : 0, 0};
-    at.first_word_at = map_tile_offset_at - at.shift;
-    if (file.size() < at.first_word_at + 2) return "file is too short for a map header";
+    const size_t shift = m.old_form ? map_old_form_shift : 0;
+    const size_t w = map_tile_offset_at - shift;  // the first offset word
+    if (file.size() < w + 2)
+        return header_problem(0, "file of " + num(file.size()) + " bytes is too short for a map header");
     if (!m.old_form) {
         m.version = file[5];
-        if (m.version != map_version) return "map version " + num(m.version) + " not supported";
+        if (m.version != map_version) return header_problem(5, "map version " + num(m.version) + " not supported");
     }
 
-    m.width = file[map_width_at - at.shift];
-    m.height_byte = file[map_height_at - at.shift];
-    m.attr1 = file[map_attr1_at - at.shift];
-    m.attr2 = file[map_attr2_at - at.shift];
-    m.start_x = get_le16(file, map_start_x_at - at.shift);
-    m.start_y = get_le16(file, map_start_y_at - at.shift);
-    m.end_x = get_le16(file, map_end_x_at - at.shift);
-    m.end_y = get_le16(file, map_end_y_at - at.shift);
+    m.width = file[map_width_at - shift];
+    m.height_byte = file[map_height_at - shift];
+    m.attr1 = file[map_attr1_at - shift];
+    m.attr2 = file[map_attr2_at - shift];
+    m.start_x = get_le16(file, map_start_x_at - shift);
+    m.start_y = get_le16(file, map_start_y_at - shift);
+    m.end_x = get_le16(file, map_end_x_at - shift);
+    m.end_y = get_le16(file, map_end_y_at - shift);
 
     // The header holds as many offset words as fit before the tile layout;
     // the five that locate the sections must all be there.
-    size_t w = at.first_word_at;
     m.tile_offset = get_le16(file, w);
-    size_t t = m.tile_offset;
-    if (t < w + 10)
-        return "header of " + num(t) + " bytes is too short to hold the section offsets";
+    const size_t t = m.tile_offset;
+    if (t < w + 10) return header_problem(w, "header of " + num(t) + " bytes is too short to hold the section offsets");
     if (t > file.size())
-        return "tile layout offset " + num(t) + " lies past the end of the file (" + num(file.size()) +
-               " bytes)";
+        return header_problem(w, "tile layout offset " + num(t) + " lies past the end of the file (" +
+                                     num(file.size()) + " bytes)");
     m.block_offset = get_le16(file, w + 2);
     m.background_offset = get_le16(file, w + 4);
     m.enemy_offset = get_le16(file, w + 6);
     m.file_end = get_le16(file, w + 8);
     m.sixth_word = t > w + 11 ? get_le16(file, w + 10) : 0;
 
-    size_t grid = m.grid_size();
-    if (grid == 0) return "map has no squares (width or height is 0)";
+    const size_t grid = m.grid_size();
+    if (grid == 0) return header_problem(map_width_at - shift, "map has no squares (width or height is 0)");
     if (grid > map_grid_max_squares)
-        return "grid of " + num(grid) + " squares is above " + num(map_grid_max_squares);
+        return header_problem(map_width_at - shift,
+                              "grid of " + num(grid) + " squares is above " + num(map_grid_max_squares));
 
     if (m.file_end > file.size())
-        return "file length word " + num(m.file_end) + " lies past the end of the file (" +
-               num(file.size()) + " bytes)";
+        return header_problem(w + 8, "file length word " + num(m.file_end) + " lies past the end of the file (" +
+                                         num(file.size()) + " bytes)");
     if (m.block_offset < t)
-        return "block layout offset " + num(m.block_offset) + " lies before the tile layout";
-    if (m.block_offset - t < grid)
-        return "tile layout section is " + num(m.block_offset - t) + " bytes, the grid needs " + num(grid);
+        return header_problem(w + 2, "block layout offset " + num(m.block_offset) + " lies before the tile layout");
+    if (m.block_offset - t != grid)
+        return section_problem(tile_section, at(t),
+                               num(m.block_offset - t) + " bytes, the grid has " + num(grid) + " squares");
     if (m.background_offset < m.block_offset)
-        return "background layout offset " + num(m.background_offset) + " lies before the block layout";
+        return header_problem(w + 4, "background layout offset " + num(m.background_offset) +
+                                         " lies before the block layout");
     if (m.enemy_offset < m.background_offset)
-        return "enemy layout offset " + num(m.enemy_offset) + " lies before the background layout";
+        return header_problem(w + 6, "enemy layout offset " + num(m.enemy_offset) +
+                                         " lies before the background layout");
     if (m.file_end < m.enemy_offset)
-        return "file length word " + num(m.file_end) + " lies before the enemy layout";
+        return header_problem(w + 8, "file length word " + num(m.file_end) + " lies before the enemy layout");
 
-    std::string problem =
-        m.old_form ? expand_old_form_block_layout(file, m.block_offset, m.background_offset, grid, m.blocks)
-                   : expand_block_layout(file, m.block_offset, m.background_offset, grid, m.blocks);
-    if (!problem.empty()) return problem;
-    problem = check_background(file, m.background_theme(), m.background_offset, m.enemy_offset);
-    if (!problem.empty()) return problem;
-    problem = check_enemies(file, m.enemy_offset, m.file_end);
-    if (!problem.empty()) return problem;
+    Result<ExpandedBlocks> blocks =
+        m.old_form ? expand_old_form_block_layout(file, m.block_offset, m.background_offset, grid)
+                   : expand_block_layout(file, m.block_offset, m.background_offset, grid);
+    if (!blocks) return blocks.problem();
+    if (auto p = check_background(file, m.background_theme(), m.background_offset, m.enemy_offset)) return *p;
+    if (auto p = check_enemies(file, m.enemy_offset, m.file_end)) return *p;
 
     auto section = [&](size_t begin, size_t end) {
         return Bytes(file.begin() + long(begin), file.begin() + long(end));
     };
     m.tiles = section(t, t + grid);
+    m.blocks = std::move(blocks.value().grid);
     m.background = section(m.background_offset, m.enemy_offset);
     m.enemies = section(m.enemy_offset, m.file_end);
-    return "";
+    return m;
 }
 
 }  // namespace
@@ -145,43 +156,37 @@ std::string map_file_name(uint8_t map) {
     return name;
 }
 
-std::string check_map_file(const Bytes& file) {
-    MapFile scratch;
-    return read_map(file, scratch);
-}
-
-std::string parse_map_file(const Bytes& file, MapFile& out) {
-    MapFile m;
-    std::string problem = read_map(file, m);
-    if (problem.empty()) out = std::move(m);
-    return problem;
+Result<MapFile> parse_map_file(const Bytes& image, const std::string& name) {
+    Result<MapFile> r = read_map(image);
+    if (!r) r.problem().file = name;
+    return r;
 }
 
 size_t enemy_count(const Bytes& enemies) {
     return enemies.size() < enemy_header_size ? 0 : enemies[enemy_count_at];
 }
 
-std::string write_map_file(const MapFile& m, int header_size, Bytes& out) {
-    out.clear();
+Result<Bytes> write_map_file(const MapFile& m, int header_size) {
+    auto refuse = [](std::string what) { return file_problem("", std::move(what)); };
     if (header_size != map_header_size_converter && header_size != map_header_size_editor)
-        return "header size " + std::to_string(header_size) + " is neither 28 nor 30";
-    size_t grid = m.grid_size();
-    if (grid == 0) return "map has no squares (width or height is 0)";
+        return refuse("header size " + std::to_string(header_size) + " is neither 28 nor 30");
+    const size_t grid = m.grid_size();
+    if (grid == 0) return refuse("map has no squares (width or height is 0)");
     if (grid > map_grid_max_squares)
-        return "grid of " + num(grid) + " squares is above " + num(map_grid_max_squares);
+        return refuse("grid of " + num(grid) + " squares is above " + num(map_grid_max_squares));
     if (m.tiles.size() != grid)
-        return "tile layout holds " + num(m.tiles.size()) + " squares, the grid has " + num(grid);
+        return refuse("tile layout holds " + num(m.tiles.size()) + " squares, the grid has " + num(grid));
     if (m.blocks.size() != grid * block_entry_size)
-        return "block grid holds " + num(m.blocks.size()) + " bytes, the grid needs " +
-               num(grid * block_entry_size);
+        return refuse("block grid holds " + num(m.blocks.size()) + " bytes, the grid needs " +
+                      num(grid * block_entry_size));
     // Only the records the count names are written; a section shorter than
     // its header (a failed extraction) is kept as it was.
     size_t enemy_bytes = m.enemies.size();
     if (enemy_bytes >= enemy_header_size) {
         enemy_bytes = enemy_header_size + enemy_record_size * enemy_count(m.enemies);
         if (enemy_bytes > m.enemies.size())
-            return "enemy layout is " + num(m.enemies.size()) + " bytes, too short for its " +
-                   num(enemy_count(m.enemies)) + " enemies";
+            return refuse("enemy layout is " + num(m.enemies.size()) + " bytes, too short for its " +
+                          num(enemy_count(m.enemies)) + " enemies");
     }
 
     Bytes f(map_magic, map_magic + 4);
@@ -197,18 +202,18 @@ std::string write_map_file(const MapFile& m, int header_size, Bytes& out) {
     append_le16(f, m.end_y);
     f.resize(size_t(header_size), 0);
 
-    size_t tile_at = f.size();
+    const size_t tile_at = f.size();
     f.insert(f.end(), m.tiles.begin(), m.tiles.end());
-    size_t block_at = f.size();
-    Bytes blocks = compress_block_layout(m.blocks);
+    const size_t block_at = f.size();
+    const Bytes blocks = compress_block_layout(m.blocks);
     f.insert(f.end(), blocks.begin(), blocks.end());
-    size_t background_at = f.size();
+    const size_t background_at = f.size();
     f.insert(f.end(), m.background.begin(), m.background.end());
-    size_t enemy_at = f.size();
+    const size_t enemy_at = f.size();
     f.insert(f.end(), m.enemies.begin(), m.enemies.begin() + long(enemy_bytes));
-    size_t end = f.size();
+    const size_t end = f.size();
     if (end > map_file_max_size)
-        return "map file would be " + num(end) + " bytes, above the format's " + num(map_file_max_size);
+        return refuse("map file would be " + num(end) + " bytes, above the format's " + num(map_file_max_size));
 
     put_le16(f, map_tile_offset_at, uint16_t(tile_at));
     put_le16(f, map_block_offset_at, uint16_t(block_at));
@@ -219,10 +224,9 @@ std::string write_map_file(const MapFile& m, int header_size, Bytes& out) {
     // Never hand out a file that its own reader would refuse (a background
     // section that does not fit the theme's form, for one): the caller keeps
     // the old file and can report the problem instead.
-    std::string problem = check_map_file(f);
-    if (!problem.empty()) return problem;
-    out = std::move(f);
-    return "";
+    Result<MapFile> back = read_map(f);
+    if (!back) return back.problem();
+    return f;
 }
 
 void append_empty_run(Bytes& out, size_t k) {
@@ -253,30 +257,33 @@ Bytes compress_block_layout(const Bytes& grid) {
     return out;
 }
 
-std::string expand_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares, Bytes& grid,
-                                size_t* used) {
-    grid.assign(squares * block_entry_size, 0);
+Result<ExpandedBlocks> expand_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares) {
+    ExpandedBlocks out;
+    out.grid.assign(squares * block_entry_size, 0);
     end = std::min(end, src.size());
     size_t p = begin, s = 0;
     while (s < squares) {
         if (p >= end)
-            return "block layout section ends after " + num(s) + " of " + num(squares) + " squares";
-        uint8_t b = src[p];
+            return section_problem(block_section, at(begin),
+                                   "ends after " + num(s) + " of " + num(squares) + " squares");
+        const uint8_t b = src[p];
         if (b & block_type_flag) {
             if (end - p < block_entry_size)
-                return "block layout section ends inside the entry of square " + num(s);
-            std::copy_n(src.begin() + long(p), block_entry_size, grid.begin() + long(s * block_entry_size));
+                return section_problem(block_section, at(p), "ends inside the entry of square " + num(s));
+            std::copy_n(src.begin() + long(p), block_entry_size, out.grid.begin() + long(s * block_entry_size));
             p += block_entry_size;
             s += 1;
         } else {
             if (s + b + 1 > squares)
-                return "empty run at square " + num(s) + " passes the last square " + num(squares - 1);
+                return section_problem(block_section, at(p),
+                                       "empty run at square " + num(s) + " passes the last square " +
+                                           num(squares - 1));
             s += size_t(b) + 1;  // the squares are already clear
             p += 1;
         }
     }
-    if (used) *used = p - begin;
-    return "";
+    out.used = p - begin;
+    return out;
 }
 
 // Old-form block sections are read one way by both programs: one 6-byte
@@ -286,16 +293,18 @@ std::string expand_block_layout(const Bytes& src, size_t begin, size_t end, size
 // against. Taking the records as packed 5-byte entries, as the import once
 // did, slides every square after the first by a byte per square and makes
 // blocks out of the skipped bytes.
-std::string expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares,
-                                         Bytes& grid) {
-    grid.assign(squares * block_entry_size, 0);
+Result<ExpandedBlocks> expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares) {
+    ExpandedBlocks out;
+    out.grid.assign(squares * block_entry_size, 0);
     end = std::min(end, src.size());
-    size_t need = squares * old_form_block_record_size;
+    const size_t need = squares * old_form_block_record_size;
     if (begin > end || end - begin < need)
-        return "old-form block layout section is " + num(end > begin ? end - begin : 0) +
-               " bytes, the grid needs " + num(need);
+        return section_problem(block_section, at(begin),
+                               "old-form block layout section is " + num(end > begin ? end - begin : 0) + " bytes, the grid needs " +
+                                   num(need));
     for (size_t s = 0; s < squares; ++s)
         std::copy_n(src.begin() + long(begin + s * old_form_block_record_size), block_entry_size,
-                    grid.begin() + long(s * block_entry_size));
-    return "";
+                    out.grid.begin() + long(s * block_entry_size));
+    out.used = need;
+    return out;
 }

@@ -9,13 +9,14 @@
 // 28). The old form has no flag or version: its fields start at byte 4 and
 // its header is 26 bytes. Both are read; only the current form is written.
 //
-// The functions here never print: a check returns the problem as a short
-// text ("" when the file is fine) and the caller adds the file name.
+// The functions here never print: a problem comes back as a Problem (the
+// section and the byte where it was found) for the caller to report.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "formats/bytes.h"
+#include "formats/endian.h"
+#include "formats/result.h"
 
 constexpr char map_magic[4] = {'Z', 'M', 'A', 'P'};
 constexpr uint8_t map_format_flag = 0x80;  // byte 4 of the current form
@@ -85,6 +86,7 @@ constexpr const char* block_type_names[block_type_count] = {
     "VANISHING BLOCK", "LIFT",          "DRILL BLOCK", "",               "",
     "",                "COLLISION BLOCK"};
 
+
 // Background section forms, chosen by the map theme.
 enum class BackgroundForm { none, list, block };
 constexpr size_t background_block_form_size = 232;
@@ -139,18 +141,30 @@ size_t map_grid_size(uint8_t width, uint8_t height_byte);
 // "map" + two lower-case hex digits + ".zvm".
 std::string map_file_name(uint8_t map);
 
-// Checks a whole map file image; "" when it can be loaded safely, otherwise
-// one line naming the problem.
-std::string check_map_file(const Bytes& file);
-// Runs the checks and, when they pass, fills out. On a problem out is left
-// default-constructed.
-std::string parse_map_file(const Bytes& file, MapFile& out);
+// The section names problems carry.
+constexpr const char* map_header_section = "header";
+constexpr const char* tile_section = "tile layout";
+constexpr const char* block_section = "block layout";
+constexpr const char* background_section = "background layout";
+constexpr const char* enemy_section = "enemy layout";
+
+// Reads a whole map file image: the one set of rules every program applies.
+// Refused: a file above 65535 bytes, a header cut short, no "ZMAP" magic, a
+// version other than 0, offsets out of order or past the end, a grid of 0 or
+// above 65535 squares, and sections that disagree with their own lengths: a
+// tile section other than the grid, a block section that does not fill the
+// grid, a list-form background without its FF FF end, a block-form
+// background other than 232 bytes, an enemy section other than 7 + 8 n
+// bytes (an empty one, which an extraction leaves when it could not read
+// the enemies, is accepted as no enemies). The problem carries `name` as
+// its file.
+Result<MapFile> parse_map_file(const Bytes& image, const std::string& name = "");
 // Builds the current form with a 28-byte (converter) or 30-byte (editor)
-// header. Refuses (returns the problem, out empty) a grid above 65535
-// squares, arrays that do not match the grid, a file above 65535 bytes, or
-// any file that check_map_file would refuse (e.g. a list-form background
-// without its FF FF end), so what is written always reads back.
-std::string write_map_file(const MapFile& map, int header_size, Bytes& out);
+// header. Refuses a grid above 65535 squares, arrays that do not match the
+// grid, a file above 65535 bytes, or any file that parse_map_file would
+// refuse (e.g. a list-form background without its FF FF end), so what is
+// written always reads back.
+Result<Bytes> write_map_file(const MapFile& map, int header_size);
 
 // Number of enemies of an enemy section: 0 when it is shorter than its
 // 7-byte header (what a failed extraction leaves).
@@ -163,12 +177,14 @@ void append_empty_run(Bytes& out, size_t k);
 // Compresses an expanded grid (5 bytes per square) into the block section.
 // A square whose type byte is 0 is empty whatever its data bytes hold.
 Bytes compress_block_layout(const Bytes& grid);
+
+struct ExpandedBlocks {
+    Bytes grid;       // squares x 5 bytes
+    size_t used = 0;  // bytes of the section consumed
+};
 // Expands the block section found in src[begin, end) into squares x 5
-// bytes. Returns "" and sets *used (if given) to the bytes consumed, or the
-// problem when the section ends before the grid is full or a run passes
-// the last square.
-std::string expand_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares,
-                                Bytes& grid, size_t* used = nullptr);
+// bytes; refuses a section that ends before the grid is full or a run that
+// passes the last square.
+Result<ExpandedBlocks> expand_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares);
 // Old form: one 6-byte record per square, the first 5 bytes its entry.
-std::string expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end,
-                                         size_t squares, Bytes& grid);
+Result<ExpandedBlocks> expand_old_form_block_layout(const Bytes& src, size_t begin, size_t end, size_t squares);

@@ -6,7 +6,7 @@ namespace {
 
 template <size_t N>
 void take(const Bytes& file, size_t at, std::array<uint8_t, N>& dst) {
-    for (size_t i = 0; i < N; ++i) dst[i] = at + i < file.size() ? file[at + i] : 0;
+    std::copy_n(file.begin() + long(at), N, dst.begin());
 }
 
 template <size_t N>
@@ -21,14 +21,10 @@ void put(Bytes& out, const Array& a) {
 
 }  // namespace
 
-std::string check_resource_file(const Bytes& file) {
+Result<ResourceFile> parse_resource_file(const Bytes& file, const std::string& name) {
     if (file.size() < resource_file_size)
-        return "resource file is " + std::to_string(file.size()) + " bytes, expected " +
-               std::to_string(resource_file_size);
-    return "";
-}
-
-std::string parse_resource_file(const Bytes& file, ResourceFile& out) {
+        return file_problem(name, "resource file is " + std::to_string(file.size()) + " bytes, expected " +
+                                      std::to_string(resource_file_size));
     ResourceFile r;
     take_words(file, resource_palette1_at, r.palette1);
     take_words(file, resource_palette2_at, r.palette2);
@@ -39,8 +35,7 @@ std::string parse_resource_file(const Bytes& file, ResourceFile& out) {
     take(file, resource_end_art1_at, r.end_art1);
     take(file, resource_end_art2_at, r.end_art2);
     take(file, resource_start_art_at, r.start_art);
-    out = r;
-    return check_resource_file(file);
+    return r;
 }
 
 Bytes write_resource_file(const ResourceFile& r) {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/bytes.h"
+#include "formats/endian.h"
+#include "formats/result.h"
 #include "formats/theme_file.h"  // pattern_size
 
 constexpr const char* resource_file_name = "tessrin.dat";
@@ -45,10 +46,9 @@ struct ResourceFile {
     std::array<uint8_t, resource_start_art_size> start_art{};
 };
 
-// "" when the image holds at least 10774 bytes.
-std::string check_resource_file(const Bytes& file);
-// Fills out from the image; bytes past the end of a short file read as 0.
-// Returns the check's problem (out is still filled) so the caller decides.
-std::string parse_resource_file(const Bytes& file, ResourceFile& out);
+// Reads a resource file image of at least 10774 bytes; longer files load
+// (the bytes past the layout are ignored). The problem carries `name` as
+// its file. Larger than graphics_file_max_size is refused by the reader.
+Result<ResourceFile> parse_resource_file(const Bytes& image, const std::string& name = "");
 // Always exactly 10774 bytes.
 Bytes write_resource_file(const ResourceFile& res);

@@ -9,26 +9,22 @@ std::string theme_file_name(uint8_t theme) {
     return name;
 }
 
-std::string check_theme_file(const Bytes& file) {
+Result<ThemeFile> parse_theme_file(const Bytes& file, ThemeCheck check, const std::string& name) {
     if (file.size() < theme_file_size)
-        return "theme file is " + std::to_string(file.size()) + " bytes, expected " +
-               std::to_string(theme_file_size);
-    if (!std::equal(theme_magic, theme_magic + 4, file.begin()))
-        return "missing \"ZTHM\" magic";
-    return "";
-}
-
-std::string parse_theme_file(const Bytes& file, ThemeFile& out) {
-    std::string problem = check_theme_file(file);
-    if (!problem.empty()) return problem;
+        return file_problem(name, "theme file is " + std::to_string(file.size()) + " bytes, expected " +
+                                      std::to_string(theme_file_size));
+    if (check == ThemeCheck::size_and_magic && !std::equal(theme_magic, theme_magic + 4, file.begin())) {
+        Problem p = file_problem(name, "missing \"ZTHM\" magic");
+        p.offset = 0;
+        return p;
+    }
     ThemeFile t;
     for (size_t i = 0; i < theme_colour_count; ++i) t.colours[i] = get_be16(file, theme_colours1_at + 2 * i);
     std::copy_n(file.begin() + theme_patterns_at, t.patterns.size(), t.patterns.begin());
     std::copy_n(file.begin() + theme_second_block_at, t.second_block.size(), t.second_block.begin());
     for (size_t i = 0; i < t.metatiles.size(); ++i) t.metatiles[i] = get_le16(file, theme_metatiles_at + 2 * i);
     std::copy_n(file.begin() + theme_attributes_at, t.attributes.size(), t.attributes.begin());
-    out = t;
-    return "";
+    return t;
 }
 
 Bytes write_theme_file(const ThemeFile& t) {

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/bytes.h"
+#include "formats/endian.h"
+#include "formats/result.h"
 
 constexpr char theme_magic[4] = {'Z', 'T', 'H', 'M'};
 constexpr size_t theme_file_size = 17842;
@@ -41,9 +42,18 @@ struct ThemeFile {
 // "theme" + one lower-case hex digit + ".zvt" (theme 10 is "themea.zvt").
 std::string theme_file_name(uint8_t theme);
 
-// "" when the image is a theme file the editor can address safely: the
-// magic is "ZTHM" and it holds at least 17842 bytes.
-std::string check_theme_file(const Bytes& file);
-std::string parse_theme_file(const Bytes& file, ThemeFile& out);
+// Theme and resource files are far below this; anything larger is refused
+// unread.
+constexpr size_t graphics_file_max_size = 1u << 20;
+
+// What parse_theme_file checks besides the size. The editor has never
+// tested the magic, so it can leave it out.
+enum class ThemeCheck { size_and_magic, size_only };
+
+// Reads a theme file image of at least 17842 bytes (longer files load; the
+// bytes past the layout are ignored) whose magic is "ZTHM" unless the check
+// leaves it out. The problem carries `name` as its file.
+Result<ThemeFile> parse_theme_file(const Bytes& image, ThemeCheck check = ThemeCheck::size_and_magic,
+                                   const std::string& name = "");
 // Always exactly 17842 bytes.
 Bytes write_theme_file(const ThemeFile& theme);

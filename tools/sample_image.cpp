@@ -82,11 +82,6 @@ uint32_t SampleImage::place(Zone& zone, const Bytes& data, const std::string& wh
     return at;
 }
 
-void append_be32(Bytes& b, uint32_t v) {
-    append_be16(b, uint16_t(v >> 16));
-    append_be16(b, uint16_t(v));
-}
-
 std::array<uint8_t, 32> cut_pattern(const Picture& p, int x0, int y0) {
     std::array<uint8_t, 32> out{};
     for (int y = 0; y < 8; ++y)

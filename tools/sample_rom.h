@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/bytes.h"  // Bytes, append_be16
+#include "formats/endian.h"  // Bytes, append_be16, append_be32
 
 constexpr uint32_t sample_rom_size = 0x100000;
 
@@ -45,9 +45,6 @@ struct SampleImage {
     uint32_t place(Zone& zone, const Bytes& data, const std::string& what);
     bool overlaps(uint32_t at, uint32_t size) const;
 };
-
-// Big-endian 32-bit value for building ROM bytes.
-void append_be32(Bytes& b, uint32_t v);
 
 // 9-bit Mega Drive colour word from components 0 to 7.
 constexpr uint16_t md_colour(int r, int g, int b) { return uint16_t((b << 9) | (g << 5) | (r << 1)); }

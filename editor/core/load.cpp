@@ -74,11 +74,12 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     // A damaged map is named as such before its theme byte is trusted.
     MapFile parsed;
     if (map_read) {
-        problem = parse_map_file(image, parsed);
-        if (!problem.empty()) {
+        Result<MapFile> r = parse_map_file(image);
+        if (!r) {
             std::fclose(resource);
-            return damaged_map(doc, problem);
+            return damaged_map(doc, r.message());
         }
+        parsed = std::move(r.value());
     }
 
     if (theme_arg)
@@ -110,18 +111,16 @@ std::string take_images(Document& doc, const std::vector<uint8_t>& resource_imag
                         std::vector<uint8_t> theme_image) {
     // Damaged files are refused here, while a message can still be shown and
     // before anything reads past their ends.
-    std::string problem = check_resource_file(resource_image);
-    if (!problem.empty()) return "ERROR: File \"tessrin.dat\" is damaged: " + problem + "!";
+    Result<ResourceFile> parsed_resource = parse_resource_file(resource_image);
+    if (!parsed_resource) return "ERROR: File \"tessrin.dat\" is damaged: " + parsed_resource.message() + "!";
     if (unsupported_version(map_image))
         return "ERROR: Map version " + std::to_string(unsigned(map_image[5])) + " not supported!";
-    problem = check_map_file(map_image);
-    if (!problem.empty()) return damaged_map(doc, problem);
+    if (Result<MapFile> parsed = parse_map_file(map_image); !parsed) return damaged_map(doc, parsed.message());
     if (theme_image.size() < theme_file_size)
         return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: theme file is " +
                std::to_string(theme_image.size()) + " bytes, expected " + std::to_string(theme_file_size) + "!";
 
-    ResourceFile res;
-    parse_resource_file(resource_image, res);
+    const ResourceFile& res = parsed_resource.value();
     for (int i = 0; i < RESOURCE_PALETTE1_COUNT; ++i)
         doc.resource_palette1[i] = convert_colour_word(res.palette1[size_t(i)]);
     for (int i = 0; i < RESOURCE_PALETTE2_COUNT; ++i)
@@ -138,9 +137,9 @@ std::string take_images(Document& doc, const std::vector<uint8_t>& resource_imag
 }
 
 std::string load_stage_b(Document& doc) {
-    MapFile m;
-    const std::string problem = parse_map_file(doc.map_image, m);
-    if (!problem.empty()) return damaged_map(doc, problem);
+    Result<MapFile> parsed = parse_map_file(doc.map_image);
+    if (!parsed) return damaged_map(doc, parsed.message());
+    MapFile& m = parsed.value();
 
     doc.format_flag = doc.map_image[4];
     doc.version = m.version;

@@ -41,7 +41,10 @@ std::string build_saved_map(const Document& doc, Bytes& out) {
     m.background = doc.background;
     // The writer keeps the enemy section as far as its count reaches.
     m.enemies = doc.enemies;
-    return write_map_file(m, map_header_size_editor, out);
+    Result<Bytes> written = write_map_file(m, map_header_size_editor);
+    if (!written) return written.message();
+    out = std::move(written.value());
+    return "";
 }
 
 bool save_map(const Document& doc, Platform& platform) {

@@ -10,6 +10,7 @@
 
 #include "converter/block_codec.h"
 #include "converter/compression.h"
+#include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
@@ -144,7 +145,7 @@ TEST(EndToEnd, EveryRebuiltMapMatchesItsMapFile) {
     for (auto& [m, file] : sample().map_files) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
         MapFile map;
-        ASSERT_EQ(parse_map_file(file, map), "");
+        ASSERT_EQ(take(parse_map_file(file), map), "");
         uint32_t header = base + be16(rom, base + 8 + 2u * m);
         EXPECT_EQ(rom[header], map.width);
         EXPECT_EQ(rom[header + 1], map.height_byte);
@@ -207,7 +208,7 @@ TEST(EndToEnd, RebuiltLevelDataReadsBackLayoutByLayout) {
     for (auto& [m, file] : sample().map_files) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
         MapFile map;
-        ASSERT_EQ(parse_map_file(file, map), "");
+        ASSERT_EQ(take(parse_map_file(file), map), "");
         uint32_t header = base + 0x170 + 28 * k++;
         ASSERT_EQ(base + be16(rom, base + 8 + 2u * m), header);
         EXPECT_TRUE(std::equal(file.begin() + 6, file.begin() + 10, rom.begin() + header)) << "size and attributes";
@@ -282,8 +283,8 @@ TEST(EndToEnd, EditorMapFilesImportTheSameAsTheConverters) {
     std::map<uint8_t, Bytes> editor_files;
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
-        ASSERT_EQ(parse_map_file(file, map), "");
-        ASSERT_EQ(write_map_file(map, map_header_size_editor, editor_files[m]), "");
+        ASSERT_EQ(take(parse_map_file(file), map), "");
+        ASSERT_EQ(take(write_map_file(map, map_header_size_editor), editor_files[m]), "");
         ASSERT_EQ(editor_files[m][18], 30);  // the editor's 30-byte header
     }
     ImportRun r(sample().rom, editor_files);

@@ -12,6 +12,7 @@
 #include "converter/actions.h"
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
+#include "tests/support/take_result.h"
 #include "formats/bytes.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -157,7 +158,7 @@ TEST(ThemeExtractionFile, ReadsBackThroughTheThemeReaderWithTheRomsMetatileWords
     EXPECT_EQ(file[theme_metatiles_at], 0x45);
     EXPECT_EQ(file[theme_metatiles_at + 1], 0x23);
     ThemeFile theme;
-    ASSERT_EQ(parse_theme_file(file, theme), "");
+    ASSERT_EQ(take(parse_theme_file(file), theme), "");
     for (size_t w = 0; w < 1024; ++w)
         ASSERT_EQ(theme.metatiles[w], uint16_t(p.metatiles_be[2 * w] << 8 | p.metatiles_be[2 * w + 1])) << w;
     EXPECT_EQ(theme.colours[0], uint16_t(p.colours1[0] << 8 | p.colours1[1]));
@@ -243,7 +244,7 @@ TEST(ResourceExtraction, GathersTheTenPiecesByteForByteWithFiveReports) {
 
     // The editor finds the font and the start object where its reader looks.
     ResourceFile res;
-    ASSERT_EQ(parse_resource_file(file, res), "");
+    ASSERT_EQ(take(parse_resource_file(file), res), "");
     EXPECT_TRUE(std::equal(res.font.begin(), res.font.end(), r.raw[6].begin()));
     EXPECT_TRUE(std::equal(res.start_art.begin(), res.start_art.end(), r.raw[9].begin()));
 }

@@ -67,10 +67,9 @@ MapFile test_map(uint8_t width, uint8_t height_byte, uint8_t theme, uint8_t seed
 }
 
 Bytes map_file_bytes(const MapFile& mf, int header_size = map_header_size_converter) {
-    Bytes out;
-    std::string problem = write_map_file(mf, header_size, out);
-    EXPECT_EQ(problem, "");
-    return out;
+    Result<Bytes> out = write_map_file(mf, header_size);
+    EXPECT_TRUE(out) << out.message();
+    return out ? out.value() : Bytes();
 }
 
 void write_map(const TempDir& dir, uint8_t map, const Bytes& bytes) {
@@ -312,7 +311,7 @@ TEST(Import, DamagedMapFilesLeaveTheRomUnchanged) {
         write_map(dir, 0x03, good_bytes);
         ProgramResult r = import(dir);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.out.find("ERROR: the map file \"map02.zvm\" cannot be imported: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("ERROR: cannot import the map file \"map02.zvm\": "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("map01.zvm\"", 0), std::string::npos);
         EXPECT_EQ(r.out.find("starting level"), std::string::npos);
         EXPECT_EQ(read_rom(dir), img.bytes);

@@ -12,6 +12,7 @@
 #include "converter/block_codec.h"
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
+#include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -170,7 +171,7 @@ TEST(SampleRom, EveryPresentMapExtractsCleanly) {
         // Only the block types that carry nothing are reported, each with a pause.
         EXPECT_EQ(reported_unknown_types(out), unknown_type_messages(rom_blocks(m))) << out;
         MapFile map;
-        EXPECT_EQ(parse_map_file(sample().map_files[m], map), "");
+        EXPECT_EQ(take(parse_map_file(sample().map_files[m]), map), "");
     }
 }
 
@@ -179,7 +180,7 @@ template <typename F>
 void for_each_block(F f) {
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
-        if (!parse_map_file(file, map).empty()) continue;
+        if (!take(parse_map_file(file), map).empty()) continue;
         for (size_t s = 0; s < map.grid_size(); ++s)
             if (map.blocks[s * 5]) f(map, s, &map.blocks[s * 5]);
     }
@@ -232,7 +233,7 @@ TEST(SampleRom, BlockTypesWithoutDataAreInTheStreamsAndDroppedOnExtraction) {
         // The rest of the map is extracted all the same.
         EXPECT_NE(out.find("DECOMPRESSED DATA SIZE"), std::string::npos) << out;
         MapFile map;
-        ASSERT_EQ(parse_map_file(sample().map_files[m], map), "");
+        ASSERT_EQ(take(parse_map_file(sample().map_files[m]), map), "");
         EXPECT_EQ(map.blocks, rd::block_grid(b, map.width, map.height()));
         for (size_t s = 0; s < map.grid_size(); ++s) {
             int type = map.blocks[s * 5] & 0x1F;
@@ -249,7 +250,7 @@ TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
     for (uint8_t m : sample().present) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
         MapFile map;
-        ASSERT_EQ(parse_map_file(sample().map_files[m], map), "");
+        ASSERT_EQ(take(parse_map_file(sample().map_files[m]), map), "");
         LevelHeader h = header_of(m);
         // The header: size and attribute bytes as they are, positions turned little-endian.
         const Bytes& file = sample().map_files[m];
@@ -325,10 +326,10 @@ TEST(SampleRom, BlockRunsGoBothWays) {
 TEST(SampleRom, TileLayoutsUseMetatilesTheirThemeDefines) {
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
-        ASSERT_EQ(parse_map_file(file, map), "");
+        ASSERT_EQ(take(parse_map_file(file), map), "");
         if (map.theme() < 1 || map.theme() > 10) continue;
         ThemeFile theme;
-        ASSERT_EQ(parse_theme_file(sample().theme_files[map.theme()], theme), "");
+        ASSERT_EQ(take(parse_theme_file(sample().theme_files[map.theme()]), theme), "");
         std::set<int> kinds;
         for (uint8_t t : map.tiles) {
             kinds.insert(t);
@@ -346,10 +347,10 @@ TEST(SampleRom, TileLayoutsUseMetatilesTheirThemeDefines) {
 
 TEST(SampleRom, ThemesHaveShapeAttributesAndShareTheBlockColours) {
     ThemeFile first;
-    ASSERT_EQ(parse_theme_file(sample().theme_files[1], first), "");
+    ASSERT_EQ(take(parse_theme_file(sample().theme_files[1]), first), "");
     for (uint8_t t = 1; t <= 10; ++t) {
         ThemeFile theme;
-        ASSERT_EQ(parse_theme_file(sample().theme_files[t], theme), "") << int(t);
+        ASSERT_EQ(take(parse_theme_file(sample().theme_files[t]), theme), "") << int(t);
         std::set<int> attributes(theme.attributes.begin(), theme.attributes.end());
         for (int a : {4, 5, 6, 7}) EXPECT_TRUE(attributes.count(a)) << "theme " << int(t) << " attribute " << a;
         // Pixel values 2-8 and 15 draw the blocks: the same colours in every theme.
@@ -527,7 +528,7 @@ TEST(SampleRom, NoPieceOfDataCoversATableAProgramPointerOrAnotherPiece) {
     for (const Span& s : theme_spans()) spans.push_back(s);
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
-        ASSERT_EQ(parse_map_file(file, map), "");
+        ASSERT_EQ(take(parse_map_file(file), map), "");
         for (const Span& s : map_spans(m, map)) spans.push_back(s);
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });

@@ -418,7 +418,7 @@ TEST(LoadFailures, DamagedMapIsNamedBeforeItsThemeIsLookedFor) {
     // Too short to hold its attribute bytes: its theme byte means nothing.
     const std::string path = in.map({'Z', 'M', 'A', 'P', 0x80, 0x00, 0x01});
     Document doc;
-    EXPECT_EQ(load(doc, in.exe, path), "ERROR: Map \"" + path + "\" is damaged: file is too short for a map header!");
+    EXPECT_EQ(load(doc, in.exe, path), "ERROR: Map \"" + path + "\" is damaged: header at byte 0: file of 7 bytes is too short for a map header!");
 }
 
 }  // namespace

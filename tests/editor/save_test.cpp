@@ -7,6 +7,7 @@
 
 #include "editor/core/load.h"
 #include "editor/core/save.h"
+#include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
@@ -100,7 +101,7 @@ TEST(Save, OldFormMapIsWrittenInTheCurrentForm) {
     EXPECT_EQ(saved[4], 0x80);
     EXPECT_EQ(saved[5], 0x00);
     Bytes want;
-    ASSERT_EQ(write_map_file(m, 30, want), "");
+    ASSERT_EQ(take(write_map_file(m, 30), want), "");
     EXPECT_EQ(saved, want);
 }
 

@@ -75,38 +75,33 @@ TEST(BlockLayout, TypeByteZeroIsEmptyWhateverItsData) {
 }
 
 TEST(BlockLayout, ExpandKnownSections) {
-    Bytes grid;
-    size_t used = 0;
-    ASSERT_EQ(expand_block_layout({0x7F, 0x7F, 0x17}, 0, 3, 280, grid, &used), "");
-    EXPECT_EQ(grid, Bytes(280 * block_entry_size, 0));
-    EXPECT_EQ(used, 3u);
+    Result<ExpandedBlocks> r = expand_block_layout({0x7F, 0x7F, 0x17}, 0, 3, 280);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r.value().grid, Bytes(280 * block_entry_size, 0));
+    EXPECT_EQ(r.value().used, 3u);
 
-    // Offsets inside a larger image, stale bytes in the target cleared.
+    // Offsets inside a larger image.
     Bytes src = {0xEE, 0x01, 0xA4, 1, 2, 3, 4, 0xEE};
-    grid.assign(10, 0x77);
-    ASSERT_EQ(expand_block_layout(src, 1, 7, 3, grid, &used), "");
-    EXPECT_EQ(grid, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA4, 1, 2, 3, 4}));
-    EXPECT_EQ(used, 6u);
+    r = expand_block_layout(src, 1, 7, 3);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r.value().grid, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA4, 1, 2, 3, 4}));
+    EXPECT_EQ(r.value().used, 6u);
 }
 
 TEST(BlockLayout, ExpandRefusesDamagedSections) {
     struct Case { const char* name; Bytes section; size_t squares; const char* problem; };
     const Case cases[] = {
         {"stream ends before the grid is full", {0x7F, 0x7F, 0x16}, 280,
-         "block layout section ends after 279 of 280 squares"},
-        {"empty section", {}, 1, "block layout section ends after 0 of 1 squares"},
+         "block layout at byte 0: ends after 279 of 280 squares"},
+        {"empty section", {}, 1, "block layout at byte 0: ends after 0 of 1 squares"},
         {"run passes the last square", {0x7F, 0x7F, 0x18}, 280,
-         "empty run at square 256 passes the last square 279"},
-        {"entry cut short", {0x00, 0x81, 1, 2}, 2, "block layout section ends inside the entry of square 1"},
+         "block layout at byte 2: empty run at square 256 passes the last square 279"},
+        {"entry cut short", {0x00, 0x81, 1, 2}, 2, "block layout at byte 1: ends inside the entry of square 1"},
     };
-    for (const Case& c : cases) {
-        Bytes grid;
-        EXPECT_EQ(expand_block_layout(c.section, 0, c.section.size(), c.squares, grid), c.problem) << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(expand_block_layout(c.section, 0, c.section.size(), c.squares).message(), c.problem) << c.name;
     // The section end is the limit, not the image end.
-    Bytes grid;
-    Bytes src = {0x00, 0x00};
-    EXPECT_NE(expand_block_layout(src, 0, 1, 2, grid), "");
+    EXPECT_FALSE(expand_block_layout({0x00, 0x00}, 0, 1, 2));
 }
 
 TEST(BlockLayout, RandomGridsRoundTrip) {
@@ -125,10 +120,10 @@ TEST(BlockLayout, RandomGridsRoundTrip) {
             }
         }
         Bytes section = compress_block_layout(g);
-        Bytes back;
-        size_t used = 0;
-        ASSERT_EQ(expand_block_layout(section, 0, section.size(), squares, back, &used), "") << round;
-        EXPECT_EQ(used, section.size());
+        Result<ExpandedBlocks> expanded = expand_block_layout(section, 0, section.size(), squares);
+        ASSERT_TRUE(expanded) << round << ": " << expanded.message();
+        EXPECT_EQ(expanded.value().used, section.size());
+        const Bytes& back = expanded.value().grid;
         // Empty squares come back with their data cleared; blocks unchanged.
         Bytes expect = g;
         for (size_t s = 0; s < squares; ++s)
@@ -141,11 +136,11 @@ TEST(BlockLayout, RandomGridsRoundTrip) {
 TEST(BlockLayout, OldFormTakesSixByteRecords) {
     // Two squares: a block, then an empty square; the sixth bytes are noise.
     Bytes src = {0x83, 1, 2, 3, 4, 0x99, 0x00, 0, 0, 0, 0, 0x99};
-    Bytes grid;
-    ASSERT_EQ(expand_old_form_block_layout(src, 0, src.size(), 2, grid), "");
-    EXPECT_EQ(grid, (Bytes{0x83, 1, 2, 3, 4, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(expand_old_form_block_layout(src, 0, 11, 2, grid),
-              "old-form block layout section is 11 bytes, the grid needs 12");
+    Result<ExpandedBlocks> r = expand_old_form_block_layout(src, 0, src.size(), 2);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r.value().grid, (Bytes{0x83, 1, 2, 3, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(expand_old_form_block_layout(src, 0, 11, 2).message(),
+              "block layout at byte 0: old-form block layout section is 11 bytes, the grid needs 12");
 }
 
 }  // namespace

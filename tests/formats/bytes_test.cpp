@@ -3,6 +3,9 @@
 // behind a link, with the permissions it had.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "formats/bytes.h"
@@ -83,6 +86,56 @@ TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {
         EXPECT_EQ(read_back(path), (Bytes{2}));
         fs::remove(path);
     }
+}
+
+TEST(ReadWholeFile, ReadsRegularFilesAndRefusesEverythingElseUnread) {
+    TempDir dir;
+    ASSERT_TRUE(write_file_atomic(dir.file("small.zvm"), Bytes(100, 0xAB)));
+    ASSERT_TRUE(write_file_atomic(dir.file("exact.zvm"), Bytes(200, 0xCD)));
+    fs::create_symlink("small.zvm", dir.file("link.zvm"));
+    fs::create_symlink("gone.zvm", dir.file("dangling.zvm"));
+    fs::create_symlink("/dev/zero", dir.file("zero.zvm"));
+    fs::create_directory(dir.file("folder.zvm"));
+    ASSERT_EQ(mkfifo(dir.file("fifo.zvm").c_str(), 0600), 0);
+    // A sparse file far above the limit: refused by its size, never read.
+    {
+        std::FILE* f = std::fopen(dir.file("huge.zvm").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        fs::resize_file(dir.file("huge.zvm"), uintmax_t(3) << 30);
+    }
+    struct Case { const char* name; size_t size; const char* what; };
+    const Case cases[] = {
+        {"small.zvm", 100, ""},
+        {"exact.zvm", 200, ""},
+        {"link.zvm", 100, ""},
+        {"missing.zvm", 0, "no such file"},
+        {"dangling.zvm", 0, "a link to a file that does not exist"},
+        {"zero.zvm", 0, "a character device, not a file"},
+        {"folder.zvm", 0, "a folder, not a file"},
+        {"fifo.zvm", 0, "a FIFO, not a file"},
+        {"huge.zvm", 0, "3221225472 bytes, above the limit of 200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<Bytes> r = read_whole_file(dir.file(c.name), 200);
+        if (*c.what == 0) {
+            ASSERT_TRUE(r) << r.message();
+            EXPECT_EQ(r.value().size(), c.size);
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.problem().file, dir.file(c.name));
+            EXPECT_EQ(r.problem().what, c.what);
+        }
+    }
+    EXPECT_FALSE(read_whole_file(dir.file("exact.zvm"), 199));
+}
+
+TEST(WriteFileAtomic, FailureNamesTheFile) {
+    TempDir dir;
+    Status s = write_file_atomic(dir.file("no-such-folder/x.zvm"), {1});
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.problem().file, dir.file("no-such-folder/x.zvm"));
 }
 
 }  // namespace

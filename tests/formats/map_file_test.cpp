@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/map_file.h"
+#include "tests/support/take_result.h"
 
 namespace {
 
@@ -41,10 +42,9 @@ MapFile sample_map() {
 }
 
 Bytes written(const MapFile& m, int header_size) {
-    Bytes out;
-    std::string problem = write_map_file(m, header_size, out);
-    EXPECT_EQ(problem, "");
-    return out;
+    Result<Bytes> out = write_map_file(m, header_size);
+    EXPECT_TRUE(out) << out.message();
+    return out ? out.value() : Bytes();
 }
 
 // The same map in the old form: fields 2 bytes earlier, a 26-byte header and
@@ -135,8 +135,7 @@ TEST(MapFile, AllHeaderFormsReadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MapFile got;
-        ASSERT_EQ(parse_map_file(c.file, got), "");
-        EXPECT_EQ(check_map_file(c.file), "");
+        ASSERT_EQ(take(parse_map_file(c.file), got), "");
         expect_same_content(got, m);
         EXPECT_EQ(got.old_form, c.old_form);
         EXPECT_EQ(got.tile_offset, c.tile_at);
@@ -144,7 +143,7 @@ TEST(MapFile, AllHeaderFormsReadBack) {
         EXPECT_EQ(got.sixth_word, c.sixth ? c.file.size() : 0u);
         // Saving converts every form to the editor's current form.
         MapFile again;
-        ASSERT_EQ(parse_map_file(written(got, 30), again), "");
+        ASSERT_EQ(take(parse_map_file(written(got, 30)), again), "");
         expect_same_content(again, m);
         EXPECT_FALSE(again.old_form);
     }
@@ -157,7 +156,7 @@ TEST(MapFile, OldFormVersionIsNotChecked) {
     m.tiles.resize(m.grid_size());
     m.blocks.resize(m.grid_size() * block_entry_size);
     MapFile got;
-    EXPECT_EQ(parse_map_file(old_form_of(m), got), "");
+    EXPECT_EQ(take(parse_map_file(old_form_of(m)), got), "");
     EXPECT_EQ(got.height(), 2);
 }
 
@@ -175,7 +174,7 @@ TEST(MapFile, UnusualButSoundFilesAreAccepted) {
         MapFile m = sample_map();
         c.change(m);
         MapFile got;
-        ASSERT_EQ(parse_map_file(written(m, 28), got), "");
+        ASSERT_EQ(take(parse_map_file(written(m, 28)), got), "");
         expect_same_content(got, m);
         EXPECT_EQ(enemy_count(got.enemies), enemy_count(m.enemies));
     }
@@ -192,7 +191,7 @@ TEST(MapFile, BytesPastTheFileLengthAreIgnored) {
     Bytes f = written(m, 28);
     f.push_back(0x99);
     MapFile got;
-    ASSERT_EQ(parse_map_file(f, got), "");
+    ASSERT_EQ(take(parse_map_file(f), got), "");
     expect_same_content(got, m);
 }
 
@@ -200,74 +199,112 @@ TEST(MapFile, DamagedFilesAreRefused) {
     const Bytes good = written(sample_map(), 28);
     const size_t bg_at = get_le16(good, 22);
     const size_t enemy_at = get_le16(good, 24);
-    struct Case { const char* name; void (*change)(Bytes& f, size_t bg_at, size_t enemy_at); const char* problem; };
+    struct Case {
+        const char* name;
+        void (*change)(Bytes& f, size_t bg_at, size_t enemy_at);
+        const char* section;
+        long offset;
+        const char* what;
+    };
     const Case cases[] = {
-        {"wrong magic", [](Bytes& f, size_t, size_t) { f[3] = 'X'; }, "missing \"ZMAP\" magic"},
-        {"version 1", [](Bytes& f, size_t, size_t) { f[5] = 1; }, "map version 1 not supported"},
-        {"cut inside the header", [](Bytes& f, size_t, size_t) { f.resize(12); },
-         "file is too short for a map header"},
-        {"header without the section offsets", [](Bytes& f, size_t, size_t) { put_le16(f, 18, 26); },
+        {"wrong magic", [](Bytes& f, size_t, size_t) { f[3] = 'X'; }, "header", 0, "missing \"ZMAP\" magic"},
+        {"version 1", [](Bytes& f, size_t, size_t) { f[5] = 1; }, "header", 5, "map version 1 not supported"},
+        {"cut inside the header", [](Bytes& f, size_t, size_t) { f.resize(12); }, "header", 0,
+         "file of 12 bytes is too short for a map header"},
+        {"header without the section offsets", [](Bytes& f, size_t, size_t) { put_le16(f, 18, 26); }, "header", 18,
          "header of 26 bytes is too short to hold the section offsets"},
-        {"tile offset past the end", [](Bytes& f, size_t, size_t) { put_le16(f, 18, 0x7000); },
+        {"tile offset past the end", [](Bytes& f, size_t, size_t) { put_le16(f, 18, 0x7000); }, "header", 18,
          "tile layout offset 28672 lies past the end of the file (357 bytes)"},
-        {"width 0", [](Bytes& f, size_t, size_t) { f[6] = 0; }, "map has no squares (width or height is 0)"},
-        {"height 0 with extra rows", [](Bytes& f, size_t, size_t) { f[7] = 0xC0; },
+        {"width 0", [](Bytes& f, size_t, size_t) { f[6] = 0; }, "header", 6, "map has no squares (width or height is 0)"},
+        {"height 0 with extra rows", [](Bytes& f, size_t, size_t) { f[7] = 0xC0; }, "header", 6,
          "map has no squares (width or height is 0)"},
-        {"grid above 65535 squares", [](Bytes& f, size_t, size_t) { f[6] = 0xFF; },
+        {"grid above 65535 squares", [](Bytes& f, size_t, size_t) { f[6] = 0xFF; }, "header", 6,
          "grid of 71400 squares is above 65535"},
-        {"file length past the end", [](Bytes& f, size_t, size_t) { f.pop_back(); },
+        {"file length past the end", [](Bytes& f, size_t, size_t) { f.pop_back(); }, "header", 26,
          "file length word 357 lies past the end of the file (356 bytes)"},
         {"tile section shorter than the grid", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 28 + 279); },
-         "tile layout section is 279 bytes, the grid needs 280"},
-        {"block offset before the tiles", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 2); },
+         "tile layout", 28, "279 bytes, the grid has 280 squares"},
+        {"tile section longer than the grid", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 28 + 281); },
+         "tile layout", 28, "281 bytes, the grid has 280 squares"},
+        {"block offset before the tiles", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 2); }, "header", 20,
          "block layout offset 2 lies before the tile layout"},
-        {"background before blocks", [](Bytes& f, size_t, size_t) { put_le16(f, 22, 300); },
+        {"background before blocks", [](Bytes& f, size_t, size_t) { put_le16(f, 22, 300); }, "header", 22,
          "background layout offset 300 lies before the block layout"},
         {"enemies before background", [](Bytes& f, size_t bg, size_t) { put_le16(f, 24, uint16_t(bg - 1)); },
-         "enemy layout offset 325 lies before the background layout"},
+         "header", 24, "enemy layout offset 325 lies before the background layout"},
         {"file length before enemies", [](Bytes& f, size_t, size_t en) { put_le16(f, 26, uint16_t(en - 1)); },
-         "file length word 333 lies before the enemy layout"},
+         "header", 26, "file length word 333 lies before the enemy layout"},
         {"block section does not fill the grid", [](Bytes& f, size_t bg, size_t) { put_le16(f, 22, uint16_t(bg - 1)); },
-         "block layout section ends inside the entry of square 279"},
-        {"block run passes the last square", [](Bytes& f, size_t, size_t) { f[308 + 12] = 0x40; },
+         "block layout", 321, "ends inside the entry of square 279"},
+        {"block run passes the last square", [](Bytes& f, size_t, size_t) { f[308 + 12] = 0x40; }, "block layout", 320,
          "empty run at square 229 passes the last square 279"},
         {"background list without its end", [](Bytes& f, size_t bg, size_t) { f[bg + 6] = 0x12; },
-         "background list has no FF FF end inside its section"},
+         "background layout", 326, "list has no FF FF end inside its section"},
         {"only an X of FFFF, no end word",
          [](Bytes& f, size_t bg, size_t) { f[bg + 2] = 0xFF; f[bg + 3] = 0xFF; f[bg + 6] = 0x12; },
-         "background list has no FF FF end inside its section"},
+         "background layout", 326, "list has no FF FF end inside its section"},
         {"end word past the section", [](Bytes& f, size_t, size_t en) { put_le16(f, 24, uint16_t(en - 1)); },
-         "background list has no FF FF end inside its section"},
-        {"block-form background too short", [](Bytes& f, size_t, size_t) { f[9] = 0x25; },
-         "background section is 8 bytes, block form needs 232"},
-        {"more enemies counted than stored", [](Bytes& f, size_t, size_t en) { f[en + 6] = 3; },
-         "enemy layout is 23 bytes, too short for its 3 enemies"},
+         "background layout", 326, "list has no FF FF end inside its section"},
+        {"block-form background too short", [](Bytes& f, size_t, size_t) { f[9] = 0x25; }, "background layout", 326,
+         "8 bytes, the block form is 232"},
+        {"more enemies counted than stored", [](Bytes& f, size_t, size_t en) { f[en + 6] = 3; }, "enemy layout", 334,
+         "23 bytes, too short for its 3 enemies"},
+        {"fewer enemies counted than stored", [](Bytes& f, size_t, size_t en) { f[en + 6] = 1; }, "enemy layout", 334,
+         "23 bytes, longer than the 15 of its 1 enemies"},
+        {"enemy section cut inside its header",
+         [](Bytes& f, size_t, size_t en) { f.resize(en + 3); put_le16(f, 26, uint16_t(en + 3)); }, "enemy layout", 334,
+         "3 bytes, too short for its 7-byte header"},
     };
-    EXPECT_EQ(check_map_file(good), "");
+    ASSERT_EQ(bg_at, 326u);
+    ASSERT_EQ(enemy_at, 334u);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Bytes f = good;
         c.change(f, bg_at, enemy_at);
-        MapFile got;
-        got.width = 0x55;
-        EXPECT_EQ(parse_map_file(f, got), c.problem) << c.name;
-        EXPECT_EQ(check_map_file(f), c.problem) << c.name;
-        if (*c.problem) {
-            EXPECT_EQ(got.width, 0x55) << c.name << ": refused file still filled the map";
-        }
+        Result<MapFile> got = parse_map_file(f, "map05.zvm");
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.problem().file, "map05.zvm");
+        EXPECT_EQ(got.problem().section, c.section);
+        EXPECT_EQ(got.problem().offset, c.offset);
+        EXPECT_EQ(got.problem().what, c.what);
     }
+}
+
+TEST(MapFile, ProblemLineNamesFileSectionAndByte) {
+    Bytes f = written(sample_map(), 28);
+    f[get_le16(f, 24) + 6] = 3;
+    EXPECT_EQ(parse_map_file(f, "map05.zvm").message(),
+              "\"map05.zvm\": enemy layout at byte 334: 23 bytes, too short for its 3 enemies");
+    EXPECT_EQ(parse_map_file(f).message(), "enemy layout at byte 334: 23 bytes, too short for its 3 enemies");
+}
+
+TEST(MapFile, BlockFormBackgroundLongerThan232IsRefused) {
+    MapFile m = sample_map();
+    m.attr2 = 0x03;
+    m.background.assign(232, 0x5C);
+    Bytes f = written(m, 28);
+    // Move the enemy section one byte on: the background holds 233 bytes.
+    const size_t enemy_at = get_le16(f, 24);
+    f.insert(f.begin() + long(enemy_at), 0x00);
+    put_le16(f, 24, uint16_t(enemy_at + 1));
+    put_le16(f, 26, uint16_t(f.size()));
+    Result<MapFile> got = parse_map_file(f);
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.problem().section, "background layout");
+    EXPECT_EQ(got.problem().what, "233 bytes, the block form is 232");
 }
 
 TEST(MapFile, OldFormBlockSectionTooShortIsRefused) {
     MapFile m = sample_map();
     Bytes f = old_form_of(m);
     put_le16(f, 20, uint16_t(get_le16(f, 20) - 1));  // background one byte earlier
-    EXPECT_EQ(check_map_file(f), "old-form block layout section is 1679 bytes, the grid needs 1680");
+    EXPECT_EQ(parse_map_file(f).message(), "block layout at byte 306: old-form block layout section is 1679 bytes, the grid needs 1680");
 }
 
 TEST(MapFile, FilesAbove65535BytesAreRefused) {
     Bytes f = written(sample_map(), 28);
     f.resize(65536, 0);
-    EXPECT_EQ(check_map_file(f), "file is 65536 bytes, above the format's 65535");
+    EXPECT_EQ(parse_map_file(f, "big.zvm").message(), "\"big.zvm\": 65536 bytes, above the format's 65535");
 }
 
 TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
@@ -291,16 +328,14 @@ TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
          },
          "map file would be 84061 bytes, above the format's 65535"},
         {"background that does not fit the theme's form", 28, [](MapFile& m) { m.background.pop_back(); },
-         "background list has no FF FF end inside its section"},
+         "background layout at byte 326: list has no FF FF end inside its section"},
         {"theme changed to a block-form one", 30, [](MapFile& m) { m.attr2 = 0x05; },
-         "background section is 8 bytes, block form needs 232"},
+         "background layout at byte 328: 8 bytes, the block form is 232"},
     };
     for (const Case& c : cases) {
         MapFile m = sample_map();
         c.change(m);
-        Bytes out = {1, 2, 3};
-        EXPECT_EQ(write_map_file(m, c.header, out), c.problem) << c.name;
-        EXPECT_TRUE(out.empty()) << c.name;
+        EXPECT_EQ(write_map_file(m, c.header).message(), c.problem) << c.name;
     }
 }
 
@@ -310,14 +345,17 @@ TEST(MapFile, WriterKeepsOnlyCountedEnemyRecords) {
     extra.push_back(0x77);  // stray byte after the last record
     m.enemies = extra;
     MapFile got;
-    ASSERT_EQ(parse_map_file(written(m, 30), got), "");
+    ASSERT_EQ(take(parse_map_file(written(m, 30)), got), "");
     EXPECT_EQ(got.enemies, Bytes(extra.begin(), extra.end() - 1));
 
-    // A section shorter than its header is written back as it was.
-    m.enemies = {0, 1, 2};
-    ASSERT_EQ(parse_map_file(written(m, 30), got), "");
-    EXPECT_EQ(got.enemies, (Bytes{0, 1, 2}));
+    // An empty section (a failed extraction) is written back empty; one cut
+    // inside its header would not read back, so it is not written.
+    m.enemies = {};
+    ASSERT_EQ(take(parse_map_file(written(m, 30)), got), "");
+    EXPECT_EQ(got.enemies, Bytes{});
     EXPECT_EQ(enemy_count(got.enemies), 0u);
+    m.enemies = {0, 1, 2};
+    EXPECT_EQ(write_map_file(m, 30).message(), "enemy layout at byte 336: 3 bytes, too short for its 7-byte header");
 }
 
 TEST(MapFile, Names) {

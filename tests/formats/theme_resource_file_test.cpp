@@ -1,6 +1,7 @@
 // Theme and resource files: fixed sizes, field offsets and byte orders.
 #include <gtest/gtest.h>
 
+#include "tests/support/take_result.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
 
@@ -52,7 +53,7 @@ TEST(ThemeFile, LayoutAndByteOrders) {
 TEST(ThemeFile, RoundTrip) {
     const ThemeFile t = sample_theme();
     ThemeFile got;
-    ASSERT_EQ(parse_theme_file(write_theme_file(t), got), "");
+    ASSERT_EQ(take(parse_theme_file(write_theme_file(t)), got), "");
     EXPECT_EQ(got.colours, t.colours);
     EXPECT_EQ(got.patterns, t.patterns);
     EXPECT_EQ(got.second_block, t.second_block);
@@ -69,12 +70,12 @@ TEST(ThemeFile, DamagedFilesAreRefused) {
     const Case cases[] = {
         {"one byte short", short_file, "theme file is 17841 bytes, expected 17842"},
         {"empty", Bytes(), "theme file is 0 bytes, expected 17842"},
-        {"wrong magic", bad_magic, "missing \"ZTHM\" magic"},
+        {"wrong magic", bad_magic, "at byte 0: missing \"ZTHM\" magic"},
     };
     for (const Case& c : cases) {
         ThemeFile got;
         got.attributes[0] = 0x99;
-        EXPECT_EQ(parse_theme_file(c.file, got), c.problem) << c.name;
+        EXPECT_EQ(take(parse_theme_file(c.file), got), c.problem) << c.name;
         EXPECT_EQ(got.attributes[0], 0x99) << c.name << ": refused file still filled the theme";
     }
 }
@@ -129,7 +130,7 @@ TEST(ResourceFile, LayoutAndOffsets) {
 TEST(ResourceFile, RoundTrip) {
     const ResourceFile r = sample_resource();
     ResourceFile got;
-    ASSERT_EQ(parse_resource_file(write_resource_file(r), got), "");
+    ASSERT_EQ(take(parse_resource_file(write_resource_file(r)), got), "");
     EXPECT_EQ(got.palette1, r.palette1);
     EXPECT_EQ(got.palette2, r.palette2);
     EXPECT_EQ(got.patterns, r.patterns);
@@ -141,15 +142,46 @@ TEST(ResourceFile, RoundTrip) {
     EXPECT_EQ(got.start_art, r.start_art);
 }
 
-TEST(ResourceFile, ShortFileIsReportedAndReadsZeroPastItsEnd) {
-    Bytes f = write_resource_file(sample_resource());
-    f.resize(resource_font_at + 10);
-    ResourceFile got = sample_resource();
-    EXPECT_EQ(parse_resource_file(f, got), "resource file is 8192 bytes, expected 10774");
-    EXPECT_EQ(got.font[9], f[resource_font_at + 9]);
-    EXPECT_EQ(got.font[10], 0);
-    EXPECT_EQ(got.start_art, (std::array<uint8_t, resource_start_art_size>{}));
-    EXPECT_EQ(got.palette1, sample_resource().palette1);
+TEST(ResourceFile, ShortFilesAreRefusedAndLongerOnesLoad) {
+    const Bytes good = write_resource_file(sample_resource());
+    struct Case { const char* name; size_t size; const char* problem; };
+    const Case cases[] = {
+        {"cut inside the font", resource_font_at + 10, "\"tessrin.dat\": resource file is 8192 bytes, expected 10774"},
+        {"one byte short", resource_file_size - 1, "\"tessrin.dat\": resource file is 10773 bytes, expected 10774"},
+        {"empty", 0, "\"tessrin.dat\": resource file is 0 bytes, expected 10774"},
+        {"exact", resource_file_size, ""},
+        {"longer", resource_file_size + 100, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes f = good;
+        f.resize(c.size, 0x66);
+        Result<ResourceFile> got = parse_resource_file(f, "tessrin.dat");
+        EXPECT_EQ(got.message(), c.problem);
+        if (got) {
+            EXPECT_EQ(got.value().start_art, sample_resource().start_art);
+        }
+    }
+}
+
+TEST(ThemeFile, LongerFilesLoadAndTheMagicCheckCanBeLeftOut) {
+    Bytes f = write_theme_file(sample_theme());
+    f.resize(theme_file_size + 10, 0x77);
+    f[0] = 'X';
+    struct Case { ThemeCheck check; const char* problem; };
+    const Case cases[] = {
+        {ThemeCheck::size_and_magic, "\"theme3.zvt\": at byte 0: missing \"ZTHM\" magic"},
+        {ThemeCheck::size_only, ""},
+    };
+    for (const Case& c : cases) {
+        Result<ThemeFile> got = parse_theme_file(f, c.check, "theme3.zvt");
+        EXPECT_EQ(got.message(), c.problem);
+        if (got) {
+            EXPECT_EQ(got.value().attributes, sample_theme().attributes);
+        }
+    }
+    Bytes short_file(f.begin(), f.begin() + long(theme_file_size) - 1);
+    EXPECT_EQ(parse_theme_file(short_file, ThemeCheck::size_only).message(), "theme file is 17841 bytes, expected 17842");
 }
 
 }  // namespace

@@ -110,9 +110,8 @@ Bytes resource_bytes() { return write_resource_file(make_resource()); }
 Bytes theme_bytes() { return write_theme_file(make_theme()); }
 
 Bytes map_bytes(const MapFile& map, int header_size) {
-    Bytes out;
-    write_map_file(map, header_size, out);
-    return out;
+    Result<Bytes> out = write_map_file(map, header_size);
+    return out ? out.value() : Bytes();
 }
 
 Bytes enemy_section(const std::vector<Enemy>& enemies) {

@@ -75,7 +75,7 @@ void RomImage::set_bonuses(uint8_t level, uint8_t path_thousands, uint8_t speed_
     put_byte(speed_bonus_offset + level, speed_seconds);
 }
 
-bool RomImage::save(const std::string& path) const { return write_file_atomic(path.c_str(), bytes); }
+bool RomImage::save(const std::string& path) const { return bool(write_file_atomic(path, bytes)); }
 
 LevelHeader make_level_header(uint8_t width, uint8_t height, uint8_t theme) {
     LevelHeader h;
