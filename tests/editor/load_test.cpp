@@ -343,13 +343,13 @@ TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
         {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above the format's 65535"},
         {"no magic", nullptr, [](Bytes& f) { f[0] = 'X'; }, "missing \"ZMAP\" magic"},
         {"background list without its end", [](RawMap& r) { r.background = {0, 1, 0, 2, 0, 3}; }, nullptr,
-         "background list has no FF FF end"},
+         "background layout at byte 311: list has no FF FF end"},
         {"block-form background too short",
          [](RawMap& r) {
              r.attr2 = 0x03;
              r.background.assign(231, 0);
          },
-         nullptr, "block form needs 232"},
+         nullptr, "background layout at byte 311: 231 bytes, the block form is 232"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
