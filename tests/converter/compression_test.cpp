@@ -8,87 +8,12 @@
 #include <vector>
 
 #include "converter/compression.h"
+#include "tests/converter/exhaustive_compress.h"
 #include "tests/support/console_capture.h"
 
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-// The greedy exhaustive search, written as plainly as possible: every
-// candidate of the window, farthest first, up to 256 comparisons each.
-Bytes reference_compress(const Bytes& in) {
-    const size_t n = in.size();
-    std::vector<int> flags;
-    Bytes data;
-    auto bits = [&flags](uint32_t v, int count) {
-        for (int i = count - 1; i >= 0; --i) flags.push_back(int((v >> i) & 1));
-    };
-    flags.push_back(1);
-    data.push_back(in[0]);
-    size_t b = 1;
-    while (b < n) {
-        uint32_t e = 0, d = 0xFFFF;
-        for (size_t i = b > 2047 ? b - 2047 : 0; i < b; ++i) {
-            size_t f = 0;
-            bool ran_into_end = false;
-            for (; f < 256; ++f) {
-                if (b + f >= n) {
-                    ran_into_end = true;
-                    break;
-                }
-                if (in[i + f % (b - i)] != in[b + f]) break;
-            }
-            uint32_t length = f == 256 ? 255 : uint32_t(f);
-            uint32_t distance = uint32_t(b - i);
-            if (length > e || (length == e && distance < d)) {
-                e = length;
-                d = distance;
-            }
-            if (ran_into_end) break;
-        }
-        uint32_t h = (d >> 8) & 7;
-        if (e <= 1 || (e == 2 && d > 255)) {
-            flags.push_back(1);
-            data.push_back(in[b]);
-            b += 1;
-            continue;
-        }
-        if (e == 2) {
-            bits(0, 3);
-            data.push_back(uint8_t(d));
-        } else if (e == 3 && d <= 255) {
-            bits(1, 3);
-            data.push_back(uint8_t(d));
-        } else if (e <= 5) {
-            bits(1, 2);
-            bits(h, 3);
-            bits(e - 3, 2);
-            data.push_back(uint8_t(d));
-        } else {
-            bits(1, 2);
-            bits(h, 3);
-            bits(3, 2);
-            data.push_back(uint8_t(d));
-            data.push_back(uint8_t(e));
-        }
-        b += e;
-    }
-    bits(0x23, 7);
-    data.push_back(0);
-    data.push_back(0);
-    while (flags.size() % 8) flags.push_back(0);
-    Bytes out;
-    size_t flag_bytes = flags.size() / 8;
-    out.push_back(uint8_t(flag_bytes >> 8));
-    out.push_back(uint8_t(flag_bytes));
-    for (size_t i = 0; i < flag_bytes; ++i) {
-        uint8_t byte = 0;
-        for (size_t k = 0; k < 8; ++k) byte = uint8_t((byte << 1) | flags[i * 8 + k]);
-        out.push_back(byte);
-    }
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
 
 struct Decoded {
     Bytes stream;  // the whole ByteBuffer afterwards
@@ -245,12 +170,12 @@ TEST(Compress, KnownVectors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(compress(c.input), c.expected);
-        EXPECT_EQ(reference_compress(c.input), c.expected);
+        EXPECT_EQ(exhaustive_compress(c.input), c.expected);
     }
 
     // A 2-byte repeat 300 bytes back is not worth a copy: all literals.
     Bytes out = compress(repeat_300_back);
-    EXPECT_EQ(out, reference_compress(repeat_300_back));
+    EXPECT_EQ(out, exhaustive_compress(repeat_300_back));
     size_t flag_bytes = size_t(out[0] << 8 | out[1]);
     EXPECT_EQ(flag_bytes, (302u + 7u + 7u) / 8u);
     EXPECT_EQ(out.size(), 2 + flag_bytes + 302 + 2);
@@ -261,7 +186,7 @@ TEST(Compress, ShortAndLongCopyCodes) {
     // 1 2 3 4 | 1 2: a 2-byte copy at distance 4 (0 0 0); 5 a literal; 1 2 3: a 3-byte copy (0 0 1)
     Bytes in = {1, 2, 3, 4, 1, 2, 5, 1, 2, 3};
     Bytes out = compress(in);
-    EXPECT_EQ(out, reference_compress(in));
+    EXPECT_EQ(out, exhaustive_compress(in));
     // flags: 1 1 1 1 | 000 | 1 | 001 (distance 7) | end 0100011 | pad
     // 1111 0001 0010 1000 11xx -> F1 28 C0
     EXPECT_EQ(out, (Bytes{0x00, 0x03, 0xF1, 0x28, 0xC0, 1, 2, 3, 4, 0x04, 5, 0x07, 0x00, 0x00}));
@@ -332,7 +257,7 @@ TEST(Compress, MatchesExhaustiveSearchAndRoundTrips) {
     for (const Bytes& in : round_trip_inputs()) {
         SCOPED_TRACE("input of " + std::to_string(in.size()) + " bytes");
         Bytes out = compress(in);
-        ASSERT_EQ(out, reference_compress(in));
+        ASSERT_EQ(out, exhaustive_compress(in));
         Decoded d = decode(out, uint32_t(in.size()));
         EXPECT_EQ(d.stream, in);
         // Decoding stops at the last real code: the end code's two data bytes are not read.
