@@ -13,9 +13,10 @@
 // candidate is compared only when it agrees with the input at the one byte
 // that would make it longer than the best so far, and the walk stops at the
 // first 255-byte match, which nothing can beat. Two-byte matches, which only
-// count within 255 bytes when nothing longer exists, are looked for directly.
+// count within 255 bytes when nothing longer exists, have chains of their own.
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "converter/compression.h"
@@ -73,86 +74,160 @@ uint32_t common_length(const uint8_t* a, const uint8_t* b, uint32_t limit) {
     return limit;
 }
 
+uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Chains hold positions + 1 (0 ends a chain) in 16 bits: inputs are at most
+// 65535 bytes. A position's link lives in a ring indexed by the position, big
+// enough that it is not overwritten while the position can still be a
+// candidate; a walk stops at the first position too far back, before reading
+// that position's link.
+constexpr uint32_t long_ring = 2048;  // > the window
+constexpr uint32_t short_ring = 256;  // > the reach of a 2-byte copy
+constexpr uint32_t max_hash_bits = 13;
+constexpr uint32_t short_hash_bits = 10;
+
 struct MatchFinder {
     const uint8_t* in;  // padded
     uint32_t n;
     uint32_t hash_shift;
-    std::vector<int32_t> head;  // per hash, the nearest position chained so far
-    std::vector<int32_t> prev;  // per position, the next farther one of its hash
-    uint32_t chained = 0;       // positions below this are chained
+    uint16_t head[1u << max_hash_bits];  // per hash of three bytes, the nearest position chained
+    uint16_t prev[long_ring];           // per position, the next farther one of its hash
+    uint16_t short_head[1u << short_hash_bits];  // the same for two bytes, within 255 bytes only
+    uint16_t short_prev[short_ring];
+    uint32_t chained = 0;        // positions below this are in the three-byte chains
+    uint32_t short_chained = 0;  // positions from b - 255 up to this are in the two-byte chains
 
     MatchFinder(const uint8_t* padded, uint32_t size) : in(padded), n(size) {
-        // A table about twice the input's size (within 2^8 to 2^16 slots), so
-        // that small inputs cost little.
+        // A table of about twice the input's size, at most 2^13 slots: a walk
+        // meets only the positions of the window, so more slots would only
+        // cost time to clear.
         uint32_t bits = 8;
-        while (bits < 16 && (1u << bits) < 2 * size) ++bits;
+        while (bits < max_hash_bits && (1u << bits) < 2 * size) ++bits;
         hash_shift = 32 - bits;
-        head.assign(size_t(1) << bits, -1);
-        prev.assign(size, -1);
+        std::memset(head, 0, sizeof(uint16_t) << bits);
+        std::memset(short_head, 0, sizeof short_head);
     }
 
-    uint32_t hash3(uint32_t p) const {
-        const uint32_t key = uint32_t(in[p]) | uint32_t(in[p + 1]) << 8 | uint32_t(in[p + 2]) << 16;
-        return (key * 2654435761u) >> hash_shift;
+    uint32_t hash3(uint32_t p) const { return ((load32(in + p) & 0xFFFFFF) * 2654435761u) >> hash_shift; }
+    uint32_t hash2(uint32_t p) const {
+        return ((uint32_t(in[p]) | uint32_t(in[p + 1]) << 8) * 2654435761u) >> (32 - short_hash_bits);
     }
 
     void chain_up_to(uint32_t end) {
-        for (; chained < end && chained + 2 < n; ++chained) {
-            const uint32_t h = hash3(chained);
-            prev[chained] = head[h];
-            head[h] = int32_t(chained);
+        if (end + 2 > n) end = n > 2 ? n - 2 : 0;
+        for (uint32_t p = chained; p < end; ++p) {
+            const uint32_t h = hash3(p);
+            prev[p % long_ring] = head[h];
+            head[h] = uint16_t(p + 1);
         }
+        if (end > chained) chained = end;
+    }
+
+    // The search at one position: candidates are offered nearest first.
+    struct Search {
+        const uint8_t* in;
+        uint32_t b;
+        uint32_t remaining;
+        uint32_t limit;  // the longest comparison that matters
+        bool to_end;     // a match may run into the input end
+        Match best;
+        int32_t farthest_to_end = -1;
+
+        // Takes the candidate into account; true when nothing farther can
+        // change the result.
+        bool offer(uint32_t i) {
+            // Only a longer match changes the best, or, once one runs into the
+            // end, another that does so too (a farther one).
+            const uint32_t needed = farthest_to_end >= 0 ? remaining : best.length + 1;
+            if (in[i + needed - 1] != in[b + needed - 1]) return false;
+            const uint32_t length = common_length(in + i, in + b, limit);
+            if (to_end && length == remaining) {
+                farthest_to_end = int32_t(i);
+                best.length = length;
+                return false;
+            }
+            if (length < needed) return false;
+            best.length = length > max_match ? max_match : length;
+            best.distance = b - i;
+            return best.length == max_match;  // nearest of the longest: nothing can beat it
+        }
+    };
+
+    // The number of bytes from p on that equal in[p], at most cap.
+    uint32_t run_length(uint32_t p, uint32_t cap) const {
+        uint32_t k = 1;
+        while (k < cap && in[p + k] == in[p]) ++k;
+        return k;
     }
 
     Match find(uint32_t b) {
         chain_up_to(b);
         const uint32_t remaining = n - b;
         const uint32_t window_start = b > compression_window ? b - compression_window : 0;
-        Match best;
-        if (remaining < 2) return best;  // a match of one byte is a literal anyway
+        if (remaining < 2) return Match();  // a match of one byte is a literal anyway
         if (remaining == 2) return two_byte_end_match(b, window_start);
 
-        const bool to_end = remaining <= max_match;  // a match may run into the input end
-        const uint32_t limit = to_end ? remaining : max_match + 1;
-        int32_t farthest_to_end = -1;
-        for (int32_t c = head[hash3(b)]; c >= int32_t(window_start); c = prev[size_t(c)]) {
+        const bool to_end = remaining <= max_match;
+        Search s{in, b, remaining, to_end ? remaining : max_match + 1, to_end, Match()};
+        // When b starts a run of one byte value, so do many candidates, in
+        // runs of their own that the chain lists position by position. Of a
+        // run of v from start to c (nearest), lcp(i, b) is min(z(i), z(b))
+        // for the run lengths z, except where they are equal and the bytes
+        // after the runs decide: only c, that one (if in the run) and start
+        // can make the result, so the rest of the run is passed over.
+        const uint8_t v = in[b];
+        const uint32_t own_run = run_length(b, s.limit);
+        const uint32_t threshold = own_run < max_match ? own_run : max_match;
+        int32_t c = int32_t(head[hash3(b)]) - 1;
+        while (c >= int32_t(window_start)) {
             const uint32_t i = uint32_t(c);
-            // Only a longer match changes the best, or, once one runs into the
-            // end, another that does so too (a farther one).
-            const uint32_t needed = farthest_to_end >= 0 ? remaining : best.length + 1;
-            if (in[i + needed - 1] != in[b + needed - 1]) continue;
-            const uint32_t length = common_length(in + i, in + b, limit);
-            if (to_end && length == remaining) {
-                farthest_to_end = c;
-                best.length = length;
+            if (threshold < 3 || in[i] != v || in[i + 1] != v || in[i + 2] != v) {
+                if (s.offer(i)) break;
+                c = int32_t(prev[i % long_ring]) - 1;
                 continue;
             }
-            if (length < needed) continue;
-            best.length = length > max_match ? max_match : length;
-            best.distance = b - i;
-            if (best.length == max_match) break;  // nearest of the longest: nothing can beat it
+            uint32_t start = i;
+            while (start > window_start && in[start - 1] == v) --start;
+            const uint32_t z = run_length(i, threshold + 1);
+            const uint32_t equal = z > threshold || i - start < threshold - z ? i : i - (threshold - z);
+            if (s.offer(i) || (equal < i && s.offer(equal)) || (start < equal && s.offer(start))) break;
+            c = int32_t(prev[start % long_ring]) - 1;
         }
-        if (farthest_to_end >= 0) {
-            best.length = remaining;
-            best.distance = b - uint32_t(farthest_to_end);
-            return best;
+        if (s.farthest_to_end >= 0) {
+            s.best.length = remaining;
+            s.best.distance = b - uint32_t(s.farthest_to_end);
+            return s.best;
         }
-        if (best.length >= 3) return best;
-        return two_byte_match(b, window_start);
+        if (s.best.length >= 3) return s.best;
+        return two_byte_match(b);
     }
 
     // No candidate matches three bytes: the nearest 2-byte match, which is
     // written as a copy only within 255 bytes (a farther one is a literal,
-    // as is no match at all).
-    Match two_byte_match(uint32_t b, uint32_t window_start) const {
+    // as is no match at all). Positions join these chains only when such a
+    // search needs them, so stretches covered by long copies cost nothing.
+    Match two_byte_match(uint32_t b) {
+        const uint32_t reach_start = b > short_reach ? b - short_reach : 0;
+        if (short_chained < reach_start) short_chained = reach_start;
+        for (; short_chained < b; ++short_chained) {
+            const uint32_t h = hash2(short_chained);
+            short_prev[short_chained % short_ring] = short_head[h];
+            short_head[h] = uint16_t(short_chained + 1);
+        }
         Match m;
-        const uint32_t stop = b - window_start < short_reach ? window_start : b - short_reach;
-        for (uint32_t i = b; i-- > stop;)
+        for (int32_t c = int32_t(short_head[hash2(b)]) - 1; c >= int32_t(reach_start);
+             c = int32_t(short_prev[uint32_t(c) % short_ring]) - 1) {
+            const uint32_t i = uint32_t(c);
             if (in[i] == in[b] && in[i + 1] == in[b + 1]) {
                 m.length = 2;
                 m.distance = b - i;
                 break;
             }
+        }
         return m;
     }
 
@@ -176,7 +251,7 @@ std::vector<uint8_t> compress(const std::vector<uint8_t>& input) {
     const uint32_t n = uint32_t(input.size());
     std::vector<uint8_t> padded(input);
     padded.resize(input.size() + padding, 0);
-    MatchFinder finder(padded.data(), n);
+    auto finder = std::make_unique<MatchFinder>(padded.data(), n);
     Bits out;
 
     uint32_t b = 0;
@@ -186,7 +261,7 @@ std::vector<uint8_t> compress(const std::vector<uint8_t>& input) {
         b = 1;
     }
     while (b < n) {
-        const Match best = finder.find(b);
+        const Match best = finder->find(b);
         const uint32_t e = best.length, d = best.distance;
         const uint32_t high = (d >> 8) & 7;
         if (e <= 1 || (e == 2 && d > short_reach)) {
