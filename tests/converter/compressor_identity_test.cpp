@@ -165,9 +165,10 @@ TEST(CompressorIdentity, EverySampleTileLayout) {
     ASSERT_EQ(sample.build_status, 0) << sample.build_output;
     ASSERT_FALSE(sample.map_files.empty());
     for (const auto& entry : sample.map_files) {
-        MapFile mf;
-        ASSERT_EQ(parse_map_file(entry.second, mf), "") << "map " << int(entry.first);
-        ASSERT_FALSE(mf.tiles.empty());
-        EXPECT_EQ(compress(mf.tiles), exhaustive_compress(mf.tiles)) << "map " << int(entry.first);
+        const Result<MapFile> mf = parse_map_file(entry.second);
+        ASSERT_TRUE(mf.ok()) << "map " << int(entry.first) << ": " << mf.message();
+        const Bytes& tiles = mf.value().tiles;
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_EQ(compress(tiles), exhaustive_compress(tiles)) << "map " << int(entry.first);
     }
 }
