@@ -1,8 +1,13 @@
 #include "converter/console.h"
 
 #include <cstdarg>
+#ifdef _WIN32
+#include <conio.h>
+#include <io.h>
+#else
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 void Console::print(const char* fmt, ...) {
     va_list ap;
@@ -24,6 +29,17 @@ void Console::error(const char* fmt, ...) {
 void Console::pause() {
     std::fputs("Press any key to continue . . . ", out);
     std::fflush(out);
+#ifdef _WIN32
+    // A console reads the key itself, unechoed, as the command interpreter's
+    // own pause does; redirected input gives one byte.
+    if (in == stdin && _isatty(_fileno(in))) {
+        const int c = _getch();
+        // Function and arrow keys arrive as two codes: take the second too.
+        if (c == 0 || c == 0xE0) (void)_getch();
+    } else {
+        (void)std::fgetc(in);
+    }
+#else
     int fd = fileno(in);
     termios saved{};
     bool raw = isatty(fd) && tcgetattr(fd, &saved) == 0;
@@ -38,5 +54,6 @@ void Console::pause() {
     ssize_t got = read(fd, &c, 1);
     (void)got;
     if (raw) tcsetattr(fd, TCSANOW, &saved);
+#endif
     std::fputc('\n', out);
 }

@@ -4,14 +4,22 @@
 // "ERROR: " line was printed (which decides the exit status).
 #include <cstdio>
 
+// MinGW's C++ library prints through its own C99 printf, whose formats the
+// compiler knows as gnu_printf (plain printf there means Microsoft's).
+#ifdef _WIN32
+#define CONSOLE_FORMAT(fmt_at, args_at) __attribute__((format(gnu_printf, fmt_at, args_at)))
+#else
+#define CONSOLE_FORMAT(fmt_at, args_at) __attribute__((format(printf, fmt_at, args_at)))
+#endif
+
 struct Console {
     std::FILE* out = stdout;
     std::FILE* in = stdin;
     int errors = 0;
 
-    void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void print(const char* fmt, ...) CONSOLE_FORMAT(2, 3);
     // Prints "ERROR: " + the message + a newline and counts it.
-    void error(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void error(const char* fmt, ...) CONSOLE_FORMAT(2, 3);
     // "Press any key to continue . . ." and one key: a raw key press when
     // standard input is a terminal, otherwise one byte (end of input ends it).
     void pause();

@@ -112,7 +112,12 @@ void warn_of_levels_without_maps(Console& con, const std::vector<MapRecord>& map
 // Map files are found by their lower-case names only. A file named in another
 // case (map2E.zvm, as the import's own list prints it) would be passed over
 // without a word on a system whose names are case-sensitive, so it is named.
+// Windows finds a file whatever the case of its name: such a file is read
+// there, and nothing is said.
 void warn_of_map_files_in_another_case(Console& con) {
+#ifdef _WIN32
+    (void)con;
+#else
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
@@ -132,6 +137,7 @@ void warn_of_map_files_in_another_case(Console& con) {
         con.print("WARNING: \"%s\" is not read: map file names are in lower case, as in \"%s\"\n", name.c_str(),
                   lower.c_str());
     }
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,8 +111,17 @@ static std::FILE* create_temporary_beside(const std::string& target, std::string
         name = target + ".tmp";
         if (attempt > 0) name += std::to_string(attempt);
 #ifdef _WIN32
-        std::FILE* f = std::fopen(name.c_str(), "wbx");
-        if (f) return f;
+        // The C library knows no "x" mode here (it ignores it): the file is
+        // created exclusively through the lower-level open.
+        int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            std::FILE* f = ::_fdopen(fd, "wb");
+            if (!f) {
+                ::_close(fd);
+                std::remove(name.c_str());
+            }
+            return f;
+        }
         if (errno != EEXIST) return nullptr;
 #else
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -122,6 +137,15 @@ static std::FILE* create_temporary_beside(const std::string& target, std::string
 #endif
     }
     return nullptr;
+}
+
+bool rename_over(const char* from, const char* to) {
+#ifdef _WIN32
+    // Windows' rename refuses to replace an existing file.
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from, to) == 0;
+#endif
 }
 
 Status write_file_atomic(const std::string& path, const Bytes& data) {
@@ -146,7 +170,7 @@ Status write_file_atomic(const std::string& path, const Bytes& data) {
         fs::permissions(tmp, old.permissions() & fs::perms::all, ec);
         ok = !ec;
     }
-    if (ok) ok = std::rename(tmp.c_str(), target.string().c_str()) == 0;
+    if (ok) ok = rename_over(tmp.c_str(), target.string().c_str());
     if (!ok) {
         std::remove(tmp.c_str());
         return file_problem(path, "cannot be written completely");

@@ -25,3 +25,5 @@ bool read_file(const char* path, Bytes& out);
 // truncated file. The replaced file's permissions are kept; a new file gets
 // the usual default ones.
 Status write_file_atomic(const std::string& path, const Bytes& data);
+// Renames from to to, replacing a file of that name, on every system.
+bool rename_over(const char* from, const char* to);

@@ -84,7 +84,7 @@ constexpr int16_t HOVER_END = -2;
 // The map being edited: where it came from, its header values and layouts.
 struct MapDocument {
     // ---- File paths ----
-    std::string exe_folder;     // argv[0] up to and including its last '/'
+    std::string exe_folder;     // argv[0] up to and including its last path separator
     std::string resource_path;  // exe_folder + "tessrin.dat"
     std::string map_path;       // first argument, as given; the save writes here
     std::string theme_path;     // second argument, or exe_folder + "theme" + hex digit + ".zvt"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/core/palette.h"
+#include "editor/core/program_path.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
@@ -42,11 +43,7 @@ std::string check_path(const std::string& path) {
 
 }  // namespace
 
-std::string executable_folder(const std::string& argv0) {
-    const size_t slash = argv0.rfind('/');
-    if (slash == std::string::npos || slash == 0) return "";
-    return argv0.substr(0, slash + 1);
-}
+std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
 std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg) {
     doc.exe_folder = executable_folder(argv0 ? argv0 : "");

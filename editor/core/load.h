@@ -7,8 +7,9 @@
 
 #include "editor/core/document.h"
 
-// The executable folder of argv[0]: up to and including its last '/', or ""
-// when there is none or the only one is the first character.
+// The executable folder of argv[0]: up to and including its last path
+// separator ('/', and on Windows also '\'), or "" when there is none or the
+// only one is the first character.
 std::string executable_folder(const std::string& argv0);
 
 // Stage A: paths, the three files opened and checked, the resource data read,

@@ -28,7 +28,7 @@ int fail(const std::string& message) {
 }
 
 std::string default_output(const std::string& map_path) {
-    const size_t slash = map_path.rfind('/');
+    const size_t slash = map_path.find_last_of(PATH_SEPARATORS);
     std::string name = slash == std::string::npos ? map_path : map_path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     // The loader takes the data folder from the program's own path, as the
     // editor does; -folder stands in for that path.
     std::string self = program_path(argv[0]);
-    if (folder_given) self = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + "tessrin-render";
+    if (folder_given) {
+        const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
+        self = (folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR) + "tessrin-render";
+    }
     std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1]);
     if (problem.empty()) problem = load_stage_b(doc);
     if (!problem.empty()) return fail(problem);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "formats/bytes.h"
+
 namespace {
 
 png_byte scale(uint8_t c) { return png_byte((unsigned(c) * 255 + 31) / 63); }
@@ -52,7 +54,7 @@ std::string write_png(const std::string& path, const Canvas& canvas, const Palet
         std::remove(temp.c_str());
         return "cannot write \"" + temp + "\"";
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!rename_over(temp.c_str(), path.c_str())) {
         std::remove(temp.c_str());
         return "cannot replace \"" + path + "\"";
     }
