@@ -331,6 +331,7 @@ TEST(Import, CartridgeChecksum) {
 
 TEST(Import, RewritesTheFileBehindALinkAndKeepsItsPermissions) {
     namespace fs = std::filesystem;
+    if (!program_runner().empty()) GTEST_SKIP() << "links and POSIX permission bits are set up on POSIX only";
     TempDir dir;
     RomImage img = test_rom();
     ASSERT_TRUE(img.save(dir.file("real.bin")));
@@ -358,6 +359,14 @@ TEST(Import, WarnsOfMapFilesNamedInAnotherCase) {
 
     ProgramResult r = import(dir);
     EXPECT_EQ(r.status, 0) << r.out;
+    if (!program_runner().empty()) {
+        // Windows finds a file whatever the case of its name: the files are
+        // read there, and no warning is given.
+        EXPECT_EQ(r.out.find("is not read"), std::string::npos) << r.out;
+        const Bytes rom = read_rom(dir);
+        for (unsigned m : {0x01u, 0x0Au, 0x2Eu}) EXPECT_NE(word(rom, import_map_pointers + 2u * m), 0) << m;
+        return;
+    }
     EXPECT_EQ(r.out.rfind("WARNING: \"MAP0A.ZVM\" is not read: map file names are in lower case, as in \"map0a.zvm\"\n"
                           "WARNING: \"map2E.zvm\" is not read: map file names are in lower case, as in \"map2e.zvm\"\n"
                           "map01.zvm\n",

@@ -29,11 +29,25 @@ std::string read_all(int fd) {
     return text;
 }
 
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Windows programs end their lines with "\r\n" on a console or a pipe.
+std::string without_carriage_returns(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
 }  // namespace
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                           const std::string& argv0) {
     ProgramResult result;
+    const std::string runner = program_runner();
+    const bool through_runner = !runner.empty() && ends_with(program, ".exe");
     // Standard error goes to a file, so a program that writes much to both
     // streams never blocks on a pipe nobody is reading.
     char err_name[] = "/tmp/zt-stderr-XXXXXX";
@@ -62,10 +76,18 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
         close(err_fd);
         if (chdir(dir.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(argv0.empty() ? program.c_str() : argv0.c_str()));
+        if (through_runner) {
+            argv.push_back(const_cast<char*>(runner.c_str()));
+            argv.push_back(const_cast<char*>(program.c_str()));
+        } else {
+            argv.push_back(const_cast<char*>(argv0.empty() ? program.c_str() : argv0.c_str()));
+        }
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        if (through_runner)
+            execvp(runner.c_str(), argv.data());
+        else
+            execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipe_fds[1]);
@@ -76,11 +98,21 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     lseek(err_fd, 0, SEEK_SET);
     result.err = read_all(err_fd);
     close(err_fd);
+    if (through_runner) {
+        result.out = without_carriage_returns(result.out);
+        result.err = without_carriage_returns(result.err);
+    }
     return result;
 }
 
 std::string romsmith_path() {
+    if (const char* windows = std::getenv("ZT_ROMSMITH")) return windows;
     // ctest sets ZT_BIN_DIR for every test program.
     const char* dir = std::getenv("ZT_BIN_DIR");
     return std::string(dir ? dir : "build/bin") + "/romsmith";
+}
+
+std::string program_runner() {
+    const char* runner = std::getenv("ZT_PROGRAM_RUNNER");
+    return runner ? runner : "";
 }

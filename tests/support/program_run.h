@@ -24,8 +24,16 @@ struct ProgramResult {
 // Runs program (a path) with the arguments in the folder dir. argv0 is what
 // the program sees as its own name (the path when empty), as a shell that
 // found it through PATH would pass a bare name.
+// A Windows program (a name ending in ".exe") runs through the program that
+// ZT_PROGRAM_RUNNER names (wine); its output is taken with "\r\n" read as
+// "\n", and argv0 is then the runner's to set.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                           const std::string& argv0 = "");
 
-// The built romsmith, from ZT_BIN_DIR.
+// The romsmith to test: ZT_ROMSMITH when set (the Windows build), else the
+// one in ZT_BIN_DIR.
 std::string romsmith_path();
+
+// The runner Windows programs go through ("" when none), for tests that
+// set up what only a POSIX system has and skip under it.
+std::string program_runner();

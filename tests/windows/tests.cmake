@@ -1,0 +1,50 @@
+# Tests of the Windows build (make windows), run through wine by
+# make windows-check; they carry the label "windows", which make check leaves
+# out. They run the converter's command-line tests against romsmith.exe and
+# compare tessrin-render.exe's pictures and tessrin.exe's first frame with
+# the Linux build's.
+# The path rules of both systems, tested here on Linux with make check.
+add_executable(windows_path_separators_test ${CMAKE_CURRENT_LIST_DIR}/path_separators_test.cpp)
+target_link_libraries(windows_path_separators_test PRIVATE zt_editor_core GTest::gtest_main)
+target_compile_options(windows_path_separators_test PRIVATE ${ZT_WARNINGS})
+gtest_discover_tests(windows_path_separators_test DISCOVERY_TIMEOUT 60)
+
+set(ZT_WINDOWS_BIN_DIR ${CMAKE_SOURCE_DIR}/build-windows/bin CACHE PATH "The Windows programs make windows-check tests")
+set(ZT_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+
+add_test(NAME windows_wine_setup COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine_setup.sh ${ZT_WINDOWS_BIN_DIR})
+set_tests_properties(windows_wine_setup PROPERTIES LABELS windows FIXTURES_SETUP windows_wine TIMEOUT 300)
+
+# The converter's tests that run the program, against romsmith.exe: one
+# ctest test per test program, its cases chosen by a GoogleTest filter.
+set(ZT_WINDOWS_ENVIRONMENT
+  ZT_BIN_DIR=${CMAKE_BINARY_DIR}/bin
+  ZT_ROMSMITH=${ZT_WINDOWS_BIN_DIR}/romsmith.exe
+  ZT_PROGRAM_RUNNER=${ZT_WINE_RUN})
+set(windows_cli_tests
+  converter_cli_test "Romsmith.*"
+  converter_extract_map_test "RomsmithMap.*"
+  converter_import_test "Import.*"
+  converter_end_to_end_test "EndToEnd.*"
+  converter_sample_rom_test "SampleRom.Romsmith*")
+while(windows_cli_tests)
+  list(POP_FRONT windows_cli_tests target filter)
+  if(TARGET ${target})
+    add_test(NAME windows.${target} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(windows.${target} PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 900
+      ENVIRONMENT "${ZT_WINDOWS_ENVIRONMENT}")
+  endif()
+endwhile()
+
+# The pictures of the Windows programs against the Linux programs'.
+find_package(PNG REQUIRED)
+add_executable(windows_programs_test ${CMAKE_CURRENT_LIST_DIR}/windows_programs_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/editor/png/png_reader.cpp)
+target_link_libraries(windows_programs_test PRIVATE zt_test_support PNG::PNG GTest::gtest_main)
+target_compile_options(windows_programs_test PRIVATE ${ZT_WARNINGS})
+target_compile_definitions(windows_programs_test PRIVATE
+  ZT_BIN_DIR="${CMAKE_BINARY_DIR}/bin" ZT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZT_WINDOWS_BIN_DIR="${ZT_WINDOWS_BIN_DIR}")
+add_dependencies(windows_programs_test tessrin tessrin-render romsmith make-sample-rom)
+add_test(NAME windows.programs COMMAND windows_programs_test)
+set_tests_properties(windows.programs PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 900
+  ENVIRONMENT "${ZT_WINDOWS_ENVIRONMENT}")
