@@ -1,14 +1,17 @@
 # make demo  - builds the programs the demo runs and runs the converter (and editor) on the sample cartridge
 # make check - builds everything and runs every test
 # make bench - builds everything in Release in its own folder and runs every benchmark
+# make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
+# make windows-check - tests the Windows programs through wine against the Linux build
 BUILD ?= build
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD = build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What the demo runs: the sample builder, the converter and the editor.
 DEMO_TARGETS = make-sample-rom romsmith tessrin
 
-.PHONY: all deps configure build check demo bench clean
+.PHONY: all deps configure build check demo bench windows windows-check clean
 
 all: build
 
@@ -21,8 +24,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
+# The tests labelled "windows" test the Windows build: make windows-check runs them.
 check: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS) -- --no-print-directory
@@ -43,5 +47,13 @@ bench: deps
 	  else echo "$$name: FAILED (see $$out)"; failed=1; fi; \
 	done; exit $$failed
 
+# The Windows build's libraries are built once per source version into
+# ~/.cache/zorvan-tools (outside the repository) and reused from there.
+windows:
+	@JOBS=$(JOBS) sh scripts/windows-build $(WINDOWS_BUILD)
+
+windows-check: windows build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L windows
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) dist
