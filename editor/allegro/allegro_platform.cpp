@@ -11,6 +11,7 @@ void show_allegro_message(const std::string& text) {
 void AllegroPlatform::pause(int ms) { rest(unsigned(ms)); }
 
 bool AllegroPlatform::toggle_full_screen() {
+    disturbed_ = true;
     const bool windowed = gfx_driver && gfx_driver->windowed;
     const int next = windowed ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
     const int previous = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT;
@@ -41,12 +42,16 @@ void AllegroPlatform::save_screen_shot(const char* path) {
 }
 
 void AllegroPlatform::clear_screen_after_save() {
+    disturbed_ = true;
     if (!screen) return;
     clear_bitmap(screen);
     vsync();
 }
 
-void AllegroPlatform::show_message(const std::string& text) { show_allegro_message(text); }
+void AllegroPlatform::show_message(const std::string& text) {
+    disturbed_ = true;
+    show_allegro_message(text);
+}
 
 void AllegroPlatform::set_title(const std::string& title) {
     if (title == title_) return;

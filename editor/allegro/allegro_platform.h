@@ -23,6 +23,14 @@ public:
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
 
+    // Whether the screen was changed outside the frame (a message, the blank
+    // screen after a save, a mode switch) since the last call.
+    bool take_disturbance() {
+        const bool d = disturbed_;
+        disturbed_ = false;
+        return d;
+    }
+
     // Gives the window this title when it differs from the one it has.
     void set_title(const std::string& title);
 
@@ -36,4 +44,5 @@ private:
     PALETTE saved_;
     bool has_screen_ = true;
     std::string title_ = "Tessrin";
+    bool disturbed_ = false;
 };

@@ -4,13 +4,17 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <cstring>
 
 #include "editor/allegro/allegro_platform.h"
 #include "editor/allegro/palette_bridge.h"
+#include "editor/allegro/quiet_background.h"
 #include "editor/core/document.h"
 #include "editor/core/frame.h"
+#include "editor/core/idle.h"
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
 #include "editor/core/quit_box.h"
@@ -26,10 +30,18 @@ const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
 // Written by Allegro's timer thread, read and cleared by the main loop.
 std::atomic<uint32_t> tick_count{0};
 std::atomic<int> tick_flag{0};
+// The main loop sleeps on this until the next tick instead of waking up
+// every millisecond to look at the flag.
+std::mutex tick_mutex;
+std::condition_variable tick_signal;
 
 void timer_handler() {
     tick_count.fetch_add(1);
-    tick_flag.store(1);
+    {
+        std::lock_guard<std::mutex> lock(tick_mutex);
+        tick_flag.store(1);
+    }
+    tick_signal.notify_one();
 }
 END_OF_FUNCTION(timer_handler)
 
@@ -80,6 +92,7 @@ int main(int argc, char* argv[]) {
 
     // Without a display allegro_init fails, and nothing of Allegro may be
     // used after that; loading errors are still reported first.
+    use_quiet_background_thread();
     const bool allegro_up = allegro_init() == 0;
     if (allegro_up) set_window_title("Tessrin");
 
@@ -155,12 +168,18 @@ int main(int argc, char* argv[]) {
     set_close_button_callback(close_button_handler);
 
     int status = 0;
+    IdleTracker idle;
     for (;;) {
-        // Sleep between checks: an idle editor must not keep a core busy.
-        while (!tick_flag.load()) rest(1);
-        tick_flag.store(0);
+        // Sleep until the tick: an idle editor must not keep a core busy.
+        {
+            std::unique_lock<std::mutex> lock(tick_mutex);
+            tick_signal.wait(lock, [] { return tick_flag.load() != 0; });
+            tick_flag.store(0);
+        }
 
         const InputSnapshot in = take_snapshot();
+        // Nothing to do when the frame would show the picture already shown.
+        if (!frame_needed(idle, doc, in)) continue;
         const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
         show_mouse(screen);
         vsync();
@@ -168,6 +187,7 @@ int main(int argc, char* argv[]) {
         blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
         if (!frame_keys(doc, in, mouse, platform)) break;
+        if (platform.take_disturbance()) screen_disturbed(idle);
         platform.set_title(window_title(doc));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);

@@ -16,6 +16,20 @@ PixelRule identity_rule(uint8_t base, bool skip_zero) {
 void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool hflip, bool vflip,
                   const PixelRule& rule) {
     const bool inside = x0 >= 0 && y0 >= 0 && x0 + 8 <= canvas.width && y0 + 8 <= canvas.height;
+    if (inside && !hflip) {
+        // The common case, the whole pattern on the canvas and not mirrored:
+        // two pixels per byte, left one in the high nibble.
+        for (int row = 0; row < 8; ++row) {
+            uint8_t* out = canvas.rows[size_t(vflip ? y0 + 7 - row : y0 + row)] + x0;
+            const uint8_t* in = pattern + row * 4;
+            for (int i = 0; i < 4; ++i) {
+                const uint8_t hi = uint8_t(in[i] >> 4), lo = uint8_t(in[i] & 0x0F);
+                if (hi != 0 || !rule.skip_zero) out[2 * i] = rule.index[hi];
+                if (lo != 0 || !rule.skip_zero) out[2 * i + 1] = rule.index[lo];
+            }
+        }
+        return;
+    }
     for (int row = 0; row < 8; ++row) {
         const int y = vflip ? y0 + 7 - row : y0 + row;
         if (!inside && (y < 0 || y >= canvas.height)) continue;

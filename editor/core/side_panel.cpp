@@ -1,5 +1,7 @@
 #include "editor/core/side_panel.h"
 
+#include <cstring>
+
 #include "editor/core/patterns.h"
 #include "editor/core/text.h"
 
@@ -31,10 +33,15 @@ void fill_background(const Document& doc, Canvas& back) {
     const int y_end = doc.screen_height < back.height ? doc.screen_height : back.height;
     const int last_x = doc.screen_width - 1;
     const int last_y = doc.screen_height - 1;
+    const int x0 = doc.map_view_width;
+    if (x0 >= x_end) return;
+    // The panel's colour inside a white border: whole rows at once.
     for (int y = 0; y < y_end; ++y) {
         uint8_t* line = back.rows[size_t(y)];
-        for (int x = doc.map_view_width; x < x_end; ++x)
-            line[x] = (x == doc.map_view_width || x == last_x || y == 0 || y == last_y) ? WHITE : PANEL_COLOUR;
+        const bool edge_row = y == 0 || y == last_y;
+        std::memset(line + x0, edge_row ? WHITE : PANEL_COLOUR, size_t(x_end - x0));
+        line[x0] = WHITE;
+        if (last_x < x_end) line[last_x] = WHITE;
     }
 }
 

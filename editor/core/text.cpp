@@ -47,6 +47,15 @@ void draw_glyph_row(const Document& doc, Canvas& canvas, int glyph, int glyph_ro
     if (y < 0 || y >= canvas.height) return;
     const uint8_t* row = &doc.font[size_t(glyph) * PATTERN_BYTES + size_t(glyph_row) * 4];
     uint8_t* line = canvas.rows[size_t(y)];
+    if (x >= 0 && x + 8 <= canvas.width) {
+        // The whole row is on the canvas: no test per pixel.
+        uint8_t* out = line + x;
+        for (int i = 0; i < 4; ++i) {
+            out[2 * i] = uint8_t(base + (row[i] >> 4));
+            out[2 * i + 1] = uint8_t(base + (row[i] & 0x0F));
+        }
+        return;
+    }
     for (int col = 0; col < 8; ++col) {
         const int px = x + col;
         if (px < 0 || px >= canvas.width) continue;

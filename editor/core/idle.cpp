@@ -1,0 +1,29 @@
+#include "editor/core/idle.h"
+
+#include "editor/core/block_edit.h"
+
+namespace {
+
+bool quiet(const InputSnapshot& in) { return !in.any_key_held() && in.mouse_b == 0 && !in.close_requested; }
+
+bool same_pointer(const InputSnapshot& a, const InputSnapshot& b) {
+    return a.mouse_x == b.mouse_x && a.mouse_y == b.mouse_y;
+}
+
+}  // namespace
+
+bool brush_preview_visible(const Document& doc, uint32_t tick) {
+    return drawing_mode(doc) != DRAW_NONE && tick % 3 != 0;
+}
+
+bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in) {
+    const bool preview = brush_preview_visible(doc, in.tick);
+    const bool unchanged = quiet(in) && quiet(t.last) && same_pointer(in, t.last);
+    if (unchanged && t.settled >= SETTLE_FRAMES && preview == t.preview_shown) return false;
+    t.settled = unchanged ? t.settled + 1 : 0;
+    t.last = in;
+    t.preview_shown = preview;
+    return true;
+}
+
+void screen_disturbed(IdleTracker& t) { t.settled = 0; }

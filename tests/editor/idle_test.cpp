@@ -1,0 +1,146 @@
+#include "editor/core/idle.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/editor_session.h"
+
+namespace {
+
+// Runs a script of inputs the way the shell does, asking before each frame
+// whether it is needed. Every frame is run anyway, and a frame said to be
+// not needed must show exactly the picture last shown. Returns how many
+// frames were left out.
+struct IdleRun {
+    Session s;
+    IdleTracker t;
+    Canvas shown;
+    int skipped = 0;
+
+    explicit IdleRun(Document d) : s(std::move(d)) {}
+
+    void frame(Input in = Input()) {
+        InputSnapshot snap = in.snap;
+        snap.tick = s.tick;
+        if (!in.moves_mouse) {
+            snap.mouse_x = s.mouse_x;
+            snap.mouse_y = s.mouse_y;
+        }
+        const bool needed = frame_needed(t, s.doc, snap);
+        s.frame(in);
+        if (needed) {
+            shown = s.back;
+        } else {
+            ++skipped;
+            ASSERT_EQ(s.back.pixels, shown.pixels) << "a left-out frame would have shown another picture (tick "
+                                                    << snap.tick << ")";
+        }
+    }
+    void frames(int n, Input in = Input()) {
+        for (int i = 0; i < n; ++i) frame(in);
+    }
+};
+
+Document busy() {
+    Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
+    doc.help_shown = 0;
+    fixture::put_block(doc, 4, 4, 0x81, 3);
+    doc.start_x = 200;
+    doc.start_y = 300;
+    return doc;
+}
+
+TEST(Idle, LeftOutFramesWouldShowThePictureAlreadyShown) {
+    struct Case {
+        const char* what;
+        std::function<void(IdleRun&)> script;
+        bool blinking;  // the brush preview keeps some frames needed
+        bool help = false;
+    };
+    const Case cases[] = {
+        {"help screen at start", [](IdleRun&) {}, false, true},
+        {"pointer moved, then still", [](IdleRun& r) { r.frames(3, Input().mouse(100, 120)); }, false},
+        {"a key tapped",
+         [](IdleRun& r) {
+             r.frame(Input().keys({Key::F9}));
+             r.frame(Input().keys({Key::Space}));
+         },
+         false},
+        {"a line of blocks drawn",
+         [](IdleRun& r) {
+             r.frame(Input().keys({Key::L}));
+             r.frames(3, Session::at_square(5, 5).button());
+             r.frames(2, Session::at_square(8, 5).button());
+         },
+         true},
+        {"a palette entry picked",
+         [](IdleRun& r) {
+             const Input on = Input().mouse(480 + 20, 125 + 20 * 3);
+             r.frame(on);
+             r.frames(2, Input(on).button());
+         },
+         true},
+        {"the start object dragged",
+         [](IdleRun& r) {
+             r.frame(Input().mouse(200, 290));
+             r.frames(2, Input().mouse(200, 290).button());
+             r.frames(3, Input().mouse(240, 250).button());
+         },
+         false},
+        {"the unsaved-changes box opened",
+         [](IdleRun& r) {
+             r.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
+             r.frames(2, Input().keys({Key::Esc}));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IdleRun r(busy());
+        r.s.doc.help_shown = c.help ? 1 : 0;
+        r.frame(Input().mouse(300, 300));
+        c.script(r);
+        const int before = r.skipped;
+        r.frames(60);
+        // Left alone, at most the settling frames and the blink are drawn.
+        const int drawn = 60 - (r.skipped - before);
+        if (c.blinking)
+            EXPECT_LE(drawn, SETTLE_FRAMES + 1 + 40);
+        else
+            EXPECT_LE(drawn, SETTLE_FRAMES + 1);
+        EXPECT_GT(r.skipped - before, 0);
+    }
+}
+
+TEST(Idle, InputAlwaysNeedsAFrame) {
+    struct Case {
+        const char* what;
+        Input in;
+    } cases[] = {
+        {"a key held", Input().keys({Key::Right})},
+        {"a modifier held", Input().keys({Key::LShift})},
+        {"the button held", Input().button()},
+        {"the pointer moved", Input().mouse(301, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IdleRun r(busy());
+        r.frames(10, Input().mouse(300, 300));
+        ASSERT_GT(r.skipped, 0);
+        const int before = r.skipped;
+        r.frame(c.in);
+        EXPECT_EQ(r.skipped, before);
+    }
+    IdleTracker t;
+    InputSnapshot in;
+    for (int i = 0; i < 10; ++i) frame_needed(t, busy(), in);
+    in.close_requested = true;
+    EXPECT_TRUE(frame_needed(t, busy(), in)) << "the close button";
+    in.close_requested = false;
+    screen_disturbed(t);
+    EXPECT_TRUE(frame_needed(t, busy(), in)) << "after a message or a save's blank screen";
+}
+
+}  // namespace
