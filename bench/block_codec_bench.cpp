@@ -46,11 +46,8 @@ void BM_DecodeBlockLayout(benchmark::State& state) {
         state.SkipWithError(r.problem.c_str());
         return;
     }
-    Rom rom;
-    rom.bytes = r.bytes;
-    Console con;
     for (auto _ : state) {
-        std::vector<uint8_t> grid = decode_block_grid(rom, con, 0, bench_width, bench_height, 0xFF);
+        std::vector<uint8_t> grid = decode_block_grid(r.bytes, 0, bench_width, bench_height, 0xFF).grid;
         benchmark::DoNotOptimize(grid.data());
     }
 }

@@ -64,8 +64,7 @@ void BM_DecompressTileLayout(benchmark::State& state) {
     run.con.out = sink;
     run.rom.bytes = stream;
     for (auto _ : state) {
-        run.buf.reset();
-        benchmark::DoNotOptimize(decompress(run, 0, uint32_t(input.size())));
+        benchmark::DoNotOptimize(decompress(run.rom.bytes, 0, uint32_t(input.size())));
     }
     std::fclose(sink);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));

@@ -1,44 +1,47 @@
 #include "converter/background_codec.h"
 
-namespace {
+#include "converter/rom.h"
 
-void put_word(ByteBuffer& out, uint16_t w) {
-    out.put(uint8_t(w >> 8));
-    out.put(uint8_t(w));
-}
-
-// A damaged list has no end word in the ROM; past the ROM's end every read
-// yields 0, so the walk stops there instead of running on for ever. A full
-// stream stops it too: nothing more can be kept.
-bool list_can_go_on(const Run& run, uint32_t at) {
-    return uint64_t(at) + background_piece_size <= run.rom.bytes.size() && !run.buf.overflowed;
-}
-
-}  // namespace
-
-void decode_background_layout(Run& run, uint32_t offset, uint8_t map_theme) {
+DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, uint8_t map_theme, size_t room) {
+    DecodedBackground d;
+    RomReader in(rom);
     switch (background_form(map_theme)) {
-    case BackgroundForm::none: return;
-    case BackgroundForm::block: run.rom.copy_into(run.buf, offset, background_block_form_size); return;
+    case BackgroundForm::none: return d;
+    case BackgroundForm::block:
+        d.section = in.copy(offset, background_block_form_size);
+        d.consumed = background_block_form_size;
+        d.past_end = in.past_end;
+        return d;
     case BackgroundForm::list: break;
     }
     uint16_t origin_x = 0, origin_y = 0;
     uint32_t at = offset;
-    uint16_t w = run.rom.read_word(at);
+    uint16_t w = in.word(at);
     if (w == background_list_header) {
-        origin_x = run.rom.read_word(at + 2);
-        origin_y = run.rom.read_word(at + 4);
-        at = run.rom.read_pointer(at + 6);
-        w = run.rom.read_word(at);
+        origin_x = in.word(at + 2);
+        origin_y = in.word(at + 4);
+        at = in.pointer(at + 6);
+        w = in.word(at);
     }
-    while (w != background_list_end && list_can_go_on(run, at)) {
-        put_word(run.buf, w);
-        put_word(run.buf, uint16_t(run.rom.read_word(at + 2) - origin_x));
-        put_word(run.buf, uint16_t(run.rom.read_word(at + 4) - origin_y));
+    const uint32_t list_start = at;
+    // A damaged list has no end word in the ROM; past the ROM's end every
+    // read yields 0, so the walk stops there instead of running on for ever.
+    // A full stream stops it too: nothing more can be kept.
+    while (w != background_list_end && uint64_t(at) + background_piece_size <= rom.size()) {
+        if (d.section.size() + background_piece_size > room) {
+            d.cut_short = true;
+            break;
+        }
+        append_be16(d.section, w);
+        append_be16(d.section, uint16_t(in.word(at + 2) - origin_x));
+        append_be16(d.section, uint16_t(in.word(at + 4) - origin_y));
         at += background_piece_size;
-        w = run.rom.read_word(at);
+        w = in.word(at);
     }
-    put_word(run.buf, background_list_end);
+    append_be16(d.section, background_list_end);
+    d.consumed = at + 2 - list_start;
+    d.past_end = in.past_end;
+    return d;
 }
 
 EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme) {

@@ -3,10 +3,11 @@
 // themes, a fixed 232-byte block for others, nothing for the rest. The suite
 // carries the pieces and the block without interpreting them.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "converter/encoded_layout.h"
-#include "converter/run.h"
+#include "formats/endian.h"
 #include "formats/map_file.h"
 
 // BackgroundForm, background_form(theme), the 232-byte block size, the piece
@@ -14,10 +15,18 @@
 // A ROM list may start with this word, an origin and a pointer to the list.
 constexpr uint16_t background_list_header = 0x8000;
 
-// Appends the map file's background section for the layout at offset:
-// list form as pieces with the origin taken off, then FF FF; block form as
-// the 232 bytes; nothing for themes without a background.
-void decode_background_layout(Run& run, uint32_t offset, uint8_t map_theme);
+struct DecodedBackground {
+    Bytes section;        // the map file's background section
+    uint32_t consumed = 0;  // bytes of the ROM layout read (a list: its pieces and end word)
+    bool cut_short = false; // the list went on past `room` bytes and was cut there
+    std::optional<uint32_t> past_end;  // the first offset past the ROM's end that was needed
+};
+
+// The map file's background section for the layout at offset: list form as
+// pieces with the origin taken off, then FF FF; block form as the 232
+// bytes; nothing for themes without a background. A list without its end
+// word stops at the ROM's end, or once it would not fit in room bytes.
+DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, uint8_t map_theme, size_t room);
 
 // The ROM bytes for a map file's background section: a plain list (pieces
 // up to the FF FF end or the section's end, then FF FF), the 232-byte block,

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "formats/bits.h"
+
 namespace {
 
 // What one block type keeps in the ROM stream after X and Y.
@@ -45,52 +47,6 @@ TypeRule rule_of(uint8_t block_type) {
     return block_type <= last_block_type ? type_rules[block_type] : TypeRule{Fields::unknown, 0, 0};
 }
 
-// Reads the stream most significant bit first. Bytes are taken from the ROM
-// only when their bits are needed; the reported file position is the one the
-// game's reader has, which fetches the next byte as soon as a byte is used up.
-class BitReader {
-public:
-    BitReader(Rom& rom, uint32_t start) : rom_(rom), start_(start) {}
-
-    uint32_t read(uint8_t n) {
-        uint32_t v = 0;
-        for (uint8_t i = 0; i < n; ++i, ++bit_) {
-            uint64_t at = start_ + bit_ / 8;
-            if (at >= rom_.bytes.size()) overran_ = true;
-            uint8_t byte = rom_.read_byte(uint32_t(at));
-            v = (v << 1) | ((byte >> (7 - bit_ % 8)) & 1u);
-        }
-        return v;
-    }
-    // A damaged stream has no end code; the ROM's end stops it, and an entry
-    // cut off by the end is not applied.
-    bool overran() const { return overran_; }
-    uint32_t file_position() const { return uint32_t(start_ + bit_ / 8 + 1); }
-
-private:
-    Rom& rom_;
-    uint64_t start_;
-    uint64_t bit_ = 0;
-    bool overran_ = false;
-};
-
-class BitWriter {
-public:
-    void put(uint32_t value, uint8_t n) {
-        for (int i = n - 1; i >= 0; --i) {
-            if (bits_ % 8 == 0) bytes_.push_back(0);
-            if ((value >> i) & 1u) bytes_.back() = uint8_t(bytes_.back() | (0x80u >> (bits_ % 8)));
-            ++bits_;
-        }
-    }
-    // Trailing bits of the last byte are already 0.
-    std::vector<uint8_t> take() { return std::move(bytes_); }
-
-private:
-    std::vector<uint8_t> bytes_;
-    uint64_t bits_ = 0;
-};
-
 }  // namespace
 
 uint8_t block_x_width(uint32_t columns) {
@@ -101,33 +57,40 @@ uint8_t block_y_width(uint32_t rows) {
     return rows >= 256 ? 9 : rows >= 128 ? 8 : rows >= 64 ? 7 : rows >= 32 ? 6 : rows >= 16 ? 5 : 4;
 }
 
-std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, uint8_t width, uint8_t height,
-                                       uint8_t block_filter) {
+DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width, uint8_t height,
+                                uint8_t block_filter) {
+    DecodedBlocks d;
     const uint64_t columns = uint64_t(width) * squares_per_screen_row;
     const uint64_t squares = columns * height * rows_per_screen;
-    std::vector<uint8_t> grid(squares * block_entry_size, 0);
+    d.grid.assign(squares * block_entry_size, 0);
 
-    uint8_t widths = rom.read_byte(offset + 1);
-    uint8_t xw = uint8_t(widths >> 4), yw = uint8_t(widths & 0x0F);
-    uint32_t list_end = (1u << xw) - 1;
-    BitReader in(rom, offset + 2);
+    const uint8_t widths = get_u8(rom, uint64_t(offset) + 1);
+    if (uint64_t(offset) + 1 >= rom.size()) d.past_end = offset + 1;
+    const uint8_t xw = uint8_t(widths >> 4), yw = uint8_t(widths & 0x0F);
+    const uint32_t list_end = (1u << xw) - 1;
+    BitReader in(rom, uint64_t(offset) + 2);
+    // The file position the game's reader has: it fetches the next byte as
+    // soon as a byte is used up.
+    auto file_position = [&] { return uint32_t(in.byte_offset() + 1); };
 
     for (;;) {
-        uint8_t code = uint8_t(in.read(6));
+        const uint8_t code = uint8_t(in.read(6));
         if (code == block_list_end_code || in.overran()) break;
         const uint8_t type = code & block_type_mask;
         const uint8_t type_byte = uint8_t(block_type_flag | code);
         const TypeRule rule = rule_of(type);
         const bool keep = block_filter == all_block_types || block_filter == type;
         for (;;) {
-            uint32_t x = in.read(xw);
+            const uint32_t x = in.read(xw);
             if (x == list_end || in.overran()) break;
-            uint32_t y = in.read(yw);
+            const uint32_t y = in.read(yw);
             const uint64_t at = uint64_t(y) * columns + x;
             if (rule.fields == Fields::unknown) {
                 if (in.overran()) break;
-                con.print("\nFound block-type 0x%02X at 0x%06X\n", code, in.file_position());
-                con.pause();
+                if (d.unknown.size() < shown_unknown_blocks)
+                    d.unknown.push_back({code, file_position()});
+                else
+                    ++d.more_unknown;
                 continue;
             }
 
@@ -135,7 +98,7 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
             uint32_t len = 0;
             uint64_t step = 1;
             uint8_t values[16] = {};
-            uint8_t d[5] = {};
+            uint8_t e[5] = {};
             switch (rule.fields) {
             case Fields::run:
             case Fields::run_values:
@@ -147,16 +110,16 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
             case Fields::ghost:
                 len = in.read(3);
                 step = in.read(1) ? columns : 1;
-                d[1] = uint8_t(in.read(8));
-                d[3] = uint8_t(in.read(3));
-                d[2] = uint8_t(in.read(8));
-                d[4] = uint8_t(in.read(8));
+                e[1] = uint8_t(in.read(8));
+                e[3] = uint8_t(in.read(3));
+                e[2] = uint8_t(in.read(8));
+                e[4] = uint8_t(in.read(8));
                 break;
             case Fields::telepad:
-                d[1] = uint8_t(in.read(8));
-                d[2] = uint8_t(in.read(8));
-                d[4] = uint8_t(in.read(1));
-                d[3] = uint8_t(in.read(8));
+                e[1] = uint8_t(in.read(8));
+                e[2] = uint8_t(in.read(8));
+                e[4] = uint8_t(in.read(1));
+                e[3] = uint8_t(in.read(8));
                 break;
             case Fields::position:
             case Fields::unknown: break;
@@ -167,24 +130,28 @@ std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, 
             for (uint32_t k = 0; k <= len; ++k) {
                 const uint64_t index = at + k * step;
                 if (index >= squares) continue;  // a run reaching out of the grid
-                uint8_t* sq = &grid[index * block_entry_size];
+                uint8_t* sq = &d.grid[index * block_entry_size];
                 sq[0] = type_byte;
                 if (rule.fields == Fields::run_values) sq[1] = values[k];
                 if (rule.fields == Fields::ghost || rule.fields == Fields::telepad)
-                    for (int i = 1; i < 5; ++i) sq[i] = d[i];
+                    for (int i = 1; i < 5; ++i) sq[i] = e[i];
             }
         }
         if (in.overran()) break;
     }
-    return grid;
+    d.consumed = uint32_t(2 + (in.bits_read() + 7) / 8);
+    if (in.overran() && !d.past_end) d.past_end = uint32_t(in.first_missing());
+    return d;
 }
 
-void append_block_section(ByteBuffer& out, const std::vector<uint8_t>& grid) {
-    for (uint8_t b : compress_block_layout(grid)) out.put(b);
-}
-
-void decode_block_layout(Run& run, uint32_t offset, uint8_t width, uint8_t height, uint8_t block_filter) {
-    append_block_section(run.buf, decode_block_grid(run.rom, run.con, offset, width, height, block_filter));
+void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
+    for (const UnknownBlock& u : blocks.unknown) {
+        con.print("\nFound block-type 0x%02X at 0x%06X\n", u.code, u.position);
+        con.pause();
+    }
+    if (blocks.more_unknown)
+        con.print("\n%llu more entries of unknown block types are not shown\n",
+                  static_cast<unsigned long long>(blocks.more_unknown));
 }
 
 std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns) {

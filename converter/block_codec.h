@@ -4,10 +4,12 @@
 // blocks into one entry. The map file keeps one 5-byte entry per square
 // instead (type byte 0x80 | code, then d1 to d4; an empty square is all 0).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "converter/encoded_layout.h"
-#include "converter/run.h"
+#include "converter/console.h"
+#include "formats/endian.h"
 #include "formats/map_file.h"
 
 // block_entry_size, block_type_flag, block_hidden and block_type_mask come
@@ -26,19 +28,34 @@ constexpr uint8_t telepad_partner = 0x15;
 uint8_t block_x_width(uint32_t columns);
 uint8_t block_y_width(uint32_t rows);
 
+// An entry of a block type the game's stream has no fields for (8, 13 to
+// 15 and codes above 16): its code and the file position the game's reader
+// has when it meets it.
+struct UnknownBlock {
+    uint8_t code;
+    uint32_t position;
+};
+// Unknown entries kept with their positions; the rest are only counted.
+constexpr size_t shown_unknown_blocks = 32;
+
+struct DecodedBlocks {
+    Bytes grid;                         // width x height x 280 squares of 5 bytes
+    uint32_t consumed = 0;              // bytes of the layout read, its two header bytes included
+    std::vector<UnknownBlock> unknown;  // the first shown_unknown_blocks unknown entries
+    uint64_t more_unknown = 0;          // unknown entries after those
+    std::optional<uint32_t> past_end;   // the first offset past the ROM's end that was needed
+};
+
 // Reads the ROM block stream at offset into a grid of width x height x 280
 // squares of 5 bytes. Only blocks of the filtered type are set (0xFF keeps
-// all). Unknown block types are reported through con, with a pause. Reading
-// stops at the end code or at the end of the ROM.
-std::vector<uint8_t> decode_block_grid(Rom& rom, Console& con, uint32_t offset, uint8_t width, uint8_t height,
-                                       uint8_t block_filter);
+// all). Reading stops at the end code or at the end of the ROM; an entry
+// cut off by the end is not applied. Prints nothing.
+DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width, uint8_t height,
+                                uint8_t block_filter);
 
-// Appends a grid of 5-byte squares as the map file's block section: each
-// block as its 5 bytes, each run of empty squares as run bytes.
-void append_block_section(ByteBuffer& out, const std::vector<uint8_t>& grid);
-
-// decode_block_grid + append_block_section into run.buf.
-void decode_block_layout(Run& run, uint32_t offset, uint8_t width, uint8_t height, uint8_t block_filter);
+// Prints the line and pause of each unknown entry kept, as the game's tools
+// always have, then one line for the entries left unshown (without pausing).
+void report_unknown_blocks(Console& con, const DecodedBlocks& blocks);
 
 // Turns map-file squares (type byte 0x80 | code) into the encoder's grid:
 // byte 0 becomes (code + 1) or 0 for empty, the square right of every telepad

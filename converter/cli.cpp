@@ -1,7 +1,9 @@
 #include "converter/cli.h"
 
-#include "converter/actions.h"
 #include "converter/compression.h"
+#include "converter/extract_graphics.h"
+#include "converter/extract_map.h"
+#include "converter/import.h"
 #include "converter/level_tables.h"
 
 namespace {
@@ -123,14 +125,6 @@ void print_usage(Console& con) {
     con.pause();
 }
 
-// Reads past the end of the ROM yield 0 and are recorded; the run reports
-// the first one of each step here, once.
-static void report_read_past_end(Run& run, const char* during) {
-    if (!run.rom.read_past_end) return;
-    run.con.error("the ROM ends before offset 0x%X, read %s", run.rom.first_bad_offset, during);
-    run.rom.read_past_end = false;
-}
-
 int run_romsmith(const std::vector<std::string>& args, Run& run) {
     CommandLine cl = parse_command_line(args);
     if (cl.status == CommandLine::usage) {
@@ -149,36 +143,27 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
         run.con.pause();
         return 1;
     }
-    run.buf.reset();
     run.level_name.clear();
 
     build_map_present_table(run);
-    report_read_past_end(run, "while looking for the maps");
     if (s.map != 0xFF) {
         extract_map(run, s.map, s.block_filter);
-        report_read_past_end(run, "by the map extraction");
     }
     if (s.theme != 0xFF) {
         extract_theme(run, s.theme);
-        report_read_past_end(run, "by the theme extraction");
     }
     if (s.level != 0xFF) {
         report_level(run, s.level);
-        report_read_past_end(run, "by the level report");
     }
     if (s.decompress_address != -1) {
         decompress_dump(run, uint32_t(s.decompress_address));
-        report_read_past_end(run, "by the decompression");
     }
     if (s.resource) {
         extract_resource(run);
-        report_read_past_end(run, "by the resource extraction");
     }
     if (s.import) {
         import_maps(run);
-        report_read_past_end(run, "by the import");
     }
-    run.buf = ByteBuffer();
     run.level_name.clear();
     return run.con.errors == 0 ? 0 : 1;
 }

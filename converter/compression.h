@@ -4,16 +4,37 @@
 // this way; the decoder reads streams out of the ROM, the compressor writes
 // the tile layouts of an import.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "converter/console.h"
 #include "converter/run.h"
+#include "formats/endian.h"
 
 // The longest distance a copy can reach (three high bits + one low byte).
 constexpr uint32_t compression_window = 2047;
 
-// Decodes the stream at ROM offset into run.buf at its position, prints the size report,
-// returns the decompressed size (target when target != 0, else the output count).
-uint32_t decompress(Run& run, uint32_t offset, uint32_t target);
+// The longest output stream: the converter's files hold at most 65535 bytes.
+constexpr uint32_t max_stream_size = 0xFFFF;
+
+// What the decoder hands back; it prints nothing.
+struct Decompressed {
+    Bytes bytes;            // this stream's output; a final copy may carry it past the target
+    uint32_t size = 0;      // the decompressed size: the target when not 0, else the output count
+    uint32_t consumed = 0;  // bytes of the stream read: the size word, the flag area and the data used
+    bool cut_short = false; // the output did not fit in the stream and was cut off there
+    std::optional<uint32_t> past_end;  // the first offset past the ROM's end that was needed
+};
+
+// Decodes the stream at rom[offset]. target 0 means the size is not known;
+// otherwise the output is completed with zero bytes up to it. `before` is
+// what the output stream already holds (a file header, earlier blocks):
+// copies that reach back past this stream's start read it, and before plus
+// the output stay within max_stream_size bytes.
+Decompressed decompress(const Bytes& rom, uint32_t offset, uint32_t target, const Bytes& before = {});
+
+// The size report printed after every decode.
+void print_size_report(Console& con, const Decompressed& d);
 
 // The -decompress action: decodes the stream at the address into "0x<ADDRESS>.dat".
 void decompress_dump(Run& run, uint32_t address);

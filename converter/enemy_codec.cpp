@@ -1,36 +1,45 @@
 #include "converter/enemy_codec.h"
 
-bool decode_enemy_layout(Run& run, uint32_t offset) {
-    Rom& rom = run.rom;
-    uint32_t data = rom.read_pointer(offset);
-    uint8_t art_load[8];
-    for (uint32_t i = 0; i < 8; ++i) art_load[i] = rom.read_byte(offset + 8 + i);
-    uint16_t end_mark = uint16_t(art_load[6] << 8 | art_load[7]);
+#include <cstdio>
+
+#include "converter/rom.h"
+
+DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
+    DecodedEnemies d;
+    RomReader in(rom);
+    const uint32_t data = in.pointer(offset);
+    const Bytes art_load = in.copy(offset + 8, 8);
+    const uint16_t end_mark = load_be16(&art_load[6]);
+    char message[96];
     if (end_mark != enemy_header_end) {
-        run.con.error("End of enemy header not found. (art_load[3] = 0x%04X)", end_mark);
-        return false;
+        std::snprintf(message, sizeof message, "End of enemy header not found. (art_load[3] = 0x%04X)", end_mark);
+        d.error = message;
+    } else {
+        const uint8_t marker = in.byte(data);
+        const uint8_t count = in.byte(data + 1);
+        if (marker & 0x7F) {
+            std::snprintf(message, sizeof message, "Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)",
+                          marker);
+            d.error = message;
+        } else {
+            d.section.assign(art_load.begin(), art_load.begin() + 6);
+            d.section.push_back(count);
+            uint32_t at = data + 2;
+            for (uint32_t k = 0; k < count; ++k, at += enemy_record_size) {
+                d.section.push_back(in.byte(at));
+                d.section.push_back(in.byte(at + 1));
+                // The game's two long parameter forms become their short ones.
+                uint16_t param = in.word(at + 2);
+                if (param == 0x0014) param = 0x0002;
+                else if (param == 0x0015) param = 0x0001;
+                append_be16(d.section, param);
+                for (uint32_t i = 4; i < enemy_record_size; ++i) d.section.push_back(in.byte(at + i));
+            }
+            d.consumed = at - data;
+        }
     }
-    uint8_t marker = rom.read_byte(data);
-    uint8_t count = rom.read_byte(data + 1);
-    if (marker & 0x7F) {
-        run.con.error("Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)", marker);
-        return false;
-    }
-    for (int i = 0; i < 6; ++i) run.buf.put(art_load[i]);
-    run.buf.put(count);
-    uint32_t at = data + 2;
-    for (uint32_t k = 0; k < count; ++k, at += enemy_record_size) {
-        run.buf.put(rom.read_byte(at));
-        run.buf.put(rom.read_byte(at + 1));
-        // The game's two long parameter forms become their short ones.
-        uint16_t param = rom.read_word(at + 2);
-        if (param == 0x0014) param = 0x0002;
-        else if (param == 0x0015) param = 0x0001;
-        run.buf.put(uint8_t(param >> 8));
-        run.buf.put(uint8_t(param));
-        for (uint32_t i = 4; i < enemy_record_size; ++i) run.buf.put(rom.read_byte(at + i));
-    }
-    return true;
+    d.past_end = in.past_end;
+    return d;
 }
 
 EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section) {

@@ -4,10 +4,12 @@
 // (start marker, count, 8-byte records); in the map file the art_load words,
 // the count and the records.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "converter/encoded_layout.h"
-#include "converter/run.h"
+#include "formats/endian.h"
 #include "formats/map_file.h"
 
 // The map file's enemy section (enemy_header_size = 7 bytes before the
@@ -16,10 +18,15 @@ constexpr uint32_t enemy_rom_header_size = 16;
 constexpr uint16_t enemy_header_end = 0x7D00;
 constexpr uint8_t enemy_start_marker = 0x80;
 
-// Appends the map file's enemy section for the enemy header at offset.
-// Returns false (after printing the error, appending nothing) for a header
-// without its end mark or data with a bad start marker.
-bool decode_enemy_layout(Run& run, uint32_t offset);
+struct DecodedEnemies {
+    Bytes section;         // the map file's enemy section; empty after an error
+    uint32_t consumed = 0; // bytes of the enemy data read (start marker, count, records)
+    std::string error;     // the message for a header without its end mark or a bad start marker
+    std::optional<uint32_t> past_end;  // the first offset past the ROM's end that was needed
+};
+
+// The map file's enemy section for the enemy header at offset. Prints nothing.
+DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset);
 
 // The ROM block for a map file's enemy section: the 16-byte header with its
 // first four bytes (the data pointer) left 0, then marker 0x80, the count and

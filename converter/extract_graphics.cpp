@@ -1,103 +1,93 @@
-// -theme X and -resource: gather graphics from their fixed places in the ROM
-// into the files the editor loads. Both build the whole file in run.buf and
-// write it out in one go.
-#include <cstdio>
+// -theme X and -resource: the graphics are decoded into a ThemeFile or a
+// ResourceFile and written with the formats' writers in one go.
+#include "converter/extract_graphics.h"
 
-#include "converter/actions.h"
+#include <algorithm>
+
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
-#include "formats/bytes.h"
+#include "converter/output.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
 
 namespace {
 
-struct Output {
-    std::string name;
-    bool existed = false;
-};
-
-// Checks the output before any work, so a file that cannot be created is
-// reported by name instead of being silently lost after all the decoding.
-// Opening for append creates a missing file but leaves an existing one as it
-// is: the old file stays until the new one is complete.
-bool create_output(Run& run, Output& out) {
-    if (std::FILE* f = std::fopen(out.name.c_str(), "rb")) {
-        out.existed = true;
-        std::fclose(f);
-    }
-    std::FILE* f = std::fopen(out.name.c_str(), "ab");
-    if (!f) {
-        run.con.error("cannot create file \"%s\"", out.name.c_str());
-        return false;
-    }
-    std::fclose(f);
-    return true;
+// Decodes one block of a fixed-layout file; `before` is the file up to the
+// block. A stream whose last copy runs past its size would push every later
+// block off the offset where the editor reads it, so the excess is dropped
+// and the file keeps its layout.
+Bytes decompress_block(Run& run, RomReader& reads, uint32_t offset, uint32_t size, const Bytes& before) {
+    Decompressed d = decompress(run.rom.bytes, offset, size, before);
+    if (d.cut_short) report_cut_short(run.con, offset);
+    print_size_report(run.con, d);
+    reads.note(d.past_end);
+    d.bytes.resize(size, 0);
+    return std::move(d.bytes);
 }
 
-void finish_output(Run& run, const Output& out, const char* during) {
-    bool written = !refuse_output_past_rom_end(run, during, out.name);
-    if (written && !write_file_atomic(out.name.c_str(), run.buf.bytes())) {
-        run.con.error("could not write all of \"%s\"", out.name.c_str());
-        written = false;
-    }
-    if (!written && !out.existed) std::remove(out.name.c_str());
+// The first n bytes of a file image.
+Bytes prefix(Bytes image, size_t n) {
+    image.resize(n);
+    return image;
 }
 
-// Decodes one block of a fixed-layout file. A stream whose last copy runs
-// past its target would push every later block off the offset where the
-// editor reads it, so the excess is dropped and the file keeps its layout.
-void decompress_block(Run& run, uint32_t offset, uint32_t size) {
-    uint32_t end = uint32_t(run.buf.size) + size;
-    decompress(run, offset, size);
-    if (run.buf.size > end) run.buf.size = run.buf.position = uint16_t(end);
-}
-
-uint32_t colour_block_pointer(Rom& rom, uint32_t table, uint8_t theme) {
-    uint16_t v = uint16_t(rom.indexed_pointer(table, theme, 2));
-    return rom.read_pointer(theme_colour_pointer_base + v);
+uint32_t colour_block_pointer(RomReader& reads, uint32_t table, uint8_t theme) {
+    const uint16_t v = uint16_t(reads.indexed_pointer(table, theme, 2));
+    return reads.pointer(theme_colour_pointer_base + v);
 }
 
 }  // namespace
 
 void extract_theme(Run& run, uint8_t theme) {
-    run.buf.reset(reinterpret_cast<const uint8_t*>(theme_magic), sizeof theme_magic);
-    Output out{theme_file_name(theme)};
-    if (!create_output(run, out)) return;
+    OutputFile out{theme_file_name(theme)};
+    if (!create_output(run.con, out)) return;
     run.con.print("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
 
-    Rom& rom = run.rom;
-    rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours1_table, theme), theme_colours1_bytes);
-    rom.copy_into(run.buf, colour_block_pointer(rom, theme_colours2_table, theme), theme_colours2_bytes);
-    decompress_block(run, rom.indexed_pointer(theme_patterns_table, theme, 4), theme_patterns_bytes);
-    decompress_block(run, rom.indexed_pointer(theme_second_block_table, theme, 4), theme_second_block_bytes);
-    // The editor reads the metatile words little-endian.
-    rom.copy_words_swapped(run.buf, rom.indexed_pointer(theme_metatiles_table, theme, 4), theme_metatile_words);
-    rom.copy_into(run.buf, rom.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
+    RomReader reads(run.rom.bytes);
+    ThemeFile t;
+    const Bytes colours1 = reads.copy(colour_block_pointer(reads, theme_colours1_table, theme), theme_colours1_bytes);
+    const Bytes colours2 = reads.copy(colour_block_pointer(reads, theme_colours2_table, theme), theme_colours2_bytes);
+    for (size_t i = 0; i < theme_colours1_count; ++i) t.colours[i] = load_be16(&colours1[2 * i]);
+    for (size_t i = 0; i < theme_colours2_count; ++i) t.colours[theme_colours1_count + i] = load_be16(&colours2[2 * i]);
 
-    finish_output(run, out, "theme extraction");
+    const uint32_t patterns_at = reads.indexed_pointer(theme_patterns_table, theme, 4);
+    const Bytes patterns =
+        decompress_block(run, reads, patterns_at, theme_patterns_bytes, prefix(write_theme_file(t), theme_patterns_at));
+    std::copy(patterns.begin(), patterns.end(), t.patterns.begin());
+    const uint32_t second_at = reads.indexed_pointer(theme_second_block_table, theme, 4);
+    const Bytes second = decompress_block(run, reads, second_at, theme_second_block_bytes,
+                                          prefix(write_theme_file(t), theme_second_block_at));
+    std::copy(second.begin(), second.end(), t.second_block.begin());
+    const uint32_t metatiles_at = reads.indexed_pointer(theme_metatiles_table, theme, 4);
+    for (uint32_t i = 0; i < theme_metatile_words; ++i) t.metatiles[i] = reads.word(metatiles_at + 2 * i);
+    const Bytes attributes = reads.copy(reads.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
+    std::copy(attributes.begin(), attributes.end(), t.attributes.begin());
+
+    const bool refused = refuse_output_past_rom_end(run, reads.past_end, "theme extraction", out.name);
+    finish_output(run.con, out, write_theme_file(t), !refused);
 }
 
 void extract_resource(Run& run) {
-    run.buf.reset();
-    Output out{resource_file_name};
-    if (!create_output(run, out)) return;
+    OutputFile out{resource_file_name};
+    if (!create_output(run.con, out)) return;
     run.con.print("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
 
-    Rom& rom = run.rom;
+    // The pieces in file order; a compressed one sees the file so far.
+    RomReader reads(run.rom.bytes);
+    Bytes image;
     for (const ResourcePiece& piece : resource_pieces) {
+        Bytes bytes;
         switch (piece.source) {
-        case ResourceSource::raw:
-            rom.copy_into(run.buf, piece.rom_offset, piece.size);
-            break;
+        case ResourceSource::raw: bytes = reads.copy(piece.rom_offset, piece.size); break;
         case ResourceSource::raw_via_pointer:
-            rom.copy_into(run.buf, rom.read_pointer(piece.rom_offset) + piece.skip, piece.size);
+            bytes = reads.copy(reads.pointer(piece.rom_offset) + piece.skip, piece.size);
             break;
-        case ResourceSource::compressed:
-            decompress_block(run, piece.rom_offset, piece.size);
-            break;
+        case ResourceSource::compressed: bytes = decompress_block(run, reads, piece.rom_offset, piece.size, image); break;
         }
+        image.insert(image.end(), bytes.begin(), bytes.end());
     }
-
-    finish_output(run, out, "resource extraction");
+    const Result<ResourceFile> res = parse_resource_file(image, out.name);
+    const bool refused = refuse_output_past_rom_end(run, reads.past_end, "resource extraction", out.name);
+    if (!refused && !res) run.con.error("%s", res.message().c_str());
+    finish_output(run.con, out, res ? write_resource_file(res.value()) : Bytes(), !refused && res.ok());
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "converter/actions.h"
 #include "converter/background_codec.h"
 #include "converter/block_codec.h"
 #include "converter/compression.h"

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/run.h"
+
 constexpr uint32_t import_base = 0x100000;                  // the rebuilt level data base
 constexpr uint32_t import_level_order_pointer = import_base + 4;
 constexpr uint32_t import_map_pointers = import_base + 8;
@@ -45,3 +47,6 @@ constexpr PointerPatch import_pointer_patches[] = {
 // The Mega Drive cartridge checksum: the sum modulo 65536 of the big-endian
 // words from 0x200 to the end.
 uint16_t cartridge_checksum(const uint8_t* rom, size_t size);
+
+// -import: reads every "mapXX.zvm" of the current directory back into the ROM.
+void import_maps(Run& run);

@@ -1,18 +1,9 @@
 #include "converter/level_tables.h"
 
+#include "converter/output.h"
 
 const char* theme_name(uint8_t theme) { return theme < 11 ? theme_names[theme] : ""; }
 
-static uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-static uint32_t be32(const uint8_t* p) { return (uint32_t(be16(p)) << 16) | be16(p + 2); }
-static void put_be16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
-static void put_be32(uint8_t* p, uint32_t v) {
-    put_be16(p, uint16_t(v >> 16));
-    put_be16(p + 2, uint16_t(v));
-}
 
 LevelHeader parse_level_header(const uint8_t* b) {
     LevelHeader h;
@@ -21,14 +12,14 @@ LevelHeader parse_level_header(const uint8_t* b) {
     h.extra_rows = uint8_t(b[1] >> 6);
     h.attributes[0] = b[2];
     h.attributes[1] = b[3];
-    h.start_x = be16(b + 4);
-    h.start_y = be16(b + 6);
-    h.end_x = be16(b + 8);
-    h.end_y = be16(b + 10);
-    h.tile_layout = be32(b + 12);
-    h.block_layout = be32(b + 16);
-    h.background_layout = be32(b + 20);
-    h.enemy_layout = be32(b + 24);
+    h.start_x = load_be16(b + 4);
+    h.start_y = load_be16(b + 6);
+    h.end_x = load_be16(b + 8);
+    h.end_y = load_be16(b + 10);
+    h.tile_layout = load_be32(b + 12);
+    h.block_layout = load_be32(b + 16);
+    h.background_layout = load_be32(b + 20);
+    h.enemy_layout = load_be32(b + 24);
     h.grid_size = uint16_t(h.grid_squares());
     return h;
 }
@@ -39,25 +30,25 @@ std::array<uint8_t, level_header_size> level_header_bytes(const LevelHeader& h) 
     b[1] = h.height_byte();
     b[2] = h.attributes[0];
     b[3] = h.attributes[1];
-    put_be16(&b[4], h.start_x);
-    put_be16(&b[6], h.start_y);
-    put_be16(&b[8], h.end_x);
-    put_be16(&b[10], h.end_y);
-    put_be32(&b[12], h.tile_layout);
-    put_be32(&b[16], h.block_layout);
-    put_be32(&b[20], h.background_layout);
-    put_be32(&b[24], h.enemy_layout);
+    store_be16(&b[4], h.start_x);
+    store_be16(&b[6], h.start_y);
+    store_be16(&b[8], h.end_x);
+    store_be16(&b[10], h.end_y);
+    store_be32(&b[12], h.tile_layout);
+    store_be32(&b[16], h.block_layout);
+    store_be32(&b[20], h.background_layout);
+    store_be32(&b[24], h.enemy_layout);
     return b;
 }
 
-uint32_t level_header_offset(Rom& rom, uint8_t map) {
-    return level_data_base + rom.read_word(map_pointers_offset + 2u * map);
+uint32_t level_header_offset(RomReader& rom, uint8_t map) {
+    return level_data_base + rom.word(map_pointers_offset + 2u * map);
 }
 
-LevelHeader load_level_header(Rom& rom, uint8_t map) {
+LevelHeader load_level_header(RomReader& rom, uint8_t map) {
     uint32_t at = level_header_offset(rom, map);
     uint8_t raw[level_header_size];
-    for (uint32_t i = 0; i < level_header_size; ++i) raw[i] = rom.read_byte(at + i);
+    for (uint32_t i = 0; i < level_header_size; ++i) raw[i] = rom.byte(at + i);
     LevelHeader h = parse_level_header(raw);
     h.map = map;
     return h;
@@ -66,17 +57,19 @@ LevelHeader load_level_header(Rom& rom, uint8_t map) {
 void build_map_present_table(Run& run) {
     // Only present/absent matters to the actions; the per-theme index the
     // game's table holds is not kept.
+    RomReader rom(run.rom.bytes);
     for (int m = 0; m < map_count; ++m) {
-        uint32_t at = level_header_offset(run.rom, uint8_t(m));
-        uint8_t theme_copy = run.rom.read_byte(at + 2) & 0x0F;
-        uint8_t theme = run.rom.read_byte(at + 3) & 0x0F;
+        uint32_t at = level_header_offset(rom, uint8_t(m));
+        uint8_t theme_copy = rom.byte(at + 2) & 0x0F;
+        uint8_t theme = rom.byte(at + 3) & 0x0F;
         run.map_present[m] = theme_copy == theme;
     }
+    report_read_past_end(run.con, rom.past_end, "while looking for the maps");
 }
 
 bool map_exists(const Run& run, uint8_t map) { return map < map_count && run.map_present[map]; }
 
-std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* ended) {
+std::string decode_level_name(RomReader& rom, uint32_t offset, int8_t numerals, bool* ended) {
     std::string name;
     auto word = [&name](const char* lower, char capital) {
         name += name.empty() ? capital : lower[0];
@@ -86,7 +79,7 @@ std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* 
     // Only 0xFF ends a name; a name without one stops after a bounded number
     // of bytes rather than reading on through the whole ROM.
     for (uint32_t i = 0; i < max_level_name_bytes; ++i) {
-        uint8_t c = rom.read_byte(offset + i);
+        uint8_t c = rom.byte(offset + i);
         bool at_start = name.empty();
         bool after_space = !name.empty() && name.back() == ' ';
         if (c == 0xFF) {
@@ -94,7 +87,7 @@ std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* 
             if (ended) *ended = true;
             return name;
         }
-        if (offset + i >= rom.bytes.size()) break;
+        if (offset + i >= rom.rom.size()) break;
         if (c <= 0x5F || c == 0x84) {
             name += ' ';
         } else if (c <= 0x7B) {
@@ -117,19 +110,19 @@ std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* 
 }
 
 void report_level(Run& run, uint8_t level) {
-    Rom& rom = run.rom;
+    RomReader rom(run.rom.bytes);
     Console& con = run.con;
-    int16_t named = int16_t(rom.read_word(named_level_count_offset));
+    int16_t named = int16_t(rom.word(named_level_count_offset));
     bool has_name = level < named;
     uint32_t entry = has_name ? level_name_entries_offset + level_name_entry_size * level : shared_level_name_entry_offset;
-    uint32_t name_at = rom.read_pointer(entry);
-    int8_t numerals = int8_t(rom.read_byte(entry + 9));
+    uint32_t name_at = rom.pointer(entry);
+    int8_t numerals = int8_t(rom.byte(entry + 9));
     bool name_ended = false;
     run.level_name = decode_level_name(rom, name_at, numerals, &name_ended);
-    int path_bonus = rom.read_byte(path_bonus_offset + level);
-    int speed_bonus = rom.read_byte(speed_bonus_offset + level);
-    uint32_t order = rom.read_pointer(level_order_pointer_offset);
-    uint8_t map = rom.read_byte(order + level);
+    int path_bonus = rom.byte(path_bonus_offset + level);
+    int speed_bonus = rom.byte(speed_bonus_offset + level);
+    uint32_t order = rom.pointer(level_order_pointer_offset);
+    uint8_t map = rom.byte(order + level);
     LevelHeader h = load_level_header(rom, map);
 
     con.print("\n");
@@ -171,4 +164,5 @@ void report_level(Run& run, uint8_t level) {
     if (map >= map_count || (h.attributes[0] & 0x0F) != (h.attributes[1] & 0x0F))
         con.print("WARNING: map 0x%02X does not exist in this ROM; the values above are not a level header\n", map);
     if (!name_ended) con.error("the name of level %02X at 0x%X has no end mark", level, name_at);
+    report_read_past_end(con, rom.past_end, "by the level report");
 }

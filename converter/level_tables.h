@@ -62,12 +62,12 @@ LevelHeader parse_level_header(const uint8_t* bytes);
 std::array<uint8_t, level_header_size> level_header_bytes(const LevelHeader& h);
 
 // ROM offset of map m's level header: the level data base + map pointer word m.
-uint32_t level_header_offset(Rom& rom, uint8_t map);
+uint32_t level_header_offset(RomReader& rom, uint8_t map);
 // Reads map m's level header through the map pointers.
-LevelHeader load_level_header(Rom& rom, uint8_t map);
+LevelHeader load_level_header(RomReader& rom, uint8_t map);
 
 // Fills run.map_present: for each map, whether the theme copies in bytes 2 and
-// 3 of its header agree.
+// 3 of its header agree. A table that lies past the ROM's end is reported.
 void build_map_present_table(Run& run);
 bool map_exists(const Run& run, uint8_t map);
 
@@ -75,7 +75,7 @@ bool map_exists(const Run& run, uint8_t map);
 // count of capital I's appended (when positive). *ended (when given) tells
 // whether the 0xFF end mark was found within max_level_name_bytes.
 constexpr uint32_t max_level_name_bytes = 256;
-std::string decode_level_name(Rom& rom, uint32_t offset, int8_t numerals, bool* ended = nullptr);
+std::string decode_level_name(RomReader& rom, uint32_t offset, int8_t numerals, bool* ended = nullptr);
 
 // The -info action: prints level L's name, bonuses and header.
 void report_level(Run& run, uint8_t level);

@@ -1,37 +1,39 @@
 #pragma once
-// The ROM image, read whole into memory. All values in it are big-endian.
-// A read past the end never touches memory outside the image: it yields 0
-// bytes and records the first offset that was out of range, so the driver can
-// report it once as an error.
+// The ROM image, read whole into memory, and the reader every decoder and
+// report reads it through. All values in it are big-endian.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "converter/byte_buffer.h"
+#include "formats/endian.h"
 #include "formats/result.h"
 
 struct Rom {
     std::string path;
-    std::vector<uint8_t> bytes;
-    bool read_past_end = false;
-    uint32_t first_bad_offset = 0;
+    Bytes bytes;
+};
 
-    uint8_t read_byte(uint32_t offset);
-    uint16_t read_word(uint32_t offset);
-    uint32_t read_pointer(uint32_t offset);
+// Reads of the image for one action or one decoder. A read past the end
+// never touches memory outside the image: it yields 0 and past_end keeps the
+// first offset that was out of range, for the owner of the reader to report
+// (a file decoded from those zeros would pass them off as the ROM's).
+struct RomReader {
+    const Bytes& rom;
+    std::optional<uint32_t> past_end;
+
+    explicit RomReader(const Bytes& image) : rom(image) {}
+
+    uint8_t byte(uint32_t offset);
+    uint16_t word(uint32_t offset);
+    uint32_t pointer(uint32_t offset);
     // Reads the pointer P at table_pointer, then the width-byte (2 or 4)
     // big-endian entry at P + index * width.
     uint32_t indexed_pointer(uint32_t table_pointer, uint32_t index, int width);
-    // Appends count ROM bytes starting at offset to the stream.
-    void copy_into(ByteBuffer& out, uint32_t offset, uint32_t count);
-    // Appends count 16-bit words with each word's two bytes swapped.
-    void copy_words_swapped(ByteBuffer& out, uint32_t offset, uint32_t word_count);
-
-    // Writes: grow the image when needed (the import extends the ROM).
-    void write_byte(uint32_t offset, uint8_t value);
-    void write_word(uint32_t offset, uint16_t value);
-    void write_pointer(uint32_t offset, uint32_t value);
+    // count bytes from offset on.
+    Bytes copy(uint32_t offset, uint32_t count);
+    // Takes over a decoder's finding when this reader has none yet.
+    void note(std::optional<uint32_t> decoder_past_end);
 };
 
 // The largest cartridge image the converter reads; a larger file is refused

@@ -1,11 +1,9 @@
 #pragma once
-// The state of one converter run: the console, the ROM image, the single
-// output stream that every action builds its file in, and what the run was
-// asked to do. Created in main and passed by reference to every action.
+// The state of one converter run: the console, the ROM image and what the
+// run was asked to do. Created in main and passed by reference to every action.
 #include <cstdint>
 #include <string>
 
-#include "converter/byte_buffer.h"
 #include "converter/console.h"
 #include "converter/rom.h"
 
@@ -22,7 +20,6 @@ struct Settings {
 struct Run {
     Console con;
     Rom rom;
-    ByteBuffer buf;
     Settings settings;
     std::string level_name;
     // Which of the 126 maps (0x00-0x7D) the ROM holds; built before any action.

@@ -166,6 +166,23 @@ size_t enemy_count(const Bytes& enemies) {
     return enemies.size() < enemy_header_size ? 0 : enemies[enemy_count_at];
 }
 
+Bytes map_header_bytes(const MapFile& m, int header_size) {
+    Bytes f(map_magic, map_magic + 4);
+    f.push_back(map_format_flag);
+    f.push_back(map_version);
+    f.push_back(m.width);
+    f.push_back(m.height_byte);
+    f.push_back(m.attr1);
+    f.push_back(m.attr2);
+    append_le16(f, m.start_x);
+    append_le16(f, m.start_y);
+    append_le16(f, m.end_x);
+    append_le16(f, m.end_y);
+    append_le16(f, uint16_t(header_size));
+    f.resize(size_t(header_size), 0);
+    return f;
+}
+
 Result<Bytes> write_map_file(const MapFile& m, int header_size) {
     auto refuse = [](std::string what) { return file_problem("", std::move(what)); };
     if (header_size != map_header_size_converter && header_size != map_header_size_editor)
@@ -189,18 +206,7 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
                           num(enemy_count(m.enemies)) + " enemies");
     }
 
-    Bytes f(map_magic, map_magic + 4);
-    f.push_back(map_format_flag);
-    f.push_back(map_version);
-    f.push_back(m.width);
-    f.push_back(m.height_byte);
-    f.push_back(m.attr1);
-    f.push_back(m.attr2);
-    append_le16(f, m.start_x);
-    append_le16(f, m.start_y);
-    append_le16(f, m.end_x);
-    append_le16(f, m.end_y);
-    f.resize(size_t(header_size), 0);
+    Bytes f = map_header_bytes(m, header_size);
 
     const size_t tile_at = f.size();
     f.insert(f.end(), m.tiles.begin(), m.tiles.end());

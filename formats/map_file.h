@@ -159,6 +159,10 @@ constexpr const char* enemy_section = "enemy layout";
 // the enemies, is accepted as no enemies). The problem carries `name` as
 // its file.
 Result<MapFile> parse_map_file(const Bytes& image, const std::string& name = "");
+// The header of the current form as the writer starts it: every field, the
+// tile layout offset (= header_size) and the later offsets still 0. A
+// decoder that reads back into the file being built sees these bytes.
+Bytes map_header_bytes(const MapFile& map, int header_size);
 // Builds the current form with a 28-byte (converter) or 30-byte (editor)
 // header. Refuses a grid above 65535 squares, arrays that do not match the
 // grid, a file above 65535 bytes, or any file that parse_map_file would

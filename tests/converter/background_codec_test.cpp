@@ -12,9 +12,9 @@ namespace {
 using Bytes8 = std::vector<uint8_t>;
 
 Bytes8 decode(CapturedRun& cr, uint32_t at, uint8_t theme) {
-    cr.run.buf.reset(nullptr, 0);
-    decode_background_layout(cr.run, at, theme);
-    return cr.run.buf.bytes();
+    const DecodedBackground d = decode_background_layout(cr.run.rom.bytes, at, theme, 0xFFFF);
+    EXPECT_FALSE(d.cut_short);
+    return d.section;
 }
 
 TEST(BackgroundCodec, FormOfEveryTheme) {

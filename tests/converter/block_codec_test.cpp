@@ -169,10 +169,18 @@ TEST(BlockEncoder, RefusesMapsBeyondTheCoordinates) {
     EXPECT_FALSE(encode_block_grid(Grid(10), 1, 1).ok());              // grid too small
 }
 
+DecodedBlocks decode_all(CapturedRun& cr, const Grid& stream, uint8_t width, uint8_t height, uint8_t filter = 0xFF,
+                         uint32_t at = 0x100) {
+    cr.put_rom(at, stream);
+    return decode_block_grid(cr.run.rom.bytes, at, width, height, filter);
+}
+
 Grid decode(CapturedRun& cr, const Grid& stream, uint8_t width, uint8_t height, uint8_t filter = 0xFF,
             uint32_t at = 0x100) {
-    cr.put_rom(at, stream);
-    return decode_block_grid(cr.run.rom, cr.run.con, at, width, height, filter);
+    const DecodedBlocks d = decode_all(cr, stream, width, height, filter, at);
+    EXPECT_TRUE(d.unknown.empty());
+    EXPECT_FALSE(d.past_end);
+    return d.grid;
 }
 
 TEST(BlockDecoder, KnownStreamsGiveTheirGrids) {
@@ -193,8 +201,11 @@ TEST(BlockDecoder, KnownStreamsGiveTheirGrids) {
             if (type != 1 && type != 10 && type != 16 && type != 3) sq[1] = 0;
             if (type != 3) sq[2] = sq[3] = sq[4] = 0;
         }
-        EXPECT_EQ(decode(cr, one_screen_stream(c.stream), 1, 1), expected) << c.name;
-        EXPECT_EQ(cr.output(), "") << c.name;
+        const Grid stream = one_screen_stream(c.stream);
+        const DecodedBlocks d = decode_all(cr, stream, 1, 1);
+        EXPECT_EQ(d.grid, expected) << c.name;
+        EXPECT_TRUE(d.unknown.empty()) << c.name;
+        EXPECT_EQ(d.consumed, stream.size()) << c.name;
     }
 }
 
@@ -239,10 +250,13 @@ TEST(BlockDecoder, UnknownTypesAreReportedWithAPauseAndSkipped) {
         "001000 00001 0000 11111"
         "110001 00010 0000 11111"
         "000000 00011 0000 0000 0 11111 111111";
-    Grid g = decode(cr, one_screen_stream(stream), 1, 1, 0xFF, 0x100);
+    const DecodedBlocks d = decode_all(cr, one_screen_stream(stream), 1, 1, 0xFF, 0x100);
     Grid expected = empty_grid(1, 1);
     place(expected, 1, 3, 0, 0);
-    EXPECT_EQ(g, expected);
+    EXPECT_EQ(d.grid, expected);
+    ASSERT_EQ(d.unknown.size(), 2u);
+    EXPECT_EQ(d.more_unknown, 0u);
+    report_unknown_blocks(cr.run.con, d);
     // After the first entry 15 bits of the stream at 0x102 are used: the
     // reader holds byte 0x103, so the file stands at 0x104. The second entry
     // ends after 35 bits: byte 0x106 held, file at 0x107.
@@ -265,44 +279,44 @@ TEST(BlockDecoder, RunsOutsideTheGridAreDropped) {
     place(expected, 1, 18, 13, 0);
     place(expected, 1, 0, 13, 3, 1, 2, 3, 4);
     EXPECT_EQ(g, expected);
-    EXPECT_FALSE(cr.run.rom.read_past_end);
 }
 
 TEST(BlockDecoder, DamagedStreamStopsAtTheRomEnd) {
     CapturedRun cr;
     // A rock list that never ends, right at the end of the ROM.
-    Grid g = decode(cr, one_screen_stream("000000 00001 0000 0000 0"), 1, 1);
+    const Grid stream = one_screen_stream("000000 00001 0000 0000 0");
+    const DecodedBlocks d = decode_all(cr, stream, 1, 1);
     Grid expected = empty_grid(1, 1);
     place(expected, 1, 1, 0, 0);
-    EXPECT_EQ(g, expected);
-    EXPECT_TRUE(cr.run.rom.read_past_end);
+    EXPECT_EQ(d.grid, expected);
+    ASSERT_TRUE(d.past_end);
+    EXPECT_EQ(*d.past_end, 0x100 + stream.size());
 }
 
-TEST(BlockDecoder, SectionInTheMapFileForm) {
-    struct Case {
-        const char* name;
-        std::string stream;
-        Grid section;
-    };
-    const Case cases[] = {
-        {"no blocks", "111111", {0x7F, 0x7F, 0x17}},
-        {"block in the last square ends the section",
-         "000010 10011 1101 0000 0 11111 111111",
-         {0x7F, 0x7F, 0x16, 0x82, 0, 0, 0, 0}},
-        {"empty squares after the last block end it",
-         "000001 00000 0000 0000 0 00011 11111 111111",
-         {0x81, 0x03, 0, 0, 0, 0x7F, 0x7F, 0x16}},
-    };
-    for (const auto& c : cases) {
-        CapturedRun cr;
-        cr.put_rom(0x40, one_screen_stream(c.stream));
-        cr.run.buf.reset(nullptr, 0);
-        cr.run.buf.put(0xAA);  // the section is appended at the position
-        decode_block_layout(cr.run, 0x40, 1, 1, 0xFF);
-        Grid expected = {0xAA};
-        expected.insert(expected.end(), c.section.begin(), c.section.end());
-        EXPECT_EQ(cr.run.buf.bytes(), expected) << c.name;
+TEST(BlockDecoder, UnknownEntriesBeyondTheFirst32AreOnlyCounted) {
+    // Type 8 at every (x, 0) for x = 0 to 29 in each of 3 lists: 90 entries.
+    std::string stream;
+    for (int list = 0; list < 3; ++list) {
+        stream += "001000";
+        for (int x = 0; x < 30; ++x) {
+            for (int b = 4; b >= 0; --b) stream += char('0' + ((x >> b) & 1));
+            stream += " 0000 ";
+        }
+        stream += "11111 ";
     }
+    stream += "111111";
+    CapturedRun cr;
+    const DecodedBlocks d = decode_all(cr, one_screen_stream(stream), 1, 1);
+    EXPECT_EQ(d.unknown.size(), 32u);
+    EXPECT_EQ(d.more_unknown, 58u);
+    EXPECT_EQ(d.grid, empty_grid(1, 1));
+    report_unknown_blocks(cr.run.con, d);
+    const std::string out = cr.output();
+    size_t pauses = 0;
+    for (size_t at = out.find("Press any key"); at != std::string::npos; at = out.find("Press any key", at + 1)) ++pauses;
+    EXPECT_EQ(pauses, 32u);
+    EXPECT_EQ(out.substr(out.rfind("\n\n")), "\n\n58 more entries of unknown block types are not shown\n");
+    EXPECT_EQ(out.find("\nFound block-type 0x08 at 0x"), 0u);
 }
 
 // Round trips map-file squares -> ROM stream -> squares. What does not come
@@ -341,7 +355,7 @@ TEST(BlockCodec, RoundTripsGeneratedGrids) {
         EncodedLayout r = encode_block_layout(g, width, height);
         ASSERT_TRUE(r.ok()) << r.problem;
         CapturedRun cr;
-        Grid back = decode(cr, r.bytes, width, height);
+        Grid back = decode_all(cr, r.bytes, width, height).grid;
         ASSERT_EQ(back.size(), g.size());
 
         std::vector<bool> partner(squares, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/compression.h"
+#include "converter/output.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tests/support/console_capture.h"
 
@@ -16,7 +17,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 struct Decoded {
-    Bytes stream;  // the whole ByteBuffer afterwards
+    Bytes stream;  // the prefix, then the output
     uint32_t size = 0;
     std::string report;
 };
@@ -30,10 +31,13 @@ Decoded decode(const Bytes& stream, uint32_t target, const Bytes& prefix = {}, c
     run.rom.bytes.insert(run.rom.bytes.end(), stream.begin(), stream.end());
     run.rom.bytes.insert(run.rom.bytes.end(), after.begin(), after.end());
     run.rom.bytes.resize(run.rom.bytes.size() + 16, 0);
-    run.buf.reset(prefix.data(), uint16_t(prefix.size()));
+    const Decompressed out = decompress(run.rom.bytes, 0x10, target, prefix);
+    if (out.cut_short) report_cut_short(run.con, 0x10);
+    print_size_report(run.con, out);
     Decoded d;
-    d.size = decompress(run, 0x10, target);
-    d.stream = run.buf.bytes();
+    d.size = out.size;
+    d.stream = prefix;
+    d.stream.insert(d.stream.end(), out.bytes.begin(), out.bytes.end());
     d.report = capture.str();
     return d;
 }

@@ -164,13 +164,15 @@ TEST(EndToEnd, EveryRebuiltMapMatchesItsMapFile) {
 
         CapturedRun cr;
         cr.run.rom.bytes = rom;
-        cr.run.buf.reset();
-        ASSERT_EQ(decompress(cr.run, tiles, uint32_t(map.grid_size())), map.grid_size());
-        Bytes decoded = cr.run.buf.bytes();
+        const Decompressed tile_stream = decompress(cr.run.rom.bytes, tiles, uint32_t(map.grid_size()));
+        ASSERT_EQ(tile_stream.size, map.grid_size());
+        Bytes decoded = tile_stream.bytes;
         decoded.resize(map.grid_size());
         EXPECT_EQ(decoded, map.tiles);
 
-        Bytes grid = decode_block_grid(cr.run.rom, cr.run.con, blocks, map.width, map.height(), 0xFF);
+        const DecodedBlocks decoded_blocks = decode_block_grid(cr.run.rom.bytes, blocks, map.width, map.height(), 0xFF);
+        EXPECT_TRUE(decoded_blocks.unknown.empty());
+        const Bytes& grid = decoded_blocks.grid;
         EXPECT_EQ(grid, map.blocks);
         EXPECT_EQ(cr.run.con.errors, 0) << cr.output();
 

@@ -19,9 +19,11 @@ Bytes8 enemy_header(uint16_t end_mark, uint32_t data = 0x180) {
 }
 
 Bytes8 decode(CapturedRun& cr) {
-    cr.run.buf.reset(nullptr, 0);
-    decode_enemy_layout(cr.run, 0x100);
-    return cr.run.buf.bytes();
+    const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
+    EXPECT_EQ(d.error, "");
+    EXPECT_FALSE(d.past_end);
+    EXPECT_EQ(d.consumed, d.section.empty() ? 0u : uint32_t(d.section.size() - 5));
+    return d.section;
 }
 
 TEST(EnemyDecoder, CopiesArtLoadCountAndRecords) {
@@ -52,8 +54,6 @@ TEST(EnemyDecoder, CopiesArtLoadCountAndRecords) {
         cr.put_rom(0x100, enemy_header(0x7D00));
         cr.put_rom(0x180, c.data);
         EXPECT_EQ(decode(cr), c.section) << c.name;
-        EXPECT_EQ(cr.output(), "") << c.name;
-        EXPECT_EQ(cr.run.con.errors, 0) << c.name;
     }
 }
 
@@ -74,11 +74,9 @@ TEST(EnemyDecoder, BadHeaderOrMarkerLeavesTheSectionEmpty) {
         CapturedRun cr;
         cr.put_rom(0x100, enemy_header(c.end_mark));
         cr.put_rom(0x180, {c.marker, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x20});
-        cr.run.buf.reset(nullptr, 0);
-        EXPECT_FALSE(decode_enemy_layout(cr.run, 0x100));
-        EXPECT_TRUE(cr.run.buf.bytes().empty());
-        EXPECT_EQ(cr.output(), c.message);
-        EXPECT_EQ(cr.run.con.errors, 1);
+        const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
+        EXPECT_TRUE(d.section.empty());
+        EXPECT_EQ("ERROR: " + d.error + "\n", c.message);
     }
 }
 

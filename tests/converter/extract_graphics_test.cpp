@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/actions.h"
+#include "converter/extract_graphics.h"
+#include "converter/extract_map.h"
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
 #include "tests/support/take_result.h"
@@ -171,7 +172,7 @@ TEST(ThemeExtractionFile, AnEmptyPatternStreamIsCompletedWithZerosAndMovesNothin
     ThemePieces p;
     build_theme_rom(cr, 2, p);
     // A stream with no flag bytes decodes to nothing: the target is made up with zeros.
-    uint32_t at = cr.run.rom.read_pointer(cr.run.rom.read_pointer(theme_patterns_table) + 8);
+    uint32_t at = get_be32(cr.run.rom.bytes, get_be32(cr.run.rom.bytes, theme_patterns_table) + 8);
     cr.put_rom(at, {0x00, 0x00});
 
     extract_theme(cr.run, 2);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/actions.h"
+#include "converter/extract_graphics.h"
+#include "converter/extract_map.h"
 #include "converter/block_codec.h"
 #include "converter/level_tables.h"
 #include "formats/bytes.h"

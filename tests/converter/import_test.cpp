@@ -114,10 +114,8 @@ void expect_map_imported(const Bytes& rom, uint8_t map, const MapFile& mf) {
     ::Run run;
     ConsoleCapture capture(run.con);
     run.rom.bytes = rom;
-    run.buf.reset();
-    decompress(run, tiles, uint32_t(mf.grid_size()));
-    EXPECT_EQ(run.buf.bytes(), mf.tiles);
-    EXPECT_EQ(decode_block_grid(run.rom, run.con, blocks, mf.width, mf.height(), 0xFF), mf.blocks);
+    EXPECT_EQ(decompress(run.rom.bytes, tiles, uint32_t(mf.grid_size())).bytes, mf.tiles);
+    EXPECT_EQ(decode_block_grid(run.rom.bytes, blocks, mf.width, mf.height(), 0xFF).grid, mf.blocks);
     EXPECT_EQ(run.con.errors, 0);
 
     if (mf.background.size() == background_block_form_size) {

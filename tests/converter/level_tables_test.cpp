@@ -54,14 +54,15 @@ TEST(LevelTables, LoadsHeadersThroughTheMapPointers) {
     uint32_t at = img.set_map(0x21, h);
     ::Run run;
     run.rom.bytes = img.bytes;
-    EXPECT_EQ(level_header_offset(run.rom, 0x21), at);
-    LevelHeader got = load_level_header(run.rom, 0x21);
+    RomReader reads(run.rom.bytes);
+    EXPECT_EQ(level_header_offset(reads, 0x21), at);
+    LevelHeader got = load_level_header(reads, 0x21);
     EXPECT_EQ(got.map, 0x21);
     EXPECT_EQ(got.width, 3);
     EXPECT_EQ(got.start_x, 0x40);
     EXPECT_EQ(got.tile_layout, 0x41234u);
     EXPECT_EQ(got.grid_size, 3 * 2 * 280);
-    EXPECT_FALSE(run.rom.read_past_end);
+    EXPECT_FALSE(reads.past_end);
 }
 
 TEST(LevelTables, MapPresentTableComparesTheThemeCopies) {
@@ -109,7 +110,8 @@ TEST(LevelNames, Decoding) {
         rom.bytes.assign(c.encoded.size() + 1, 0x11);
         std::copy(c.encoded.begin(), c.encoded.end(), rom.bytes.begin() + 1);
         bool ended = false;
-        EXPECT_EQ(decode_level_name(rom, 1, c.numerals, &ended), c.name);
+        RomReader reads(rom.bytes);
+        EXPECT_EQ(decode_level_name(reads, 1, c.numerals, &ended), c.name);
         EXPECT_TRUE(ended);
     }
 }
@@ -118,10 +120,12 @@ TEST(LevelNames, NameWithoutEndMarkStops) {
     Rom rom;
     rom.bytes.assign(1000, 0x61);
     bool ended = true;
-    EXPECT_EQ(decode_level_name(rom, 0, 0, &ended).size(), max_level_name_bytes);
+    RomReader long_name(rom.bytes);
+    EXPECT_EQ(decode_level_name(long_name, 0, 0, &ended).size(), max_level_name_bytes);
     EXPECT_FALSE(ended);
     rom.bytes.assign(10, 0x61);
-    EXPECT_EQ(decode_level_name(rom, 2, 0, &ended), "Aaaaaaaa");
+    RomReader cut_name(rom.bytes);
+    EXPECT_EQ(decode_level_name(cut_name, 2, 0, &ended), "Aaaaaaaa");
     EXPECT_FALSE(ended);
 }
 
@@ -238,7 +242,7 @@ TEST(LevelReport, MapThatDoesNotExistIsPointedOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.map) * 0x10000 + c.byte2 * 0x100 + c.byte3);
-        RomImage img;
+        RomImage img(0x50000);  // map 0x7E's "header" lies inside it
         img.set_named_level_count(1);
         img.set_level_name(0, {0x61, 0xFF}, 0);
         img.set_level_map(0, c.map);

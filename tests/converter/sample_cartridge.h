@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/actions.h"
+#include "converter/extract_graphics.h"
+#include "converter/extract_map.h"
 #include "converter/level_tables.h"
 #include "formats/bytes.h"
 #include "tests/converter/captured_console.h"

@@ -27,8 +27,7 @@ namespace rd = level_data_reader;
 
 // A present map's level header, read through the tables at 0x4033A.
 LevelHeader header_of(uint8_t m) {
-    Rom rom;
-    rom.bytes = sample().rom;
+    RomReader rom(sample().rom);
     return load_level_header(rom, m);
 }
 
@@ -112,8 +111,7 @@ TEST(SampleRom, ProgramPointersNameTheOriginalLevelData) {
 TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
     ASSERT_GE(sample().present.size(), 20u);
     EXPECT_LT(sample().present.size(), size_t(map_count));  // some maps are absent
-    Rom rom;
-    rom.bytes = sample().rom;
+    RomReader rom(sample().rom);
     std::set<int> themes, weathers, extra_rows;
     int min_squares = 1 << 30, max_width = 0, chase = 0, chase_and_weather = 0;
     for (uint8_t m : sample().present) {
@@ -495,8 +493,7 @@ std::vector<Span> theme_spans() {
 
 // The spans of one map's four layouts, rebuilt from its map file.
 std::vector<Span> map_spans(uint8_t m, const MapFile& map) {
-    Rom rom;
-    rom.bytes = sample().rom;
+    RomReader rom(sample().rom);
     LevelHeader h = load_level_header(rom, m);
     std::string name = "map " + SampleCartridge::hex2(m);
     std::vector<Span> s;
@@ -552,8 +549,7 @@ TEST(SampleRom, TheTwoSpareStreamsFitBetweenTheirNeighbours) {
 }
 
 TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
-    Rom rom;
-    rom.bytes = sample().rom;
+    RomReader rom(sample().rom);
     std::set<std::string> backgrounds;
     std::set<int> markers, parameters;
     bool data_apart = false, empty_list = false, no_enemies = false, left_of_origin = false;

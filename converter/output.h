@@ -1,0 +1,34 @@
+#pragma once
+// What the extracting actions share around the files they write: the checks
+// before any decoding and the reports that keep a file from being written.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "converter/run.h"
+
+// An output file named before any work, so a file that cannot be created is
+// reported by name instead of being silently lost after all the decoding.
+struct OutputFile {
+    std::string name;
+    bool existed = false;
+};
+// Creates a missing file (empty) but leaves an existing one as it is: the old
+// file stays until the new one is complete. Prints the error and returns
+// false when the file cannot be created.
+bool create_output(Console& con, OutputFile& out);
+// Writes the finished file in one atomic replace; on any failure (or when
+// written is false) removes the empty file create_output made.
+void finish_output(Console& con, const OutputFile& out, const Bytes& bytes, bool written = true);
+
+// When a decoder read past the end of the ROM, the file would carry zeros
+// that are not in the ROM: reports it with the action's name (during, e.g.
+// "theme extraction") and returns true; the file must not be written.
+bool refuse_output_past_rom_end(Run& run, std::optional<uint32_t> past_end, const char* during,
+                                const std::string& name);
+// A read past the end that produced no file: "the ROM ends before offset
+// 0x..., read <during>".
+void report_read_past_end(Console& con, std::optional<uint32_t> past_end, const char* during);
+
+// A decoded stream cut off at 65535 bytes.
+void report_cut_short(Console& con, uint32_t offset);
