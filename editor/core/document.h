@@ -12,6 +12,7 @@
 
 #include "editor/core/keys.h"
 #include "formats/map_file.h"
+#include "formats/theme_file.h"
 
 // One colour as Allegro's PALETTE holds it: components 0 to 63.
 struct Rgb {
@@ -63,11 +64,6 @@ constexpr int BLOCK_PALETTE_ENTRIES = 14;
 constexpr int UNDO_SLOTS = 100;  // steps of the edit history
 constexpr size_t MAX_PATH_CHARS = 255;
 
-// Offsets into the theme data (the theme file kept whole in memory).
-constexpr size_t THEME_COLOURS_AT = 4;
-constexpr size_t THEME_PATTERNS_AT = 0x32;
-constexpr size_t THEME_METATILES_AT = 0x3CB2;
-constexpr size_t THEME_ATTRIBUTES_AT = 0x44B2;
 
 // Block type byte bits.
 constexpr uint8_t BLOCK_PRESENT = block_type_flag;
@@ -127,7 +123,7 @@ struct MapDocument {
 // The theme and resource graphics the map is drawn with, and the colours
 // built from them.
 struct Graphics {
-    std::vector<uint8_t> theme;  // the whole theme file
+    ThemeFile theme;  // colours, patterns, metatiles and attributes of the theme file
 
     Rgb resource_palette1[RESOURCE_PALETTE1_COUNT];
     Rgb resource_palette2[RESOURCE_PALETTE2_COUNT];

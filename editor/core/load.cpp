@@ -113,9 +113,9 @@ std::string take_images(Document& doc, const std::vector<uint8_t>& resource_imag
     if (unsupported_version(map_image))
         return "ERROR: Map version " + std::to_string(unsigned(map_image[5])) + " not supported!";
     if (Result<MapFile> parsed = parse_map_file(map_image); !parsed) return damaged_map(doc, parsed.message());
-    if (theme_image.size() < theme_file_size)
-        return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: theme file is " +
-               std::to_string(theme_image.size()) + " bytes, expected " + std::to_string(theme_file_size) + "!";
+    // The editor has never tested the theme's magic; its size it must have.
+    Result<ThemeFile> parsed_theme = parse_theme_file(theme_image, ThemeCheck::size_only);
+    if (!parsed_theme) return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: " + parsed_theme.message() + "!";
 
     const ResourceFile& res = parsed_resource.value();
     for (int i = 0; i < RESOURCE_PALETTE1_COUNT; ++i)
@@ -129,7 +129,7 @@ std::string take_images(Document& doc, const std::vector<uint8_t>& resource_imag
     std::memcpy(doc.start_art, res.start_art.data(), sizeof doc.start_art);
 
     doc.map_image = std::move(map_image);
-    doc.theme = std::move(theme_image);
+    doc.theme = std::move(parsed_theme.value());
     return "";
 }
 

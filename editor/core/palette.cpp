@@ -87,10 +87,8 @@ bool palette_entry_is_set(int index) {
 
 void build_palette(Document& doc) {
     for (int i = 0; i < THEME_COLOUR_COUNT; ++i) {
-        size_t at = THEME_COLOURS_AT + size_t(i) * 2;
-        uint8_t hi = at < doc.theme.size() ? doc.theme[at] : 0;
-        uint8_t lo = at + 1 < doc.theme.size() ? doc.theme[at + 1] : 0;
-        doc.theme_colours[i] = convert_colour(hi, lo);
+        const uint16_t word = doc.theme.colours[size_t(i)];
+        doc.theme_colours[i] = convert_colour(uint8_t(word >> 8), uint8_t(word));
         doc.inverted_theme_colours[i] = invert_colour(doc.theme_colours[i]);
     }
     Palette& p = doc.palette;

@@ -76,13 +76,12 @@ constexpr const char* ENEMY_NAMES[37] = {
     "MINI STONEFACE", "STONEFACE", "", "", "PLETHORA", "", "SHISHKABOSS", "BOOMERANG BOSSES", "BAGEL BROTHERS",
 };
 
-uint8_t theme_byte(const Document& doc, size_t at) { return at < doc.theme.size() ? doc.theme[at] : 0; }
 
 const uint8_t BLANK[PATTERN_BYTES] = {};
 
 const uint8_t* theme_pattern(const Document& doc, uint16_t p) {
-    const size_t at = THEME_PATTERNS_AT + size_t(p - THEME_PATTERN_BASE) * PATTERN_BYTES;
-    return at + PATTERN_BYTES <= doc.theme.size() ? &doc.theme[at] : BLANK;
+    const size_t at = size_t(p - THEME_PATTERN_BASE) * PATTERN_BYTES;
+    return at + PATTERN_BYTES <= doc.theme.patterns.size() ? &doc.theme.patterns[at] : BLANK;
 }
 
 // The renderer's scratch: the four quadrant pattern numbers of the picture
@@ -104,8 +103,7 @@ void draw_ground(const Document& doc, Canvas& back, int sx, int sy, size_t squar
     if (doc.theme_field == FOREST_THEME)
         for (int v = 0; v < 16; ++v) rule.index[v] = FOREST_REMAP[v];
     for (int k = 0; k < 4; ++k) {
-        const size_t at = THEME_METATILES_AT + size_t(t) * 8 + size_t(k) * 2;
-        const uint16_t word = uint16_t(theme_byte(doc, at) | (theme_byte(doc, at + 1) << 8));
+        const uint16_t word = doc.theme.metatiles[size_t(t) * 4 + size_t(k)];
         const uint16_t p = word & 0x7FF;
         if (p < FIRST_THEME_PATTERN || p > LAST_THEME_PATTERN) continue;
         draw_pattern(back, theme_pattern(doc, p), sx + quad_x(k), sy + quad_y(k), (word & 0x800) != 0,
@@ -129,7 +127,7 @@ const Quads& holographic_icon(const Document& doc, size_t square) {
             default: attribute = -1;
         }
     } else {
-        attribute = theme_byte(doc, THEME_ATTRIBUTES_AT + doc.tiles[square]);
+        attribute = doc.theme.attributes[doc.tiles[square]];
     }
     if (attribute >= 4 && attribute <= 7) return HOLO_ICONS[attribute - 4];
     return NO_PICTURE;

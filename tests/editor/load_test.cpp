@@ -105,7 +105,7 @@ TEST(Load, ConverterMapLoadsWithItsDefaultTheme) {
     EXPECT_EQ(doc.section_offsets[4], fixture::map_bytes(m, 28).size());
     EXPECT_EQ(doc.section_offsets[5], 0);  // a 28-byte header has no sixth word
     EXPECT_TRUE(doc.map_image.empty());    // released by stage B
-    EXPECT_EQ(doc.theme, fixture::theme_bytes());
+    EXPECT_EQ(write_theme_file(doc.theme), fixture::theme_bytes());
     // Resource data at its file offsets.
     const ResourceFile res = fixture::make_resource();
     EXPECT_EQ(0, std::memcmp(doc.font, res.font.data(), sizeof doc.font));
@@ -419,6 +419,39 @@ TEST(LoadFailures, DamagedMapIsNamedBeforeItsThemeIsLookedFor) {
     const std::string path = in.map({'Z', 'M', 'A', 'P', 0x80, 0x00, 0x01});
     Document doc;
     EXPECT_EQ(load(doc, in.exe, path), "ERROR: Map \"" + path + "\" is damaged: header at byte 0: file of 7 bytes is too short for a map header!");
+}
+
+}  // namespace
+
+namespace {
+
+// The theme's magic is not tested, and theme and resource files longer than
+// their layouts load with the bytes past them unused.
+TEST(Load, ThemeWithoutMagicAndLongerGraphicsFilesLoad) {
+    struct Case {
+        const char* what;
+        bool bad_magic;
+        size_t extra_theme, extra_resource;
+    } cases[] = {
+        {"theme without its magic", true, 0, 0},
+        {"longer theme", false, 100, 0},
+        {"longer resource file", false, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in;
+        Bytes theme = fixture::theme_bytes();
+        if (c.bad_magic) theme[0] = 'X';
+        theme.resize(theme.size() + c.extra_theme, 0xEE);
+        fixture::write_bytes(in.dir.file("theme1.zvt"), theme);
+        Bytes res = fixture::resource_bytes();
+        res.resize(res.size() + c.extra_resource, 0xEE);
+        fixture::write_bytes(in.dir.file("tessrin.dat"), res);
+        Document doc;
+        ASSERT_EQ(load(doc, in.exe, in.map(RawMap().bytes())), "");
+        Bytes want = fixture::theme_bytes();
+        EXPECT_EQ(write_theme_file(doc.theme), want) << "the theme's layout, magic aside";
+    }
 }
 
 }  // namespace

@@ -93,10 +93,7 @@ TEST(RenderGround, PatternNumbersOutsideTheThemeLeaveTheBackground) {
     // Metatile 0 (square 0): 0xBC and 0x220 lie just outside the theme's
     // patterns, 0xBD and 0x21F are its first and last.
     const uint16_t words[4] = {0x0BC, 0x1A20, 0x0BD, 0x121F};
-    for (int k = 0; k < 4; ++k) {
-        doc.theme[0x3CB2 + size_t(k) * 2] = uint8_t(words[k]);
-        doc.theme[0x3CB2 + size_t(k) * 2 + 1] = uint8_t(words[k] >> 8);
-    }
+    for (int k = 0; k < 4; ++k) doc.theme.metatiles[size_t(k)] = words[k];
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::area_is(back, 0, 0, 16, 8, 0));
     for (int y = 0; y < 8; ++y)

@@ -42,7 +42,6 @@ Document make_test_document(uint8_t width, uint8_t height) {
     doc.blocks.assign(size_t(doc.grid_size) * BLOCK_ENTRY_BYTES, 0);
     doc.background = {0xFF, 0xFF};  // theme 1 keeps a piece list: an empty one
     doc.enemies.assign(7, 0);
-    doc.theme.assign(theme_file_size, 0);
     doc.set_screen_size(640, 480);
     doc.help_shown = 0;
     return doc;
