@@ -1,10 +1,12 @@
 #include "converter/cli.h"
 
+#include "converter/cartridge.h"
 #include "converter/compression.h"
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
 #include "converter/import.h"
 #include "converter/level_tables.h"
+#include "converter/output.h"
 
 namespace {
 
@@ -145,7 +147,15 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     }
     run.level_name.clear();
 
-    build_map_present_table(run);
+    // The read-only actions go on with a file that is not the game's
+    // cartridge, but say so first; the import refuses it.
+    const bool reads = s.map != 0xFF || s.theme != 0xFF || s.level != 0xFF || s.decompress_address != -1 || s.resource;
+    const Status cartridge = check_cartridge(run.rom.bytes, run.rom.path);
+    if (reads && !cartridge) run.con.print("WARNING: %s\n", cartridge.message().c_str());
+    // An import alone on a file that is no cartridge gets its one error from
+    // the import, not a second one about the tables it does not hold.
+    const std::optional<uint32_t> tables_past_end = build_map_present_table(run);
+    if (reads || cartridge) report_read_past_end(run.con, tables_past_end, "while looking for the maps");
     if (s.map != 0xFF) {
         extract_map(run, s.map, s.block_filter);
     }

@@ -16,6 +16,7 @@
 
 #include "converter/background_codec.h"
 #include "converter/block_codec.h"
+#include "converter/cartridge.h"
 #include "converter/compression.h"
 #include "converter/enemy_codec.h"
 #include "converter/level_tables.h"
@@ -153,6 +154,11 @@ void import_maps(Run& run) {
     int damaged = 0;
     uint8_t present = 0;
 
+    // Nothing is written into a file that is not this game's cartridge.
+    if (Status cartridge = check_cartridge(run.rom.bytes, run.rom.path); !cartridge) {
+        con.error("%s", cartridge.message().c_str());
+        return;
+    }
     warn_of_map_files_in_another_case(con);
     for (int m = 0; m < map_count; ++m) {
         const std::string name = map_file_name(uint8_t(m));
@@ -177,6 +183,11 @@ void import_maps(Run& run) {
     }
     if (damaged) {
         con.print("\nnothing was imported; the ROM file is unchanged\n");
+        return;
+    }
+    // Without a single map file every level would point at nothing.
+    if (present == 0) {
+        con.error("no map file (\"map00.zvm\" to \"map7d.zvm\") in the current folder; the ROM file is unchanged");
         return;
     }
     warn_of_levels_without_maps(con, maps);

@@ -54,7 +54,7 @@ LevelHeader load_level_header(RomReader& rom, uint8_t map) {
     return h;
 }
 
-void build_map_present_table(Run& run) {
+std::optional<uint32_t> build_map_present_table(Run& run) {
     // Only present/absent matters to the actions; the per-theme index the
     // game's table holds is not kept.
     RomReader rom(run.rom.bytes);
@@ -64,7 +64,7 @@ void build_map_present_table(Run& run) {
         uint8_t theme = rom.byte(at + 3) & 0x0F;
         run.map_present[m] = theme_copy == theme;
     }
-    report_read_past_end(run.con, rom.past_end, "while looking for the maps");
+    return rom.past_end;
 }
 
 bool map_exists(const Run& run, uint8_t map) { return map < map_count && run.map_present[map]; }

@@ -5,6 +5,7 @@
 // the converter (and the test and sample-cartridge builders) to share.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "converter/rom.h"
@@ -67,8 +68,8 @@ uint32_t level_header_offset(RomReader& rom, uint8_t map);
 LevelHeader load_level_header(RomReader& rom, uint8_t map);
 
 // Fills run.map_present: for each map, whether the theme copies in bytes 2 and
-// 3 of its header agree. A table that lies past the ROM's end is reported.
-void build_map_present_table(Run& run);
+// 3 of its header agree. Returns the first offset read past the ROM's end.
+std::optional<uint32_t> build_map_present_table(Run& run);
 bool map_exists(const Run& run, uint8_t map);
 
 // Decodes a level name from its encoded bytes at the offset; numerals is the

@@ -80,7 +80,9 @@ void write_map(const TempDir& dir, uint8_t map, const Bytes& bytes) {
 RomImage test_rom(uint32_t size = 0x100000) {
     RomImage img(size);
     for (uint32_t i = 0x200; i < 0x40000; i += 2) img.put_word(i, uint16_t(i * 7));
-    img.put_bytes(0x100, {'S', 'E', 'G', 'A'});
+    // The program's references to the game's level data, where the import redirects them.
+    for (const PointerPatch& p : import_pointer_patches)
+        img.put_pointer(p.offset, level_data_base + (p.value - import_base));
     return img;
 }
 

@@ -1,9 +1,14 @@
 #include "tests/support/rom_image.h"
 
 #include "converter/compression.h"
+#include "converter/import.h"
 #include "formats/bytes.h"
 
 RomImage::RomImage(uint32_t size) : bytes(size, 0) {
+    // A Mega Drive header and the program's references to the game's own
+    // level data, as in the game's cartridge.
+    put_bytes(0x100, {'S', 'E', 'G', 'A'});
+    for (const PointerPatch& p : import_pointer_patches) put_pointer(p.offset, level_data_base + (p.value - import_base));
     put_pointer(level_order_pointer_offset, level_order_at);
     // An absent map's header: the two theme copies disagree.
     put_byte(absent_header_at + 2, 0x00);

@@ -1,0 +1,57 @@
+#include "converter/cartridge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "converter/import.h"
+#include "converter/level_tables.h"
+
+namespace {
+
+constexpr uint32_t sega_at = 0x100;
+
+// The game's own value at a patched offset, for the import's value there.
+uint32_t original_value(uint32_t import_value) { return import_value - import_base + level_data_base; }
+
+std::string hex(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%X", v);
+    return b;
+}
+
+}  // namespace
+
+Status check_cartridge(const Bytes& rom, const std::string& path) {
+    auto refuse = [&path](const std::string& what) { return file_problem(path, "not a Zorvan cartridge: " + what); };
+    auto holds = [&rom](uint32_t at, const char* text) {
+        const size_t n = std::strlen(text);
+        return rom.size() >= at + n && std::memcmp(&rom[at], text, n) == 0;
+    };
+    if (!holds(sega_at, "SEGA") && !holds(sega_at, " SEGA"))
+        return refuse("no \"SEGA\" at " + hex(sega_at) + " (no Mega Drive header)");
+    if (rom.size() < cartridge_min_size)
+        return refuse(std::to_string(rom.size()) + " bytes, too short for the game's tables (" +
+                      std::to_string(cartridge_min_size) + " bytes)");
+    int originals = 0, imported = 0;
+    const PointerPatch* first_original = nullptr;
+    const PointerPatch* first_imported = nullptr;
+    for (const PointerPatch& p : import_pointer_patches) {
+        const uint32_t v = get_be32(rom, p.offset);
+        if (v == original_value(p.value)) {
+            ++originals;
+            if (!first_original) first_original = &p;
+        } else if (v == p.value) {
+            ++imported;
+            if (!first_imported) first_imported = &p;
+        } else {
+            return refuse("the reference at " + hex(p.offset) + " is " + hex(v) + ", neither the game's " +
+                          hex(original_value(p.value)) + " nor the import's " + hex(p.value));
+        }
+    }
+    if (originals && imported)
+        return refuse("its references mix the game's and the import's (" + hex(first_original->offset) + " holds " +
+                      hex(original_value(first_original->value)) + ", " + hex(first_imported->offset) + " holds " +
+                      hex(first_imported->value) + ")");
+    return done();
+}

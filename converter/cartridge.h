@@ -1,0 +1,19 @@
+#pragma once
+// Whether a ROM image is this game's cartridge, checked before the import
+// writes into it and before anything reads the level data the import put in.
+#include <cstdint>
+#include <string>
+
+#include "formats/endian.h"
+#include "formats/result.h"
+
+// The image must hold every table the converter reads and patches: up to the
+// end of the game's map pointers.
+constexpr uint32_t cartridge_min_size = 0x4043E;
+
+// A Mega Drive header ("SEGA" or " SEGA" at 0x100), at least
+// cartridge_min_size bytes, and the program's references to the level data
+// either all the game's own (0x4033A, 0x4033E, 0x40342) or all the import's
+// (0x100000, 0x100004, 0x100008). The problem names what is wrong; its
+// message line reads "<file>": not a Zorvan cartridge: <what>.
+Status check_cartridge(const Bytes& rom, const std::string& path);
