@@ -24,13 +24,17 @@ fail() {
     stop
     exit 1
 }
-WID=$(timeout 90 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
-[ -n "$WID" ] || fail "no Tessrin window"
+# The window is looked for anew before each capture: wine may make and
+# drop windows while the program starts, and a search that meets one going
+# away finds nothing that time.
 rm -f shot.ppm last.ppm
 i=0
-while [ $i -lt 60 ]; do
+while [ $i -lt 180 ]; do
     sleep 0.5
     i=$((i + 1))
+    kill -0 "$PID" 2>/dev/null || fail "the program ended"
+    WID=$(xdotool search --onlyvisible --name '^Tessrin$' 2>/dev/null | head -1)
+    [ -n "$WID" ] || continue
     import -window "$WID" -depth 8 ppm:shot.ppm 2>/dev/null || continue
     if [ -f last.ppm ] && cmp -s shot.ppm last.ppm && [ "$(identify -format %k shot.ppm)" -gt 1 ]; then
         mv shot.ppm "$OUT"
@@ -40,4 +44,5 @@ while [ $i -lt 60 ]; do
     fi
     mv shot.ppm last.ppm
 done
+[ -n "${WID:-}" ] || fail "no Tessrin window"
 fail "the window's picture did not settle"
