@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ struct IdentityCase {
     int count;  // inputs up to 4 KiB
     int large;  // inputs of 32 KiB up to 65535 bytes
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << kind_names[c.kind] << ", " << c.count << " small and " << c.large << " large inputs";
+}
 
 std::string case_name(const ::testing::TestParamInfo<IdentityCase>& param) {
     std::string name = kind_names[param.param.kind];
