@@ -44,3 +44,7 @@ void decompress_dump(Run& run, uint32_t address);
 // candidate first, nearer wins ties, a match that reaches the input end stops
 // the search). An empty input gives just the end-of-stream code.
 std::vector<uint8_t> compress(const std::vector<uint8_t>& input);
+
+// Any encoder with compress's contract. The import takes one, so that the
+// same work can be timed with another (the exhaustive search, in a benchmark).
+using Compressor = std::vector<uint8_t> (*)(const std::vector<uint8_t>& input);

@@ -35,7 +35,7 @@ struct MapRecord {
 const char* const layout_names[4] = {"tile", "block", "background", "enemy"};
 
 // Reads, checks and encodes one map file. Returns "" or the problem.
-std::string prepare_map(const MapFile& mf, MapRecord& rec) {
+std::string prepare_map(const MapFile& mf, MapRecord& rec, Compressor compressor) {
     if (uint32_t(mf.width) * mf.height() > import_max_screens)
         return "map of " + std::to_string(mf.width) + " x " + std::to_string(mf.height()) +
                " screens is larger than the game's 46";
@@ -49,7 +49,7 @@ std::string prepare_map(const MapFile& mf, MapRecord& rec) {
         rec.header[size_t(5 + 2 * i)] = uint8_t(points[i]);
     }
 
-    rec.layouts[0] = compress(mf.tiles);
+    rec.layouts[0] = compressor(mf.tiles);
     if (rec.layouts[0].size() > 0xFFFF) return "tile layout does not compress into 65535 bytes";
     EncodedLayout blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
     if (!blocks.ok()) return "block layout: " + blocks.problem;
@@ -148,7 +148,7 @@ uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
     return sum;
 }
 
-void import_maps(Run& run) {
+void import_maps(Run& run, Compressor compressor) {
     Console& con = run.con;
     std::vector<MapRecord> maps(map_count);
     int damaged = 0;
@@ -169,7 +169,7 @@ void import_maps(Run& run) {
         con.print("map%02X.zvm\n", m);
         Result<Bytes> file = read_whole_file(name, map_file_max_size);
         Result<MapFile> mf = file ? parse_map_file(file.value(), name) : Result<MapFile>(file.problem());
-        std::string problem = mf ? prepare_map(mf.value(), maps[size_t(m)]) : mf.message();
+        std::string problem = mf ? prepare_map(mf.value(), maps[size_t(m)], compressor) : mf.message();
         if (mf && !problem.empty()) problem = problem_line(file_problem(name, problem));
         if (!problem.empty()) {
             con.error("cannot import the map file %s", problem.c_str());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/compression.h"
 #include "converter/run.h"
 
 constexpr uint32_t import_base = 0x100000;                  // the rebuilt level data base
@@ -49,4 +50,5 @@ constexpr PointerPatch import_pointer_patches[] = {
 uint16_t cartridge_checksum(const uint8_t* rom, size_t size);
 
 // -import: reads every "mapXX.zvm" of the current directory back into the ROM.
-void import_maps(Run& run);
+// Tile layouts are encoded with the compressor given.
+void import_maps(Run& run, Compressor compressor = compress);
