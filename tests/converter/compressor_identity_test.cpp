@@ -23,7 +23,15 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 // A sanitizer build runs a tenth of the inputs: the same kinds, fewer of each.
+// (GCC names AddressSanitizer with a macro, Clang through __has_feature.)
 #if defined(__SANITIZE_ADDRESS__) || defined(ZT_SANITIZE)
+#define ZT_CHECKING_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define ZT_CHECKING_BUILD 1
+#endif
+#endif
+#ifdef ZT_CHECKING_BUILD
 constexpr int input_scale = 10;
 #else
 constexpr int input_scale = 1;
@@ -125,8 +133,9 @@ Bytes make_input(Rng& rng, Kind kind, size_t n) {
 // stops at the first difference, naming the input so it can be rebuilt.
 void check_kind(Kind kind, int count, int large) {
     Rng rng(0x5EED0000u + uint64_t(kind));
-    for (int k = 0; k < count / input_scale + large; ++k) {
-        const bool is_large = k >= count / input_scale;
+    const int small = count / input_scale;
+    for (int k = 0; k < small + (large + input_scale - 1) / input_scale; ++k) {
+        const bool is_large = k >= small;
         const size_t n = is_large ? rng.large_size() : rng.small_size();
         const Bytes in = make_input(rng, kind, n);
         ASSERT_EQ(compress(in), exhaustive_compress(in))
