@@ -1,17 +1,28 @@
 # make demo  - builds the programs the demo runs and runs the converter (and editor) on the sample cartridge
-# make check - builds everything and runs every test
+# make check - builds everything and runs every test, then again in the checking build
 # make bench - builds everything in Release in its own folder and runs every benchmark
 # make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
 # make windows-check - tests the Windows programs through wine against the Linux build
+# make fuzz  - runs every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS picks some)
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 WINDOWS_BUILD = build-windows
+# The checking build: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets among its tests as short smoke runs.
+ASAN_BUILD ?= build-asan
+FUZZ_TIME ?= 60
+FUZZ_TARGETS ?= $(shell awk '/^[a-z]/ {print $$1}' fuzz/targets)
+# Every report stops the program with status 86, so a test that expects a
+# refusal (status 1) cannot mistake a report for one.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What the demo runs: the sample builder, the converter and the editor.
 DEMO_TARGETS = make-sample-rom romsmith tessrin
 
-.PHONY: all deps configure build check demo bench windows windows-check clean
+.PHONY: all deps configure build check demo bench windows windows-check clean asan-configure asan-build asan-check fuzz
 
 all: build
 
@@ -27,6 +38,28 @@ build: configure
 # The tests labelled "windows" test the Windows build: make windows-check runs them.
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
+	@$(MAKE) --no-print-directory asan-check
+
+asan-configure: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZT_SANITIZE=ON -DZT_FUZZ=ON >/dev/null
+
+asan-build: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) -- --no-print-directory
+
+asan-check: asan-build
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE windows
+
+fuzz: asan-build
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+		seeds=$$(awk -v t=$$t '$$1 == t {print $$2}' fuzz/targets); \
+		log=$(ASAN_BUILD)/fuzz-runs/$$t.log; mkdir -p $(ASAN_BUILD)/fuzz-runs; \
+		echo "==== $$t: $(FUZZ_TIME) s from seeds $$seeds, log in $$log"; \
+		$(SANITIZER_ENV) sh fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/$${t}_fuzz $(ASAN_BUILD)/fuzz-seeds/$$seeds \
+			$(ASAN_BUILD)/fuzz-runs/$$t $(FUZZ_TIME) > $$log 2>&1 || failed="$$failed $$t"; \
+		grep -E '^stat::(number_of_executed_units|new_units_added)|^SUMMARY|^artifact_prefix|Test unit written' $$log; \
+	done; \
+	[ -z "$$failed" ] || { echo "findings in:$$failed (inputs in $(ASAN_BUILD)/fuzz-runs/<target>/findings)"; exit 1; }
 
 demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS) -- --no-print-directory
@@ -56,4 +89,4 @@ windows-check: windows build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L windows
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD)

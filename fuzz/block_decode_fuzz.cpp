@@ -1,0 +1,36 @@
+// The block layout decoder over any ROM bytes at any offset, for any map
+// size and block filter: the grid always has its size, and written as a map
+// file's block section it expands back to the same squares.
+#include <cstddef>
+#include <cstdint>
+
+#include "converter/block_codec.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in{data, size};
+    const uint32_t base = in.u32();
+    const uint32_t offset = in.u32();
+    const uint8_t width = in.u8();
+    const uint8_t height = uint8_t(in.u8() & 0x3F);  // the header's screens; bits 7-6 are not the grid's
+    const uint8_t filter = in.u8();
+    Rom rom;
+    fill_fuzz_rom(rom, base, in);
+    Console con = quiet_console();
+    const std::vector<uint8_t> grid = decode_block_grid(rom, con, offset, width, height, filter);
+    const size_t squares = size_t(width) * height * squares_per_screen;
+    FUZZ_CHECK(grid.size() == squares * block_entry_size);
+
+    ByteBuffer section;
+    append_block_section(section, grid);
+    if (section.overflowed) return 0;  // does not fit a map file; extraction refuses it
+    Bytes expanded;
+    FUZZ_CHECK(expand_block_layout(section.bytes(), 0, section.size, squares, expanded).empty());
+    for (size_t s = 0; s < squares; ++s) {
+        const uint8_t* square = &grid[s * block_entry_size];
+        for (size_t i = 0; i < block_entry_size; ++i)
+            FUZZ_CHECK(expanded[s * block_entry_size + i] == (square[0] ? square[i] : 0));
+    }
+    return 0;
+}

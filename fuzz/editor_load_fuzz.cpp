@@ -1,0 +1,64 @@
+// The editor's loading and whole-level drawing: a map image (behind one byte
+// of view flags) is refused with a message naming the map, or loaded and
+// drawn whole with the view flags. The theme and resource data are fixed
+// pseudo-random bytes, so metatile words and pictures take any value too.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/core/level_image.h"
+#include "editor/core/load.h"
+#include "editor/core/palette.h"
+#include "formats/resource_file.h"
+#include "formats/theme_file.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+std::vector<uint8_t> noise(size_t n, uint32_t seed) {
+    std::vector<uint8_t> b(n);
+    for (uint8_t& v : b) {
+        seed = seed * 1103515245u + 12345u;
+        v = uint8_t(seed >> 16);
+    }
+    return b;
+}
+
+// Drawing a level costs its pixels; the widest maps are left to the loading.
+constexpr size_t max_drawn_squares = 40 * 280;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<uint8_t> resource = noise(resource_file_size, 1);
+    static const std::vector<uint8_t> theme = [] {
+        std::vector<uint8_t> t = noise(theme_file_size, 2);
+        for (size_t i = 0; i < sizeof theme_magic; ++i) t[i] = uint8_t(theme_magic[i]);
+        return t;
+    }();
+    FuzzInput in{data, size};
+    const uint8_t view = in.u8();
+    Document doc;
+    doc.map_path = "fuzz.zvm";
+    doc.theme_path = "fuzz.zvt";
+    std::string problem = take_images(doc, resource, in.rest(), theme);
+    if (problem.empty()) problem = load_stage_b(doc);
+    if (!problem.empty()) {
+        FUZZ_CHECK(problem.find("\"fuzz.zvm\"") != std::string::npos ||
+                   problem.find("Map version") != std::string::npos);
+        return 0;
+    }
+    FUZZ_CHECK(doc.tiles.size() == doc.grid_size);
+    FUZZ_CHECK(doc.blocks.size() == size_t(doc.grid_size) * BLOCK_ENTRY_BYTES);
+    if (doc.grid_size > max_drawn_squares) return 0;
+
+    doc.holographic = view & 1;
+    doc.objects_shown = (view >> 1) & 1;
+    doc.block_view = uint8_t((view >> 2) % 3);
+    build_palette(doc);
+    const Canvas level = render_level(doc);
+    FUZZ_CHECK(level.width == doc.columns() * 16 && level.height == doc.rows() * 16);
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The import's road for one map file: the reader's checks, the game's size
+// limit, then the block, background and enemy encoders. Every block the
+// encoder keeps decodes back as the same type with its kept data bits, and
+// no block appears that the file did not hold.
+#include <cstddef>
+#include <cstdint>
+
+#include "converter/background_codec.h"
+#include "converter/block_codec.h"
+#include "converter/enemy_codec.h"
+#include "converter/import.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+// The data bits the ROM encoding keeps, d1 to d4, by block type; types
+// without an entry here are not written at all.
+struct Kept {
+    bool written;
+    uint8_t mask[4];
+};
+constexpr Kept kept[block_type_count] = {
+    {true, {0, 0, 0, 0}},          {true, {0x1F, 0, 0, 0}},    {true, {0, 0, 0, 0}},
+    {true, {0xFF, 0xFF, 0x07, 0xFF}}, {true, {0xFF, 0xFF, 0xFF, 0x01}}, {true, {0, 0, 0, 0}},
+    {true, {0, 0, 0, 0}},          {true, {0, 0, 0, 0}},       {false, {0, 0, 0, 0}},
+    {true, {0, 0, 0, 0}},          {true, {0x0F, 0, 0, 0}},    {true, {0, 0, 0, 0}},
+    {true, {0x0F, 0, 0, 0}},       {false, {0, 0, 0, 0}},      {false, {0, 0, 0, 0}},
+    {false, {0, 0, 0, 0}},         {true, {0x07, 0, 0, 0}}};
+
+void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
+    Rom rom;
+    rom.bytes = encoded.bytes;
+    Console con = quiet_console();
+    const std::vector<uint8_t> decoded = decode_block_grid(rom, con, 0, map.width, map.height(), all_block_types);
+    FUZZ_CHECK(!rom.read_past_end);
+    FUZZ_CHECK(decoded.size() == map.blocks.size());
+    bool after_telepad = false;  // the game keeps that square for the telepad
+    for (size_t s = 0; s < map.grid_size(); ++s) {
+        const uint8_t* in = &map.blocks[s * block_entry_size];
+        const uint8_t* out = &decoded[s * block_entry_size];
+        const uint8_t code = in[0] & 0x3F;
+        const uint8_t type = code & block_type_mask;
+        const bool skip = after_telepad;
+        after_telepad = !skip && in[0] != 0 && type == block_telepad;
+        if (skip) continue;
+        const bool written = in[0] != 0 && type < block_type_count && kept[type].written &&
+                             !(type == block_collision && (code & block_hidden));
+        if (!written) {
+            FUZZ_CHECK(out[0] == 0);
+            continue;
+        }
+        FUZZ_CHECK(out[0] == (block_type_flag | code));
+        for (size_t i = 0; i < 4; ++i) FUZZ_CHECK((out[1 + i] & kept[type].mask[i]) == (in[1 + i] & kept[type].mask[i]));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MapFile map;
+    if (!parse_map_file(Bytes(data, data + size), map).empty()) return 0;
+    if (uint32_t(map.width) * map.height() > import_max_screens) return 0;  // the import refuses it
+
+    const EncodedLayout blocks = encode_block_layout(map.blocks, map.width, map.height());
+    if (blocks.ok()) {
+        FUZZ_CHECK(blocks.bytes.size() <= max_block_layout_bytes + 3);
+        check_blocks(map, blocks);
+    }
+    const EncodedLayout background = encode_background_layout(map.background, map.background_theme());
+    if (background.ok() && background_form(map.background_theme()) == BackgroundForm::block)
+        FUZZ_CHECK(background.bytes.size() == background_block_form_size);
+    const EncodedLayout enemies = encode_enemy_layout(map.enemies);
+    if (enemies.ok())
+        FUZZ_CHECK(enemies.bytes.size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(map.enemies));
+    return 0;
+}

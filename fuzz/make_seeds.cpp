@@ -1,0 +1,152 @@
+// fuzz-seeds SAMPLE.bin OUTDIR: the seed corpora of the fuzz targets, taken
+// from the sample cartridge, one folder per kind of input:
+//   map/        every map file the extraction writes (map and import targets)
+//   theme/      the ten theme files           resource/  the resource file
+//   editor/     map files behind a view-flags byte (editor loading and drawing)
+//   decompress/ blocks/ background/ enemies/   ROM windows around each layout
+//   compress/   the decompressed tile layouts  cli/       command lines
+// A ROM window is: base (4 bytes), offset (4), the target's control bytes,
+// then the ROM bytes from base on (see fuzz_input.h).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "converter/actions.h"
+#include "converter/block_codec.h"
+#include "converter/level_tables.h"
+#include "converter/run.h"
+#include "formats/bytes.h"
+#include "formats/map_file.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+constexpr uint32_t window_max = 0x8000;
+
+void append_be32(Bytes& b, uint32_t v) {
+    append_be16(b, uint16_t(v >> 16));
+    append_be16(b, uint16_t(v));
+}
+
+struct Writer {
+    std::string root;
+    bool ok = true;
+    void put(const std::string& kind, const std::string& name, const Bytes& data) {
+        if (!write_file_atomic((root + "/" + kind + "/" + name).c_str(), data)) {
+            std::fprintf(stderr, "fuzz-seeds: cannot write %s/%s/%s\n", root.c_str(), kind.c_str(), name.c_str());
+            ok = false;
+        }
+    }
+};
+
+// The ROM bytes from base up to end (at most window_max of them).
+Bytes window(const Rom& rom, uint32_t base, uint32_t end) {
+    end = std::min({end, base + window_max, uint32_t(rom.bytes.size())});
+    if (base >= end) return {};
+    return Bytes(rom.bytes.begin() + long(base), rom.bytes.begin() + long(end));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz-seeds SAMPLE.bin OUTDIR\n");
+        return 2;
+    }
+    Run run;
+    run.con = quiet_console();
+    if (!read_file(argv[1], run.rom.bytes)) {
+        std::fprintf(stderr, "fuzz-seeds: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    Writer w{argv[2]};
+    mkdir(argv[2], 0755);
+    for (const char* kind : {"map", "theme", "resource", "editor", "decompress", "compress", "blocks", "background",
+                             "enemies", "cli"})
+        mkdir((w.root + "/" + kind).c_str(), 0755);
+
+    // The file formats, through the extraction itself.
+    build_map_present_table(run);
+    if (chdir((w.root + "/map").c_str()) != 0) return 1;
+    for (int m = 0; m < map_count; ++m)
+        if (map_exists(run, uint8_t(m))) extract_map(run, uint8_t(m), all_block_types);
+    if (chdir("../theme") != 0) return 1;
+    for (uint8_t t = 1; t <= 10; ++t) extract_theme(run, t);
+    if (chdir("../resource") != 0) return 1;
+    extract_resource(run);
+    if (chdir("..") != 0) return 1;
+
+    // Every layout start, so a window can end where the next layout begins.
+    std::vector<LevelHeader> headers;
+    std::set<uint32_t> starts;
+    for (int m = 0; m < map_count; ++m) {
+        if (!map_exists(run, uint8_t(m))) continue;
+        LevelHeader h = load_level_header(run.rom, uint8_t(m));
+        h.map = uint8_t(m);
+        headers.push_back(h);
+        starts.insert({h.tile_layout, h.block_layout, h.background_layout, h.enemy_layout});
+    }
+    auto next_start = [&starts](uint32_t at) {
+        auto it = starts.upper_bound(at);
+        return it == starts.end() ? at + window_max : *it;
+    };
+    auto rom_seed = [&](uint32_t base, uint32_t offset, const Bytes& control, uint32_t end) {
+        Bytes s;
+        append_be32(s, base);
+        append_be32(s, offset);
+        s.insert(s.end(), control.begin(), control.end());
+        const Bytes rom_bytes = window(run.rom, base, end);
+        s.insert(s.end(), rom_bytes.begin(), rom_bytes.end());
+        return s;
+    };
+
+    for (const LevelHeader& h : headers) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%02x", h.map);
+        const uint16_t grid = uint16_t(std::min<uint32_t>(h.grid_squares(), 0xFFFF));
+        w.put("decompress", tag, rom_seed(h.tile_layout, h.tile_layout, {uint8_t(grid >> 8), uint8_t(grid)},
+                                          next_start(h.tile_layout)));
+        w.put("blocks", tag, rom_seed(h.block_layout, h.block_layout, {h.width, h.height, all_block_types},
+                                      next_start(h.block_layout)));
+        w.put("background", tag, rom_seed(h.background_layout, h.background_layout, {h.theme()},
+                                          next_start(h.background_layout)));
+        // The enemy header points at its data, which may lie before or after it.
+        const uint32_t data = run.rom.read_pointer(h.enemy_layout);
+        const uint32_t data_end = data + 2 + enemy_record_size * run.rom.read_byte(data + 1);
+        const uint32_t base = std::min(h.enemy_layout, data);
+        w.put("enemies", tag, rom_seed(base, h.enemy_layout, {}, std::max(h.enemy_layout + 16, data_end)));
+    }
+
+    // Map files as the editor target takes them, and their tile layouts.
+    const uint8_t views[] = {0x00, 0x13, 0x2c};
+    int n = 0;
+    for (const LevelHeader& h : headers) {
+        Bytes file;
+        if (!read_file((w.root + "/map/" + map_file_name(h.map)).c_str(), file)) continue;
+        Bytes editor_seed{views[n++ % 3]};
+        editor_seed.insert(editor_seed.end(), file.begin(), file.end());
+        w.put("editor", map_file_name(h.map), editor_seed);
+        MapFile mf;
+        if (parse_map_file(file, mf).empty()) w.put("compress", map_file_name(h.map), mf.tiles);
+    }
+
+    const std::vector<std::vector<std::string>> lines = {
+        {"rom.bin", "-info", "00"},       {"rom.bin", "-map", "4A", "-block", "01"},
+        {"rom.bin", "-theme", "A"},       {"rom.bin", "-resource"},
+        {"rom.bin", "-import"},           {"rom.bin", "-decompress", "0FFFFF", "-map", "7D"},
+        {"rom.bin", "-info", "69", "-map", "00", "-theme", "1"}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Bytes s;
+        for (const std::string& a : lines[i]) {
+            s.insert(s.end(), a.begin(), a.end());
+            s.push_back(0);
+        }
+        w.put("cli", "line" + std::to_string(i), s);
+    }
+    return w.ok ? 0 : 1;
+}

@@ -1,0 +1,36 @@
+// The map file reader: any bytes are refused with a problem or parsed into a
+// MapFile that the writer turns back into a file holding the same map.
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/map_file.h"
+#include "fuzz/check.h"
+
+namespace {
+
+bool same_map(const MapFile& a, const MapFile& b) {
+    return a.width == b.width && a.height_byte == b.height_byte && a.attr1 == b.attr1 && a.attr2 == b.attr2 &&
+           a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
+           a.tiles == b.tiles && a.blocks == b.blocks && a.background == b.background && a.enemies == b.enemies;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const Bytes file(data, data + size);
+    MapFile map;
+    const std::string problem = parse_map_file(file, map);
+    FUZZ_CHECK(problem == check_map_file(file));
+    if (!problem.empty()) return 0;
+    FUZZ_CHECK(map.tiles.size() == map.grid_size());
+    FUZZ_CHECK(map.blocks.size() == map.grid_size() * block_entry_size);
+
+    for (int header : {map_header_size_converter, map_header_size_editor}) {
+        Bytes written;
+        if (!write_map_file(map, header, written).empty()) continue;  // e.g. too big once rewritten
+        MapFile again;
+        FUZZ_CHECK(parse_map_file(written, again).empty());
+        FUZZ_CHECK(same_map(map, again));
+    }
+    return 0;
+}
