@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(run.buf.size <= ByteBuffer::max_size);
     if (target != 0 && !run.buf.overflowed) {
         FUZZ_CHECK(got == target);
-        FUZZ_CHECK(run.buf.size == target);
+        // A last copy may run past the target; its bytes stay in the stream.
+        FUZZ_CHECK(run.buf.size >= target);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The map file reader: any bytes are refused with a problem or parsed into a
 // MapFile that the writer turns back into a file holding the same map.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,10 +9,18 @@
 
 namespace {
 
+// What a map file keeps of its enemy section: the header and its n records
+// (bytes after them belong to no enemy and are not written back).
+Bytes enemy_records(const Bytes& enemies) {
+    if (enemies.size() < enemy_header_size) return enemies;
+    const size_t used = enemy_header_size + enemy_record_size * enemy_count(enemies);
+    return Bytes(enemies.begin(), enemies.begin() + long(std::min(used, enemies.size())));
+}
+
 bool same_map(const MapFile& a, const MapFile& b) {
     return a.width == b.width && a.height_byte == b.height_byte && a.attr1 == b.attr1 && a.attr2 == b.attr2 &&
            a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
-           a.tiles == b.tiles && a.blocks == b.blocks && a.background == b.background && a.enemies == b.enemies;
+           a.tiles == b.tiles && a.blocks == b.blocks && a.background == b.background && enemy_records(a.enemies) == b.enemies;
 }
 
 }  // namespace
