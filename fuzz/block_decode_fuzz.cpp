@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteBuffer section;
     append_block_section(section, grid);
     if (section.overflowed) return 0;  // does not fit a map file; extraction refuses it
-    Bytes expanded;
-    FUZZ_CHECK(expand_block_layout(section.bytes(), 0, section.size, squares, expanded).empty());
+    const Result<ExpandedBlocks> back = expand_block_layout(section.bytes(), 0, section.size, squares);
+    FUZZ_CHECK(back.ok());
+    const Bytes& expanded = back.value().grid;
     for (size_t s = 0; s < squares; ++s) {
         const uint8_t* square = &grid[s * block_entry_size];
         for (size_t i = 0; i < block_entry_size; ++i)

@@ -1,6 +1,6 @@
 // The editor's loading and whole-level drawing: a map image (behind one byte
-// of view flags) is refused with a message naming the map, or loaded and
-// drawn whole with the view flags. The theme and resource data are fixed
+// of view flags) is refused, naming the map, exactly when the shared map
+// reader refuses it, or loaded and drawn whole with the view flags. The theme and resource data are fixed
 // pseudo-random bytes, so metatile words and pictures take any value too.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "editor/core/level_image.h"
 #include "editor/core/load.h"
 #include "editor/core/palette.h"
+#include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
 #include "fuzz/check.h"
@@ -40,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     FuzzInput in{data, size};
     const uint8_t view = in.u8();
+    const std::vector<uint8_t> image = in.rest();
     Document doc;
     doc.map_path = "fuzz.zvm";
     doc.theme_path = "fuzz.zvt";
-    std::string problem = take_images(doc, resource, in.rest(), theme);
+    std::string problem = take_images(doc, resource, image, theme);
     if (problem.empty()) problem = load_stage_b(doc);
+    // The editor refuses exactly the maps the shared reader refuses.
+    FUZZ_CHECK(problem.empty() == parse_map_file(image).ok());
     if (!problem.empty()) {
         FUZZ_CHECK(problem.find("\"fuzz.zvm\"") != std::string::npos ||
                    problem.find("Map version") != std::string::npos);

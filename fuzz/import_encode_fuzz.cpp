@@ -58,8 +58,9 @@ void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MapFile map;
-    if (!parse_map_file(Bytes(data, data + size), map).empty()) return 0;
+    const Result<MapFile> parsed = parse_map_file(Bytes(data, data + size));
+    if (!parsed) return 0;
+    const MapFile& map = parsed.value();
     if (uint32_t(map.width) * map.height() > import_max_screens) return 0;  // the import refuses it
 
     const EncodedLayout blocks = encode_block_layout(map.blocks, map.width, map.height());

@@ -37,7 +37,7 @@ struct Writer {
     std::string root;
     bool ok = true;
     void put(const std::string& kind, const std::string& name, const Bytes& data) {
-        if (!write_file_atomic((root + "/" + kind + "/" + name).c_str(), data)) {
+        if (!write_file_atomic(root + "/" + kind + "/" + name, data)) {
             std::fprintf(stderr, "fuzz-seeds: cannot write %s/%s/%s\n", root.c_str(), kind.c_str(), name.c_str());
             ok = false;
         }
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         Bytes editor_seed{views[n++ % 3]};
         editor_seed.insert(editor_seed.end(), file.begin(), file.end());
         w.put("editor", map_file_name(h.map), editor_seed);
-        MapFile mf;
-        if (parse_map_file(file, mf).empty()) w.put("compress", map_file_name(h.map), mf.tiles);
+        const Result<MapFile> mf = parse_map_file(file);
+        if (mf) w.put("compress", map_file_name(h.map), mf.value().tiles);
     }
 
     const std::vector<std::vector<std::string>> lines = {

@@ -26,20 +26,21 @@ bool same_map(const MapFile& a, const MapFile& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const Bytes file(data, data + size);
-    MapFile map;
-    const std::string problem = parse_map_file(file, map);
-    FUZZ_CHECK(problem == check_map_file(file));
-    if (!problem.empty()) return 0;
+    const Result<MapFile> parsed = parse_map_file(Bytes(data, data + size), "fuzz.zvm");
+    if (!parsed) {
+        FUZZ_CHECK(!parsed.problem().what.empty());
+        return 0;
+    }
+    const MapFile& map = parsed.value();
     FUZZ_CHECK(map.tiles.size() == map.grid_size());
     FUZZ_CHECK(map.blocks.size() == map.grid_size() * block_entry_size);
 
     for (int header : {map_header_size_converter, map_header_size_editor}) {
-        Bytes written;
-        if (!write_map_file(map, header, written).empty()) continue;  // e.g. too big once rewritten
-        MapFile again;
-        FUZZ_CHECK(parse_map_file(written, again).empty());
-        FUZZ_CHECK(same_map(map, again));
+        const Result<Bytes> written = write_map_file(map, header);
+        if (!written) continue;  // e.g. too big once rewritten
+        const Result<MapFile> again = parse_map_file(written.value());
+        FUZZ_CHECK(again.ok());
+        FUZZ_CHECK(same_map(map, again.value()));
     }
     return 0;
 }

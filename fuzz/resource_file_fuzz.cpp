@@ -1,5 +1,6 @@
-// The resource file reader: whatever it accepts writes back to the image's
-// first 10774 bytes; a short image reads its missing bytes as 0.
+// The resource file reader: it accepts exactly the images of at least 10774
+// bytes, and what it accepts writes back to the image's first 10774 bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes file(data, data + size);
-    ResourceFile res;
-    const std::string problem = parse_resource_file(file, res);
-    FUZZ_CHECK(problem.empty() == (size >= resource_file_size));
-    const Bytes written = write_resource_file(res);
+    const Result<ResourceFile> res = parse_resource_file(file);
+    FUZZ_CHECK(res.ok() == (size >= resource_file_size));
+    if (!res) return 0;
+    const Bytes written = write_resource_file(res.value());
     FUZZ_CHECK(written.size() == resource_file_size);
-    for (size_t i = 0; i < resource_file_size; ++i) FUZZ_CHECK(written[i] == (i < size ? file[i] : 0));
+    FUZZ_CHECK(std::equal(written.begin(), written.end(), file.begin()));
     return 0;
 }

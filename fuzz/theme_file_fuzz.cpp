@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes file(data, data + size);
-    ThemeFile theme;
-    if (!parse_theme_file(file, theme).empty()) return 0;
+    const Result<ThemeFile> theme = parse_theme_file(file);
+    if (!theme) return 0;
     FUZZ_CHECK(size >= theme_file_size);
-    const Bytes written = write_theme_file(theme);
+    const Bytes written = write_theme_file(theme.value());
     FUZZ_CHECK(written.size() == theme_file_size);
     FUZZ_CHECK(std::equal(written.begin(), written.end(), file.begin()));
     return 0;

@@ -58,7 +58,12 @@ Snapshot snapshot(const std::string& dir) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
         const fs::file_status st = e.symlink_status();
         Entry entry{st.type(), st.permissions(), {}};
-        if (st.type() == fs::file_type::regular) read_file(e.path().c_str(), entry.bytes);
+        // A huge (sparse) file is compared by its size alone.
+        if (st.type() == fs::file_type::regular && e.file_size() > (64u << 20)) {
+            const std::string size = std::to_string(e.file_size());
+            entry.bytes.assign(size.begin(), size.end());
+        } else if (st.type() == fs::file_type::regular)
+            read_file(e.path().c_str(), entry.bytes);
         s[e.path().filename().string()] = entry;
     }
     return s;
@@ -183,10 +188,11 @@ const std::vector<MapCase>& map_cases() {
     return cases;
 }
 
-// The problem the shared reader names for a damaged image.
+// The problem the shared reader names for a damaged image, in the one
+// wording every program uses (where in the file, then what), "" when none.
 std::string reader_problem(const Bytes& image) {
-    MapFile unused;
-    return parse_map_file(image, unused);
+    const Result<MapFile> parsed = parse_map_file(image);
+    return parsed ? "" : problem_line(parsed.problem());
 }
 
 // Checks one refusal: status 1, the message, nothing changed or created.
@@ -266,6 +272,14 @@ void make_dir(const Folder& f, const char* name) {
     fs::create_directory(f.dir.file(name));
 }
 Bytes zeros(size_t n) { return Bytes(n, 0); }
+void make_fifo(const Folder& f, const char* name) {
+    fs::remove(f.dir.file(name));
+    mkfifo(f.dir.file(name).c_str(), 0644);
+}
+void make_link(const Folder& f, const char* name, const char* target) {
+    fs::remove(f.dir.file(name));
+    fs::create_symlink(target, f.dir.file(name));
+}
 
 const std::vector<InputCase>& input_cases() {
     const std::vector<Path> readers{Path::render, Path::editor};
@@ -279,6 +293,14 @@ const std::vector<InputCase>& input_cases() {
         {"short resource file", [](const Folder& f) { put(f, "tessrin.dat", cut(fixture::resource_bytes(), 100)); },
          readers, {"\"tessrin.dat\"", "damaged"}},
         {"map is a directory", [](const Folder& f) { make_dir(f, "map01.zvm"); }, all, {"\"map01.zvm\""}},
+        {"map is a FIFO", [](const Folder& f) { make_fifo(f, "map01.zvm"); }, {Path::import}, {"\"map01.zvm\""}},
+        {"map is a dangling link", [](const Folder& f) { make_link(f, "map01.zvm", "gone.zvm"); }, {Path::import},
+         {"\"map01.zvm\""}},
+        {"map links to an endless device", [](const Folder& f) { make_link(f, "map01.zvm", "/dev/zero"); },
+         {Path::import}, {"\"map01.zvm\""}},
+        {"map of 3 GiB",
+         [](const Folder& f) { fs::resize_file(f.dir.file("map01.zvm"), uintmax_t(3) << 30); }, {Path::import},
+         {"\"map01.zvm\"", "65535"}},
         {"theme is a directory", [](const Folder& f) { make_dir(f, "theme1.zvt"); }, readers, {"theme1.zvt\""}},
         {"resource file is a directory", [](const Folder& f) { make_dir(f, "tessrin.dat"); }, readers,
          {"\"tessrin.dat\""}},
