@@ -54,7 +54,7 @@ std::optional<Problem> check_enemies(const Bytes& file, size_t begin, size_t end
 Result<MapFile> read_map(const Bytes& file) {
     MapFile m;
     if (file.size() > map_file_max_size)
-        return file_problem("", num(file.size()) + " bytes, above the format's " + num(map_file_max_size));
+        return file_problem("", num(file.size()) + " bytes, above the limit of " + num(map_file_max_size));
     if (file.size() < 5) return header_problem(0, "file of " + num(file.size()) + " bytes is too short for a map header");
     if (!std::equal(map_magic, map_magic + 4, file.begin())) return header_problem(0, "missing \"ZMAP\" magic");
 

@@ -340,7 +340,7 @@ TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
          },
          nullptr, "no squares"},
         {"header too short", nullptr, [](Bytes& f) { f.resize(12); }, "too short for a map header"},
-        {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above the format's 65535"},
+        {"above 64 KiB", nullptr, [](Bytes& f) { f.resize(70000); }, "above the limit of 65535"},
         {"no magic", nullptr, [](Bytes& f) { f[0] = 'X'; }, "missing \"ZMAP\" magic"},
         {"background list without its end", [](RawMap& r) { r.background = {0, 1, 0, 2, 0, 3}; }, nullptr,
          "background layout at byte 311: list has no FF FF end"},

@@ -304,7 +304,7 @@ TEST(MapFile, OldFormBlockSectionTooShortIsRefused) {
 TEST(MapFile, FilesAbove65535BytesAreRefused) {
     Bytes f = written(sample_map(), 28);
     f.resize(65536, 0);
-    EXPECT_EQ(parse_map_file(f, "big.zvm").message(), "\"big.zvm\": 65536 bytes, above the format's 65535");
+    EXPECT_EQ(parse_map_file(f, "big.zvm").message(), "\"big.zvm\": 65536 bytes, above the limit of 65535");
 }
 
 TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
