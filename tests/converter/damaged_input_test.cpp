@@ -229,10 +229,11 @@ TEST_F(DamagedMap, RefusedAlikeByTheImportTheRendererAndTheEditor) {
             SCOPED_TRACE(std::string(c.name) + " through the " + path_name(p));
             const Snapshot before = snapshot(f.dir.path);
             const ProgramResult r = f.run(p);
-            // The editor's version message is the one text it has always shown.
-            const bool fixed_text = p != Path::import && problem.find("version") != std::string::npos;
-            std::vector<std::string> texts{problem};
-            if (!fixed_text) texts.push_back("\"map01.zvm\"");
+            // The editor's refusal of another version is the one text it has
+            // always shown, without the file's name.
+            const bool fixed_text = p != Path::import && image.size() > 5 && image[5] != map_version;
+            std::vector<std::string> texts{problem, "\"map01.zvm\""};
+            if (fixed_text) texts = {"ERROR: Map version " + std::to_string(image[5]) + " not supported!"};
             expect_refused(r, before, snapshot(f.dir.path), texts);
         }
     }
