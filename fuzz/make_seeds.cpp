@@ -21,17 +21,13 @@
 #include "converter/level_tables.h"
 #include "converter/run.h"
 #include "formats/bytes.h"
+#include "formats/endian.h"
 #include "formats/map_file.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
 constexpr uint32_t window_max = 0x8000;
-
-void append_be32(Bytes& b, uint32_t v) {
-    append_be16(b, uint16_t(v >> 16));
-    append_be16(b, uint16_t(v));
-}
 
 struct Writer {
     std::string root;
