@@ -15,17 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t width = in.u8();
     const uint8_t height = uint8_t(in.u8() & 0x3F);  // the header's screens; bits 7-6 are not the grid's
     const uint8_t filter = in.u8();
-    Rom rom;
-    fill_fuzz_rom(rom, base, in);
-    Console con = quiet_console();
-    const std::vector<uint8_t> grid = decode_block_grid(rom, con, offset, width, height, filter);
+    const std::vector<uint8_t> rom = fuzz_rom(base, in);
+    const DecodedBlocks decoded = decode_block_grid(rom, offset, width, height, filter);
+    const std::vector<uint8_t>& grid = decoded.grid;
+    FUZZ_CHECK(decoded.unknown.size() <= shown_unknown_blocks);
+    FUZZ_CHECK(decoded.more_unknown == 0 || decoded.unknown.size() == shown_unknown_blocks);
     const size_t squares = size_t(width) * height * squares_per_screen;
     FUZZ_CHECK(grid.size() == squares * block_entry_size);
 
-    ByteBuffer section;
-    append_block_section(section, grid);
-    if (section.overflowed) return 0;  // does not fit a map file; extraction refuses it
-    const Result<ExpandedBlocks> back = expand_block_layout(section.bytes(), 0, section.size, squares);
+    const Bytes section = compress_block_layout(grid);
+    const Result<ExpandedBlocks> back = expand_block_layout(section, 0, section.size(), squares);
     FUZZ_CHECK(back.ok());
     const Bytes& expanded = back.value().grid;
     for (size_t s = 0; s < squares; ++s) {

@@ -1,6 +1,7 @@
-// The decompressor over any ROM bytes at any offset: it never reads or writes
-// outside the image or its 65535-byte stream, and a given target size is
-// always met unless the stream overflowed.
+// The decompressor over any ROM bytes at any offset: its output stays within
+// a stream's 65535 bytes (what does not fit is reported as cut short), a
+// given target is always met unless it was cut short, and it never reads
+// outside the image.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,16 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t base = in.u32();
     const uint32_t offset = in.u32();
     const uint16_t target = in.u16();
-    Run run;
-    run.con = quiet_console();
-    fill_fuzz_rom(run.rom, base, in);
-    run.buf.reset();
-    const uint32_t got = decompress(run, offset, target);
-    FUZZ_CHECK(run.buf.size <= ByteBuffer::max_size);
-    if (target != 0 && !run.buf.overflowed) {
-        FUZZ_CHECK(got == target);
+    const std::vector<uint8_t> rom = fuzz_rom(base, in);
+    const Decompressed d = decompress(rom, offset, target);
+    FUZZ_CHECK(d.bytes.size() <= max_stream_size);
+    FUZZ_CHECK(d.past_end.has_value() == (d.past_end.value_or(0) >= rom.size()));
+    if (target != 0 && !d.cut_short) {
+        FUZZ_CHECK(d.size == target);
         // A last copy may run past the target; its bytes stay in the stream.
-        FUZZ_CHECK(run.buf.size >= target);
+        FUZZ_CHECK(d.bytes.size() >= target);
     }
     return 0;
 }

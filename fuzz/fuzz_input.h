@@ -35,10 +35,11 @@ struct FuzzInput {
 constexpr uint32_t fuzz_rom_base_limit = 0x200000;
 
 // A ROM image of base zero bytes followed by the rest of the input.
-inline void fill_fuzz_rom(Rom& rom, uint32_t base, FuzzInput& in) {
-    rom.bytes.assign(base % fuzz_rom_base_limit, 0);
+inline std::vector<uint8_t> fuzz_rom(uint32_t base, FuzzInput& in) {
+    std::vector<uint8_t> rom(base % fuzz_rom_base_limit, 0);
     const std::vector<uint8_t> window = in.rest();
-    rom.bytes.insert(rom.bytes.end(), window.begin(), window.end());
+    rom.insert(rom.end(), window.begin(), window.end());
+    return rom;
 }
 
 // A console that prints into nothing and whose pause returns at once.

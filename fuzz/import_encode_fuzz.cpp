@@ -1,7 +1,8 @@
 // The import's road for one map file: the reader's checks, the game's size
 // limit, then the block, background and enemy encoders. Every block the
 // encoder keeps decodes back as the same type with its kept data bits, and
-// no block appears that the file did not hold.
+// no block appears that the file did not hold, except where a run passes
+// over a square that is not written (an unknown type code).
 #include <cstddef>
 #include <cstdint>
 
@@ -29,11 +30,9 @@ constexpr Kept kept[block_type_count] = {
     {false, {0, 0, 0, 0}},         {true, {0x07, 0, 0, 0}}};
 
 void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
-    Rom rom;
-    rom.bytes = encoded.bytes;
-    Console con = quiet_console();
-    const std::vector<uint8_t> decoded = decode_block_grid(rom, con, 0, map.width, map.height(), all_block_types);
-    FUZZ_CHECK(!rom.read_past_end);
+    const DecodedBlocks back = decode_block_grid(encoded.bytes, 0, map.width, map.height(), all_block_types);
+    FUZZ_CHECK(!back.past_end);
+    const std::vector<uint8_t>& decoded = back.grid;
     FUZZ_CHECK(decoded.size() == map.blocks.size());
     bool after_telepad = false;  // the game keeps that square for the telepad
     for (size_t s = 0; s < map.grid_size(); ++s) {
@@ -47,7 +46,10 @@ void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
         const bool written = in[0] != 0 && type < block_type_count && kept[type].written &&
                              !(type == block_collision && (code & block_hidden));
         if (!written) {
-            FUZZ_CHECK(out[0] == 0);
+            // Nothing is written for it, but a run of a type not above its own
+            // may pass over it (the game's runs cover every square between
+            // their ends; higher types are set afterwards by their own lists).
+            FUZZ_CHECK(out[0] == 0 || (out[0] & block_type_mask) <= type);
             continue;
         }
         FUZZ_CHECK(out[0] == (block_type_flag | code));

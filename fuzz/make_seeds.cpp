@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/actions.h"
+#include "converter/extract_graphics.h"
+#include "converter/extract_map.h"
 #include "converter/block_codec.h"
 #include "converter/level_tables.h"
 #include "converter/run.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     std::set<uint32_t> starts;
     for (int m = 0; m < map_count; ++m) {
         if (!map_exists(run, uint8_t(m))) continue;
-        LevelHeader h = load_level_header(run.rom, uint8_t(m));
+        RomReader reader(run.rom.bytes);
+        LevelHeader h = load_level_header(reader, uint8_t(m));
         h.map = uint8_t(m);
         headers.push_back(h);
         starts.insert({h.tile_layout, h.block_layout, h.background_layout, h.enemy_layout});
@@ -109,11 +111,12 @@ int main(int argc, char** argv) {
                                           next_start(h.tile_layout)));
         w.put("blocks", tag, rom_seed(h.block_layout, h.block_layout, {h.width, h.height, all_block_types},
                                       next_start(h.block_layout)));
-        w.put("background", tag, rom_seed(h.background_layout, h.background_layout, {h.theme()},
+        w.put("background", tag, rom_seed(h.background_layout, h.background_layout, {h.theme(), 0xFF, 0xFF},
                                           next_start(h.background_layout)));
         // The enemy header points at its data, which may lie before or after it.
-        const uint32_t data = run.rom.read_pointer(h.enemy_layout);
-        const uint32_t data_end = data + 2 + enemy_record_size * run.rom.read_byte(data + 1);
+        RomReader reader(run.rom.bytes);
+        const uint32_t data = reader.pointer(h.enemy_layout);
+        const uint32_t data_end = data + 2 + enemy_record_size * reader.byte(data + 1);
         const uint32_t base = std::min(h.enemy_layout, data);
         w.put("enemies", tag, rom_seed(base, h.enemy_layout, {}, std::max(h.enemy_layout + 16, data_end)));
     }
