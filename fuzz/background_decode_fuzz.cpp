@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case BackgroundForm::none: FUZZ_CHECK(section.empty()); break;
     case BackgroundForm::block: FUZZ_CHECK(section.size() == background_block_form_size); break;
     case BackgroundForm::list:
-        FUZZ_CHECK(section.size() <= room);
+        // The pieces fit the room; the end word is appended even when the
+        // room is used up (the caller's stream check then refuses the file).
+        FUZZ_CHECK(section.size() <= room + 2);
         FUZZ_CHECK(section.size() % background_piece_size == 2);
         FUZZ_CHECK(get_be16(section, section.size() - 2) == background_list_end);
         // A list whose first piece word is the header mark cannot be written
