@@ -1,5 +1,6 @@
 # make demo  - builds the programs the demo runs and runs the converter (and editor) on the sample cartridge
-# make check - builds everything and runs every test, then again in the checking build
+# make check - builds everything and runs every test
+# make asan-check - builds everything with the sanitizers and the fuzz targets, runs every test there
 # make bench - builds everything in Release in its own folder and runs every benchmark
 # make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
 # make windows-check - tests the Windows programs through wine against the Linux build
@@ -38,7 +39,6 @@ build: configure
 # The tests labelled "windows" test the Windows build: make windows-check runs them.
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
-	@$(MAKE) --no-print-directory asan-check
 
 asan-configure: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
