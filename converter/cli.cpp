@@ -3,6 +3,7 @@
 #include "converter/cartridge.h"
 #include "converter/compression.h"
 #include "converter/extract_graphics.h"
+#include "converter/extract_all.h"
 #include "converter/extract_map.h"
 #include "converter/import.h"
 #include "converter/level_tables.h"
@@ -17,7 +18,12 @@ int hex_digit(char c) {
     return -1;
 }
 
-constexpr const char* flag_words[2] = {"-resource", "-import"};
+// Looked for in this order; only the first one found is taken.
+struct FlagWord {
+    const char* word;
+    uint8_t Settings::*flag;
+};
+constexpr FlagWord flag_words[] = {{"-resource", &Settings::resource}, {"-import", &Settings::import}, {"-all", &Settings::all}};
 constexpr const char* option_words[5] = {"-info", "-map", "-theme", "-block", "-decompress"};
 
 bool is_option_word(const std::string& s) {
@@ -50,10 +56,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     // An odd count means one flag word stands at an option position; only
     // the first one found is taken out.
     if (a.size() % 2 == 1) {
-        for (int w = 0; w < 2 && !flag_found; ++w) {
+        for (const FlagWord& w : flag_words) {
+            if (flag_found) break;
             for (size_t p = 2; p <= 8 && p < a.size(); p += 2) {
-                if (a[p] == flag_words[w]) {
-                    (w == 0 ? s.resource : s.import) = 1;
+                if (a[p] == w.word) {
+                    s.*w.flag = 1;
                     a.erase(a.begin() + long(p));
                     flag_found = true;
                     break;
@@ -122,6 +129,7 @@ void print_usage(Console& con) {
         " -resource\t\tCreate the \"tessrin.dat\" file needed by Tessrin",
         " -import\t\tImport all \"mapXX.zvm\" files to the ROM",
         "\nAll numbers must be in hexadecimal format\n",
+        " -all\t\t\tDump every map, the themes they use and \"tessrin.dat\"",
     };
     for (const char* line : lines) con.print("%s\n", line);
     con.pause();
@@ -170,6 +178,9 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     }
     if (s.resource) {
         extract_resource(run);
+    }
+    if (s.all) {
+        extract_all(run);
     }
     if (s.import) {
         import_maps(run);

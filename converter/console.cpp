@@ -27,6 +27,10 @@ void Console::error(const char* fmt, ...) {
 }
 
 void Console::pause() {
+    if (hold_pauses) {
+        pause_held = true;
+        return;
+    }
     std::fputs("Press any key to continue . . . ", out);
     std::fflush(out);
 #ifdef _WIN32

@@ -16,6 +16,10 @@ struct Console {
     std::FILE* out = stdout;
     std::FILE* in = stdin;
     int errors = 0;
+    // While set, a pause is only noted in pause_held (an action that runs
+    // many extractions pauses once, at its end).
+    bool hold_pauses = false;
+    bool pause_held = false;
 
     void print(const char* fmt, ...) CONSOLE_FORMAT(2, 3);
     // Prints "ERROR: " + the message + a newline and counts it.

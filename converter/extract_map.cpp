@@ -80,7 +80,12 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
     m.background = std::move(background.section);
 
     DecodedEnemies enemies = decode_enemy_layout(rom, h.enemy_layout);
-    if (!enemies.error.empty()) con.error("%s", enemies.error.c_str());
+    if (!enemies.error.empty()) {
+        con.error("%s", enemies.error.c_str());
+        // The message names only the bad word; a second line says which map and where.
+        if (enemies.error.rfind("End of enemy header not found", 0) == 0)
+            con.print("map 0x%02X: enemy header at ROM offset 0x%06X\n", map, h.enemy_layout);
+    }
     reads.note(enemies.past_end);
     file_size += enemies.section.size();
     m.enemies = std::move(enemies.section);

@@ -1,6 +1,7 @@
 #include "converter/level_tables.h"
 
 #include "converter/output.h"
+#include "converter/program_references.h"
 
 const char* theme_name(uint8_t theme) { return theme < 11 ? theme_names[theme] : ""; }
 
@@ -42,7 +43,16 @@ std::array<uint8_t, level_header_size> level_header_bytes(const LevelHeader& h) 
 }
 
 uint32_t level_header_offset(RomReader& rom, uint8_t map) {
-    return level_data_base + rom.word(map_pointers_offset + 2u * map);
+    const uint32_t base = played_level_data_base(rom.rom);
+    return base + rom.word(base + 8 + 2u * map);
+}
+
+bool map_has_level_header(RomReader& rom, uint8_t map) {
+    const uint32_t base = played_level_data_base(rom.rom);
+    // The import gives a map without a map file the pointer 0: whatever lies
+    // at the base then is no level header. The game's own tables have no
+    // such rule.
+    return base == level_data_base || rom.word(base + 8 + 2u * map) != 0;
 }
 
 LevelHeader load_level_header(RomReader& rom, uint8_t map) {
@@ -62,7 +72,7 @@ std::optional<uint32_t> build_map_present_table(Run& run) {
         uint32_t at = level_header_offset(rom, uint8_t(m));
         uint8_t theme_copy = rom.byte(at + 2) & 0x0F;
         uint8_t theme = rom.byte(at + 3) & 0x0F;
-        run.map_present[m] = theme_copy == theme;
+        run.map_present[m] = theme_copy == theme && map_has_level_header(rom, uint8_t(m));
     }
     return rom.past_end;
 }
@@ -121,7 +131,7 @@ void report_level(Run& run, uint8_t level) {
     run.level_name = decode_level_name(rom, name_at, numerals, &name_ended);
     int path_bonus = rom.byte(path_bonus_offset + level);
     int speed_bonus = rom.byte(speed_bonus_offset + level);
-    uint32_t order = rom.pointer(level_order_pointer_offset);
+    uint32_t order = rom.pointer(played_level_data_base(rom.rom) + 4);
     uint8_t map = rom.byte(order + level);
     LevelHeader h = load_level_header(rom, map);
 
@@ -161,7 +171,7 @@ void report_level(Run& run, uint8_t level) {
     con.print("\n\n");
     // The same rule as the map-present table: a report of a map the ROM does
     // not hold shows whatever bytes lie where its header would be.
-    if (map >= map_count || (h.attributes[0] & 0x0F) != (h.attributes[1] & 0x0F))
+    if (map >= map_count || (h.attributes[0] & 0x0F) != (h.attributes[1] & 0x0F) || !map_has_level_header(rom, map))
         con.print("WARNING: map 0x%02X does not exist in this ROM; the values above are not a level header\n", map);
     if (!name_ended) con.error("the name of level %02X at 0x%X has no end mark", level, name_at);
     report_read_past_end(con, rom.past_end, "by the level report");

@@ -62,8 +62,15 @@ LevelHeader parse_level_header(const uint8_t* bytes);
 // The 28 big-endian bytes of a header, as the ROM stores them.
 std::array<uint8_t, level_header_size> level_header_bytes(const LevelHeader& h);
 
+// The level tables are read where the game's program finds them: at
+// level_data_base, or at the import's base once every reference of the
+// program points there. Level names and bonuses stay where they are.
+//
 // ROM offset of map m's level header: the level data base + map pointer word m.
 uint32_t level_header_offset(RomReader& rom, uint8_t map);
+// False for a map whose pointer in an imported area is 0 (the import had no
+// map file for it).
+bool map_has_level_header(RomReader& rom, uint8_t map);
 // Reads map m's level header through the map pointers.
 LevelHeader load_level_header(RomReader& rom, uint8_t map);
 

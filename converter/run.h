@@ -15,6 +15,7 @@ struct Settings {
     int32_t decompress_address = -1;
     uint8_t resource = 0;
     uint8_t import = 0;
+    uint8_t all = 0;
 };
 
 struct Run {

@@ -2,6 +2,8 @@
 // the hex parser, and the built romsmith run on small ROM images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "converter/block_codec.h"
 #include "converter/cli.h"
 #include "converter/enemy_codec.h"
+#include "converter/import.h"
 #include "converter/compression.h"
 #include "formats/bytes.h"
 #include "tests/support/program_run.h"
@@ -25,10 +28,16 @@ struct Expect {
     int32_t decompress = -1;
     int resource = 0, import = 0;
     const char* message = "";
+    int all = 0;
 };
 
 Expect ok(int level, int map, int theme, int block = 0xFF, int32_t decompress = -1, int resource = 0, int import = 0) {
     return {CommandLine::ok, level, map, theme, block, decompress, resource, import, ""};
+}
+Expect all(int map = 0xFF) {
+    Expect e = ok(0xFF, map, 0xFF);
+    e.all = 1;
+    return e;
 }
 Expect usage() { return {CommandLine::usage}; }
 Expect range(const char* message) {
@@ -78,6 +87,14 @@ TEST(CommandLine, Normalisation) {
         // A second flag word at a value position is read as a value.
         {{"romsmith", "rom.bin", "-resource", "-map", "-import"}, ok(0xFF, 0x00, 0xFF, 0xFF, -1, 1, 0)},
         {{"romsmith", "rom.bin", "-info", "01", "05"}, usage()},
+        // -all is a flag like the others: looked for after them, one flag per run.
+        {{"romsmith", "rom.bin", "-all"}, all()},
+        {{"romsmith", "rom.bin", "-map", "05", "-all"}, all(0x05)},
+        {{"romsmith", "rom.bin", "-all", "-import"}, usage()},
+        {{"romsmith", "rom.bin", "-all", "-map", "-import"}, usage()},
+        // ("-all" as a value: '-' is no digit, 'a' is: map 0A.)
+        {{"romsmith", "rom.bin", "-resource", "-map", "-all"}, ok(0xFF, 0x0A, 0xFF, 0xFF, -1, 1, 0)},
+        {{"romsmith", "rom.bin", "-All"}, usage()},
         {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-block", "04"}, usage()},
         {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import"}, ok(0x01, 0x02, 0x03, 0xFF, -1, 0, 1)},
         {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import", "-x"}, usage()},
@@ -107,6 +124,7 @@ TEST(CommandLine, Normalisation) {
         EXPECT_EQ(cl.settings.decompress_address, e.decompress);
         EXPECT_EQ(cl.settings.resource, e.resource);
         EXPECT_EQ(cl.settings.import, e.import);
+        EXPECT_EQ(cl.settings.all, e.all);
     }
 }
 
@@ -139,6 +157,7 @@ std::string usage_text() {
            " -resource\t\tCreate the \"tessrin.dat\" file needed by Tessrin\n"
            " -import\t\tImport all \"mapXX.zvm\" files to the ROM\n"
            "\nAll numbers must be in hexadecimal format\n\n"
+           " -all\t\t\tDump every map, the themes they use and \"tessrin.dat\"\n"
            "Press any key to continue . . . \n";
 }
 
@@ -389,7 +408,13 @@ TEST(Romsmith, ExtractionRunsBeforeTheImport) {
     auto raw = level_header_bytes(h);
     EXPECT_EQ(Bytes(rom.begin() + 0x100170, rom.begin() + 0x10017C), Bytes(raw.begin(), raw.begin() + 12));
 
-    ProgramResult report = romsmith({"rom.bin", "-info", "10"}, dir);
+    // The imported ROM is reported as the game plays it: through the import's
+    // level order, in which another level plays map 05.
+    const uint8_t* order = std::find(import_level_order, import_level_order + 106, 0x05);
+    ASSERT_NE(order, import_level_order + 106);
+    char level[3];
+    std::snprintf(level, sizeof level, "%02X", unsigned(order - import_level_order));
+    ProgramResult report = romsmith({"rom.bin", "-info", level}, dir);
     EXPECT_NE(report.out.find("MAP:           0x05\nLEVEL X:       2 screens"), std::string::npos) << report.out;
     EXPECT_NE(report.out.find("START X:       0x0030 px"), std::string::npos);
 }

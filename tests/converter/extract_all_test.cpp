@@ -1,0 +1,114 @@
+// romsmith -all on the sample cartridge: the same files as -map, -theme and
+// -resource one by one, one line per file and a summary, no pause when all
+// went well, and one pause and exit status 1 when a file could not be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "converter/level_tables.h"
+#include "formats/bytes.h"
+#include "formats/map_file.h"
+#include "formats/theme_file.h"
+#include "tests/converter/sample_cartridge.h"
+
+namespace {
+
+SampleCartridge& sample() { return SampleCartridge::get(); }
+
+const std::string pause_prompt = "Press any key to continue . . . ";
+
+// The themes the sample's present maps use, from their level headers.
+std::set<uint8_t> used_themes() {
+    std::set<uint8_t> themes;
+    RomReader rom(sample().rom);
+    for (uint8_t m : sample().present) {
+        const uint8_t t = load_level_header(rom, m).theme();
+        if (t >= 1 && t <= 10) themes.insert(t);
+    }
+    return themes;
+}
+
+// The lines -all shows under a file: what an extraction of it printed
+// besides its progress report.
+std::string findings(const std::string& extraction_output) {
+    std::string shown;
+    size_t at = 0;
+    while (at < extraction_output.size()) {
+        size_t end = extraction_output.find('\n', at);
+        if (end == std::string::npos) end = extraction_output.size();
+        const std::string line = extraction_output.substr(at, end - at);
+        if (line.rfind("Found block-type", 0) == 0 || line.rfind("ERROR: ", 0) == 0) shown += "  " + line + "\n";
+        at = end + 1;
+    }
+    return shown;
+}
+
+ProgramResult run_all(const TempDir& dir) {
+    EXPECT_TRUE(write_file_atomic(dir.file("rom.bin").c_str(), sample().rom));
+    return run_program(romsmith_path(), {"rom.bin", "-all"}, dir.path);
+}
+
+Bytes file(const TempDir& dir, const std::string& name) {
+    Bytes b;
+    EXPECT_TRUE(read_file(dir.file(name).c_str(), b)) << name;
+    return b;
+}
+
+}  // namespace
+
+TEST(ExtractAll, WritesEveryMapItsThemesAndTheResourceFile) {
+    ASSERT_EQ(sample().build_status, 0) << sample().build_output;
+    TempDir dir;
+    const ProgramResult r = run_all(dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    std::string expected = "\n";
+    for (uint8_t m : sample().present) {
+        expected += "wrote " + map_file_name(m) + "\n" + findings(sample().extraction_output[m]);
+        EXPECT_EQ(file(dir, map_file_name(m)), sample().map_files[m]) << map_file_name(m);
+    }
+    const std::set<uint8_t> themes = used_themes();
+    for (uint8_t t : themes) {
+        expected += "wrote " + theme_file_name(t) + "\n";
+        EXPECT_EQ(file(dir, theme_file_name(t)), sample().theme_files[t]) << theme_file_name(t);
+    }
+    expected += "wrote tessrin.dat\n";
+    EXPECT_EQ(file(dir, "tessrin.dat"), sample().resource_file);
+    const size_t maps = sample().present.size();
+    expected += "\n" + std::to_string(maps) + " of " + std::to_string(maps) + " map files, " +
+                std::to_string(themes.size()) + " of " + std::to_string(themes.size()) +
+                " theme files and 1 of 1 resource file written\n";
+    EXPECT_EQ(r.out, expected);
+
+    // Nothing else: maps the ROM does not hold leave no file and no word.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.path().filename() != "rom.bin";
+    EXPECT_EQ(files, maps + themes.size() + 1);
+}
+
+TEST(ExtractAll, AFileThatCannotBeWrittenIsCountedAndPausesOnceAtTheEnd) {
+    // A folder where one map file should go: that file fails, the others are
+    // written as usual.
+    TempDir dir;
+    const uint8_t blocked = sample().present.at(1);
+    std::filesystem::create_directory(dir.file(map_file_name(blocked)));
+    const ProgramResult r = run_all(dir);
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string failed = map_file_name(blocked) + " not written\n  ERROR: ";
+    EXPECT_NE(r.out.find(failed), std::string::npos) << r.out;
+    const size_t maps = sample().present.size();
+    const std::string summary = std::to_string(maps - 1) + " of " + std::to_string(maps) + " map files, ";
+    EXPECT_NE(r.out.find(summary), std::string::npos) << r.out;
+    const std::string end = " resource file written; 1 failed\n" + pause_prompt + "\n";
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+    EXPECT_EQ(r.out.find(pause_prompt), r.out.size() - end.size() + end.find(pause_prompt)) << "one pause only";
+    for (uint8_t m : sample().present) {
+        if (m != blocked) {
+            EXPECT_EQ(file(dir, map_file_name(m)), sample().map_files[m]) << map_file_name(m);
+        }
+    }
+    EXPECT_EQ(file(dir, "tessrin.dat"), sample().resource_file);
+}
