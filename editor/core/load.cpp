@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/core/data_places.h"
 #include "editor/core/palette.h"
 #include "editor/core/program_path.h"
 #include "formats/bytes.h"
@@ -47,14 +48,18 @@ std::string executable_folder(const std::string& argv0) { return folder_of(argv0
 
 std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg) {
     doc.exe_folder = executable_folder(argv0 ? argv0 : "");
-    doc.resource_path = doc.exe_folder + resource_file_name;
     doc.map_path = map_arg ? map_arg : "";
-    std::string problem = check_path(doc.resource_path);
+    const std::vector<std::string> resource_places = data_places(doc.exe_folder, doc.map_path, resource_file_name);
+    doc.resource_path = first_existing(resource_places);
+    if (doc.resource_path.empty()) doc.resource_path = resource_places[0];
+    // A program folder too long for a path is refused whatever lies beside the map.
+    std::string problem = check_path(resource_places[0]);
+    if (problem.empty()) problem = check_path(doc.resource_path);
     if (problem.empty()) problem = check_path(doc.map_path);
     if (!problem.empty()) return problem;
 
     std::FILE* resource = std::fopen(doc.resource_path.c_str(), "rb");
-    if (!resource) return "ERROR: File \"tessrin.dat\" not found!";
+    if (!resource) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
     // The map is opened for writing too: a map that could not be saved back is
     // not opened at all.
     std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
@@ -79,10 +84,14 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
         parsed = std::move(r.value());
     }
 
-    if (theme_arg)
+    std::vector<std::string> theme_places;
+    if (theme_arg) {
         doc.theme_path = theme_arg;
-    else
-        doc.theme_path = doc.exe_folder + theme_file_name(parsed.theme());
+    } else {
+        theme_places = data_places(doc.exe_folder, doc.map_path, theme_file_name(parsed.theme()));
+        doc.theme_path = first_existing(theme_places);
+        if (doc.theme_path.empty()) doc.theme_path = theme_places[0];
+    }
     problem = check_path(doc.theme_path);
     if (!problem.empty()) {
         std::fclose(resource);
@@ -91,7 +100,15 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     std::FILE* theme = std::fopen(doc.theme_path.c_str(), "r+b");
     if (!theme) {
         std::fclose(resource);
-        return "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
+        std::string message = "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
+        if (!theme_places.empty() && first_existing(theme_places).empty()) {
+            message += "\n" + places_tried(theme_places);
+            // Themes 1 to A are the game's; a map of another theme has no file to find.
+            if (parsed.theme() == 0 || parsed.theme() > 0x0A)
+                message += " The map's theme " + std::string(1, "0123456789ABCDEF"[parsed.theme()]) +
+                           " is none of the game's themes 1 to A: name a theme file after the map on the command line.";
+        }
+        return message;
     }
 
     Bytes resource_image;

@@ -20,7 +20,8 @@ const char* const USAGE =
     "  -blocks N     block view 0 (no blocks), 1 or 2 (with collision blocks; the default)\n"
     "  -holographic  the holographic view\n"
     "  -noobjects    without enemy labels and start and end objects\n"
-    "  -folder DIR   look for tessrin.dat and the theme files in DIR instead of this program's folder\n";
+    "  -folder DIR   look for tessrin.dat and the theme files in DIR instead of this program's folder\n"
+    "                (then beside the map)\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());

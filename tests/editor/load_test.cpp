@@ -231,7 +231,8 @@ TEST(LoadFailures, MessagesOfTheFailureTable) {
         const std::string path = in.map(RawMap().bytes());
         unlink(in.dir.file("tessrin.dat").c_str());
         Document doc;
-        EXPECT_EQ(load(doc, in.exe, path), "ERROR: File \"tessrin.dat\" not found!");
+        EXPECT_EQ(load(doc, in.exe, path),
+                  "ERROR: File \"tessrin.dat\" not found!\nLooked for \"" + in.dir.file("tessrin.dat") + "\".");
     }
     {
         Install in;
@@ -254,8 +255,8 @@ TEST(LoadFailures, MessagesOfTheFailureTable) {
         raw.attr2 = 0x03;
         raw.background.assign(232, 0);
         Document doc;
-        EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())),
-                  "ERROR: Could not open theme \"" + in.dir.file("theme3.zvt") + "\"!");
+        EXPECT_EQ(load(doc, in.exe, in.map(raw.bytes())), "ERROR: Could not open theme \"" + in.dir.file("theme3.zvt") +
+                                                              "\"!\nLooked for \"" + in.dir.file("theme3.zvt") + "\".");
     }
     {
         Install in;
@@ -455,3 +456,69 @@ TEST(Load, ThemeWithoutMagicAndLongerGraphicsFilesLoad) {
 }
 
 }  // namespace
+
+// tessrin.dat and the default theme file are looked for beside the program,
+// then beside the map; the message names every place tried, and for a map
+// whose theme the game does not have, says how to go on.
+TEST(LoadFailures, DataFilesBesideTheProgramThenBesideTheMap) {
+    struct Case {
+        const char* what;
+        bool resource_by_program, resource_by_map, theme_by_program, theme_by_map;
+        uint8_t theme;
+        const char* resource_at;  // "program", "map" or "" (missing)
+        const char* theme_at;
+    };
+    const Case cases[] = {
+        {"both beside the program", true, true, true, true, 1, "program", "program"},
+        {"both beside the map", false, true, false, true, 1, "map", "map"},
+        {"resource by the program, theme by the map", true, false, false, true, 1, "program", "map"},
+        {"no resource anywhere", false, false, true, true, 1, "", "program"},
+        {"no theme anywhere", true, true, false, false, 1, "program", ""},
+        {"theme 0", true, false, false, false, 0, "program", ""},
+        {"theme C", true, false, false, false, 0x0C, "program", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir program_dir, map_dir;
+        const std::string exe = program_dir.file("tessrin");
+        const std::string theme_name = std::string("theme") + "0123456789abcdef"[c.theme] + ".zvt";
+        const auto place = [&](bool there, const TempDir& dir, const std::string& name, const Bytes& data) {
+            if (there) fixture::write_bytes(dir.file(name), data);
+        };
+        place(c.resource_by_program, program_dir, "tessrin.dat", fixture::resource_bytes());
+        place(c.resource_by_map, map_dir, "tessrin.dat", fixture::resource_bytes());
+        place(c.theme_by_program, program_dir, theme_name, fixture::theme_bytes());
+        place(c.theme_by_map, map_dir, theme_name, fixture::theme_bytes());
+        RawMap raw;
+        raw.attr1 = c.theme;
+        raw.attr2 = c.theme;
+        if (c.theme != 1) raw.background.clear();
+        const std::string map = map_dir.file("map01.zvm");
+        fixture::write_bytes(map, raw.bytes());
+
+        Document doc;
+        const std::string problem = load(doc, exe, map);
+        const auto at = [&](const char* where, const std::string& name) {
+            return std::string(where) == "map" ? map_dir.file(name) : program_dir.file(name);
+        };
+        const std::string tried_resource =
+            "Looked for \"" + program_dir.file("tessrin.dat") + "\" and \"" + map_dir.file("tessrin.dat") + "\".";
+        const std::string tried_theme =
+            "Looked for \"" + program_dir.file(theme_name) + "\" and \"" + map_dir.file(theme_name) + "\".";
+        if (!*c.resource_at) {
+            EXPECT_EQ(problem, "ERROR: File \"tessrin.dat\" not found!\n" + tried_resource);
+            continue;
+        }
+        if (!*c.theme_at) {
+            std::string expected = "ERROR: Could not open theme \"" + program_dir.file(theme_name) + "\"!\n" + tried_theme;
+            if (c.theme == 0 || c.theme > 10)
+                expected += std::string(" The map's theme ") + "0123456789ABCDEF"[c.theme] +
+                            " is none of the game's themes 1 to A: name a theme file after the map on the command line.";
+            EXPECT_EQ(problem, expected);
+            continue;
+        }
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(doc.resource_path, at(c.resource_at, "tessrin.dat"));
+        EXPECT_EQ(doc.theme_path, at(c.theme_at, theme_name));
+    }
+}

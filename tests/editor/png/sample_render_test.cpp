@@ -88,7 +88,9 @@ TEST(SampleRender, EveryMapInEveryView) {
         const std::string problem = load(doc, s, map);
         if (!problem.empty()) {
             // Only a map of theme 0, which has no theme file, cannot be shown.
-            EXPECT_EQ(problem, "ERROR: Could not open theme \"" + s.dir.file("theme0.zvt") + "\"!");
+            const std::string first = "ERROR: Could not open theme \"" + s.dir.file("theme0.zvt") + "\"!\n";
+            EXPECT_EQ(problem.substr(0, first.size()), first);
+            EXPECT_NE(problem.find("The map's theme 0 is none of the game's themes 1 to A"), std::string::npos) << problem;
             const ProgramResult r = run_program(bin("tessrin-render"), {"-folder", s.dir.path, map, "-o", "x.png"}, s.dir.path);
             EXPECT_EQ(r.status, 1);
             EXPECT_FALSE(exists(s.dir.file("x.png")));

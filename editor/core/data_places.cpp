@@ -1,0 +1,31 @@
+#include "editor/core/data_places.h"
+
+#include <cstdio>
+
+std::vector<std::string> data_places(const std::string& exe_folder, const std::string& map_path,
+                                     const std::string& name) {
+    std::vector<std::string> places = {exe_folder + name};
+    const size_t slash = map_path.rfind('/');
+    const std::string beside_map = (slash == std::string::npos ? "" : map_path.substr(0, slash + 1)) + name;
+    if (beside_map != places[0]) places.push_back(beside_map);
+    return places;
+}
+
+std::string first_existing(const std::vector<std::string>& places) {
+    for (const std::string& p : places) {
+        if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+            std::fclose(f);
+            return p;
+        }
+    }
+    return "";
+}
+
+std::string places_tried(const std::vector<std::string>& places) {
+    std::string line = "Looked for";
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i > 0) line += i + 1 == places.size() ? " and" : ",";
+        line += " \"" + places[i] + "\"";
+    }
+    return line + ".";
+}
