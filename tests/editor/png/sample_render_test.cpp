@@ -2,6 +2,8 @@
 // maps, built by the project's own tools: make-sample-rom writes the
 // cartridge, romsmith extracts the maps, themes and resource file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdio>
@@ -145,9 +147,21 @@ TEST(SampleRender, DefaultOutputNameAndBadOptions) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {}, {"-blocks", "3", s.maps[0]}, {"-zoom", s.maps[0]}, {s.maps[0], "theme1.zvt", "extra.zvt"}})
         EXPECT_EQ(run_program(bin("tessrin-render"), bad, s.dir.path).status, 1);
-    // Without -folder the data is looked for next to the program, as the editor does.
-    const ProgramResult alone = run_program(bin("tessrin-render"), {s.maps[0], "-o", "alone.png"}, s.dir.path);
-    EXPECT_EQ(alone.status, exists(bin("tessrin.dat")) ? 0 : 1);
+    // Without -folder the data is looked for next to the program, as the editor
+    // does, and then beside the map, where the sample's files are.
+    const ProgramResult beside = run_program(bin("tessrin-render"), {s.maps[0], "-o", "beside.png"}, s.dir.path);
+    EXPECT_EQ(beside.status, 0) << beside.err;
+    EXPECT_TRUE(exists(s.dir.file("beside.png")));
+    // A map alone in a folder: both places are named.
+    const std::string lone = s.dir.file("lone");
+    std::filesystem::create_directory(lone);
+    std::filesystem::copy_file(s.dir.file(s.maps[0]), lone + "/" + s.maps[0]);
+    const ProgramResult alone = run_program(bin("tessrin-render"), {"lone/" + s.maps[0], "-o", "alone.png"}, s.dir.path);
+    if (!exists(bin("tessrin.dat"))) {
+        EXPECT_EQ(alone.status, 1);
+        EXPECT_EQ(alone.err, "ERROR: File \"tessrin.dat\" not found!\nLooked for \"" + bin("tessrin.dat") +
+                                 "\" and \"lone/tessrin.dat\".\n");
+    }
 }
 
 // Whole editor frames compared with images kept in tests/editor/golden.
