@@ -42,7 +42,7 @@ RomImage image_with_area(Refs refs) {
         case Refs::original: img.put_pointer(p.offset, original); break;
         case Refs::imported: img.put_pointer(p.offset, p.value); break;
         case Refs::mixed: img.put_pointer(p.offset, n++ == 5 ? original : p.value); break;
-        case Refs::none: break;
+        case Refs::none: img.put_pointer(p.offset, 0); break;
         }
     }
     return img;
