@@ -28,7 +28,9 @@ enum Feature : uint32_t {
     f_hidden_rest = 1u << 15,
 };
 
-struct MapSpec {
+// How one sample map is made: its number, theme and size, its background and
+// enemies, and the block features it shows; MapBuilder turns it into a map.
+struct SampleMapRecipe {
     uint8_t map, theme, width, height, extra_rows;
     bool chase;
     uint8_t weather;
@@ -45,7 +47,7 @@ inline bool open_sky_theme(uint8_t theme) {
 }
 
 struct MapBuilder {
-    const MapSpec& spec;
+    const SampleMapRecipe& spec;
     int cols, rows;
     Bytes tiles;
     Bytes blocks;
@@ -53,7 +55,7 @@ struct MapBuilder {
     std::vector<int> ground;       // surface row per column, rows for a pit
     Random rng;
 
-    explicit MapBuilder(const MapSpec& s)
+    explicit MapBuilder(const SampleMapRecipe& s)
         : spec(s), cols(s.width * 20), rows(s.height * 14), tiles(size_t(cols * rows), mt_empty),
           blocks(size_t(cols * rows) * 5, 0), claimed(size_t(cols * rows), 0), ground(size_t(cols), 0),
           rng(uint32_t(s.map) * 7919u + 17u) {}

@@ -10,7 +10,7 @@ namespace {
 
 // The present maps. The map numbers are those the first levels of the level
 // order play, so that the level report of those levels finds a map.
-const MapSpec map_specs[] = {
+const SampleMapRecipe sample_map_recipes[] = {
     {0x4A, 1, 4, 1, 0, false, 0, BackgroundPlan::plain_list, 3, 0x80, false, f_prizes | f_rock_runs},
     {0x4B, 1, 6, 2, 1, false, 0, BackgroundPlan::list_with_origin, 5, 0x80, false, f_lifts | f_prizes | f_ghosts | f_hidden},
     {0x2D, 2, 5, 1, 0, false, 2, BackgroundPlan::plain_list, 4, 0x80, false, f_ice | f_rock_runs | f_iron},
@@ -112,7 +112,7 @@ EnemyPlan MapBuilder::enemies() {
 
 std::vector<MapPlan> make_maps() {
     std::vector<MapPlan> out;
-    for (const MapSpec& s : map_specs) {
+    for (const SampleMapRecipe& s : sample_map_recipes) {
         MapBuilder b(s);
         b.shape_ground();
         b.lay_ground();
