@@ -14,6 +14,19 @@ constexpr uint32_t sega_at = 0x100;
 // The game's own value at a patched offset, for the import's value there.
 uint32_t original_value(uint32_t import_value) { return import_value - import_base + level_data_base; }
 
+enum class Reference { original, imported, neither };
+
+// What one offset of the patch list holds. Read without going through Rom: a
+// file too short for the list is not a read past its end, it simply holds no
+// reference there.
+Reference reference_at(const Bytes& rom, const PointerPatch& p) {
+    if (size_t(p.offset) + 4 > rom.size()) return Reference::neither;
+    const uint32_t v = get_be32(rom, p.offset);
+    if (v == original_value(p.value)) return Reference::original;
+    if (v == p.value) return Reference::imported;
+    return Reference::neither;
+}
+
 std::string hex(uint32_t v) {
     char b[16];
     std::snprintf(b, sizeof b, "0x%X", v);
@@ -37,14 +50,15 @@ Status check_cartridge(const Bytes& rom, const std::string& path) {
     const PointerPatch* first_original = nullptr;
     const PointerPatch* first_imported = nullptr;
     for (const PointerPatch& p : import_pointer_patches) {
-        const uint32_t v = get_be32(rom, p.offset);
-        if (v == original_value(p.value)) {
+        const Reference r = reference_at(rom, p);
+        if (r == Reference::original) {
             ++originals;
             if (!first_original) first_original = &p;
-        } else if (v == p.value) {
+        } else if (r == Reference::imported) {
             ++imported;
             if (!first_imported) first_imported = &p;
         } else {
+            const uint32_t v = get_be32(rom, p.offset);
             return refuse("the reference at " + hex(p.offset) + " is " + hex(v) + ", neither the game's " +
                           hex(original_value(p.value)) + " nor the import's " + hex(p.value));
         }
@@ -54,4 +68,21 @@ Status check_cartridge(const Bytes& rom, const std::string& path) {
                       hex(original_value(first_original->value)) + ", " + hex(first_imported->offset) + " holds " +
                       hex(first_imported->value) + ")");
     return done();
+}
+
+ProgramReferences program_references(const Bytes& rom) {
+    bool all_original = true;
+    bool all_imported = true;
+    for (const PointerPatch& p : import_pointer_patches) {
+        const Reference r = reference_at(rom, p);
+        all_original = all_original && r == Reference::original;
+        all_imported = all_imported && r == Reference::imported;
+    }
+    if (all_original) return ProgramReferences::original;
+    if (all_imported) return ProgramReferences::imported;
+    return ProgramReferences::other;
+}
+
+uint32_t played_level_data_base(const Bytes& rom) {
+    return program_references(rom) == ProgramReferences::imported ? import_base : level_data_base;
 }

@@ -3,6 +3,7 @@
 // writes into it and before anything reads the level data the import put in.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/endian.h"
 #include "formats/result.h"
@@ -17,3 +18,19 @@ constexpr uint32_t cartridge_min_size = 0x4043E;
 // (0x100000, 0x100004, 0x100008). The problem names what is wrong; its
 // message line reads "<file>": not a Zorvan cartridge: <what>.
 Status check_cartridge(const Bytes& rom, const std::string& path);
+
+// Which level data the game's program plays: the references in its pointer
+// patch list point either at the original level tables (0x4033A) or, after an
+// import, at the rebuilt ones (0x100000). The converter reads the tables the
+// game reads, so that an imported ROM shows its imported maps.
+enum class ProgramReferences {
+    original,  // every offset of the patch list holds the game's own reference
+    imported,  // every offset holds the import's reference
+    other,     // a mix, another value, or a file too short to hold the list
+};
+
+ProgramReferences program_references(const std::vector<uint8_t>& rom);
+
+// The level data base the game plays: the import's when every reference is
+// the import's, the original one otherwise.
+uint32_t played_level_data_base(const std::vector<uint8_t>& rom);

@@ -1,7 +1,7 @@
 #include "converter/level_tables.h"
 
 #include "converter/output.h"
-#include "converter/program_references.h"
+#include "converter/cartridge.h"
 
 const char* theme_name(uint8_t theme) { return theme < 11 ? theme_names[theme] : ""; }
 

@@ -11,7 +11,7 @@
 #include "converter/enemy_codec.h"
 #include "converter/import.h"
 #include "converter/level_tables.h"
-#include "converter/program_references.h"
+#include "converter/cartridge.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
