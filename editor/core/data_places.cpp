@@ -1,6 +1,8 @@
 #include "editor/core/data_places.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 std::vector<std::string> data_places(const std::string& exe_folder, const std::string& map_path,
                                      const std::string& name) {
@@ -13,10 +15,9 @@ std::vector<std::string> data_places(const std::string& exe_folder, const std::s
 
 std::string first_existing(const std::vector<std::string>& places) {
     for (const std::string& p : places) {
-        if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-            std::fclose(f);
-            return p;
-        }
+        // Looked at, not opened: opening a FIFO for reading would block.
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
     }
     return "";
 }

@@ -1,5 +1,7 @@
 #include "editor/core/load.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -19,16 +21,17 @@ std::string damaged_map(const Document& doc, const std::string& problem) {
     return "ERROR: Map " + quoted(doc.map_path) + " is damaged: " + problem + "!";
 }
 
-// Reads an open file whole and closes it.
-bool read_open_file(std::FILE* f, Bytes& out) {
-    out.clear();
-    uint8_t chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    const bool ok = !std::ferror(f);
+// Reads a file the editor has opened (so that one it could not open, or not
+// write back, is refused as before) through the shared whole-file reader:
+// only a regular file is read, and none above its format's limit, so a FIFO
+// or a device in the file's place cannot block or exhaust the editor.
+Result<Bytes> read_opened_file(std::FILE* f, const std::string& path, size_t max_size) {
     std::fclose(f);
-    return ok;
+    return read_whole_file(path, max_size);
 }
+
+// " : what" for a read that failed, "" when nothing is known of it.
+std::string why(const Problem& p) { return p.what.empty() ? "" : ": " + p.what; }
 
 // A current-form map whose version is not 0: refused with its own message,
 // before anything else of the file is looked at.
@@ -58,28 +61,31 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (problem.empty()) problem = check_path(doc.map_path);
     if (!problem.empty()) return problem;
 
-    std::FILE* resource = std::fopen(doc.resource_path.c_str(), "rb");
-    if (!resource) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
+    if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
     // The map is opened for writing too: a map that could not be saved back is
     // not opened at all.
     std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
     if (!map) {
-        std::fclose(resource);
         return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
     }
-    Bytes image;
-    const bool map_read = read_open_file(map, image);
+    Result<Bytes> map_file = read_opened_file(map, doc.map_path, map_file_max_size);
+    if (!map_file) {
+        // A regular file the reader refuses is one above the format's size: a
+        // damaged map, in the words the map reader itself would use.
+        struct stat st {};
+        if (::stat(doc.map_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return damaged_map(doc, map_file.problem().what);
+        return "ERROR: Could not read map " + quoted(doc.map_path) + why(map_file.problem()) + "!";
+    }
+    Bytes image = std::move(map_file.value());
     if (unsupported_version(image)) {
-        std::fclose(resource);
         return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
     }
     // A damaged map is named as such before its theme byte is trusted.
     MapFile parsed;
-    if (map_read) {
+    {
         Result<MapFile> r = parse_map_file(image);
         if (!r) {
-            std::fclose(resource);
-            return damaged_map(doc, r.message());
+                return damaged_map(doc, r.message());
         }
         parsed = std::move(r.value());
     }
@@ -94,12 +100,10 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     }
     problem = check_path(doc.theme_path);
     if (!problem.empty()) {
-        std::fclose(resource);
         return problem;
     }
     std::FILE* theme = std::fopen(doc.theme_path.c_str(), "r+b");
     if (!theme) {
-        std::fclose(resource);
         std::string message = "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
         if (!theme_places.empty() && first_existing(theme_places).empty()) {
             message += "\n" + places_tried(theme_places);
@@ -111,14 +115,12 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
         return message;
     }
 
-    Bytes resource_image;
-    const bool resource_read = read_open_file(resource, resource_image);
-    Bytes theme_image;
-    const bool theme_read = read_open_file(theme, theme_image);
-    if (!resource_read) return "ERROR: File \"tessrin.dat\" could not be read!";
-    if (!map_read) return "ERROR: Could not read map " + quoted(doc.map_path) + "!";
-    if (!theme_read) return "ERROR: Could not read theme " + quoted(doc.theme_path) + "!";
-    return take_images(doc, resource_image, std::move(image), std::move(theme_image));
+    Result<Bytes> resource_image = read_whole_file(doc.resource_path, graphics_file_max_size);
+    Result<Bytes> theme_image = read_opened_file(theme, doc.theme_path, graphics_file_max_size);
+    if (!resource_image) return "ERROR: File \"tessrin.dat\" could not be read" + why(resource_image.problem()) + "!";
+    if (!theme_image)
+        return "ERROR: Could not read theme " + quoted(doc.theme_path) + why(theme_image.problem()) + "!";
+    return take_images(doc, resource_image.value(), std::move(image), std::move(theme_image.value()));
 }
 
 std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image, std::vector<uint8_t> map_image,

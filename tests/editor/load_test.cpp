@@ -522,3 +522,45 @@ TEST(LoadFailures, DataFilesBesideTheProgramThenBesideTheMap) {
         EXPECT_EQ(doc.theme_path, at(c.theme_at, theme_name));
     }
 }
+
+namespace {
+
+// A FIFO or an oversized file in the place of the map, the theme or
+// tessrin.dat is refused by name without being read: nothing blocks on a
+// FIFO that no one writes to, and no file above its format's limit is
+// taken in whole.
+TEST(LoadFailures, OnlyRegularFilesWithinTheirLimitsAreRead) {
+    struct Case {
+        const char* file;
+        bool fifo;  // otherwise a file one byte above its limit
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"map01.zvm", true, "ERROR: Could not read map"},
+        {"map01.zvm", false, "ERROR: Map"},
+        {"theme1.zvt", true, "ERROR: Could not read theme"},
+        {"theme1.zvt", false, "ERROR: Could not read theme"},
+        {"tessrin.dat", true, "ERROR: File \"tessrin.dat\" could not be read"},
+        {"tessrin.dat", false, "ERROR: File \"tessrin.dat\" could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " above its limit"));
+        Install in;
+        const std::string map = in.map(RawMap().bytes());
+        const std::string path = in.dir.file(c.file);
+        const size_t limit = std::string(c.file) == "map01.zvm" ? map_file_max_size : graphics_file_max_size;
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else {
+            ASSERT_TRUE(fixture::write_bytes(path, Bytes{}));
+            ASSERT_EQ(::truncate(path.c_str(), off_t(limit + 1)), 0);
+        }
+        Document doc;
+        const std::string problem = load(doc, in.exe, map);
+        EXPECT_EQ(problem.rfind(c.expected, 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.fifo ? "FIFO" : std::to_string(limit)), std::string::npos) << problem;
+    }
+}
+
+}  // namespace
