@@ -149,13 +149,17 @@ void end_object_drag(Document& doc) {
     h.joinable = false;
 }
 
-bool undo_pop(Document& doc) {
+namespace {
+
+// Moves the newest step of one list onto the map and into the other list:
+// undo and redo are the same move in opposite directions.
+bool move_step(Document& doc, std::vector<EditStep>& from, std::vector<EditStep>& to) {
     History& h = doc.history;
-    if (h.undo.empty()) return false;
-    EditStep step = std::move(h.undo.back());
-    h.undo.pop_back();
+    if (from.empty()) return false;
+    EditStep step = std::move(from.back());
+    from.pop_back();
     swap_with_map(doc, step);
-    h.redo.push_back(std::move(step));
+    to.push_back(std::move(step));
     h.joinable = false;
     h.drag_open = false;
     doc.undo_count = uint16_t(h.undo.size());
@@ -164,20 +168,11 @@ bool undo_pop(Document& doc) {
     return true;
 }
 
-bool redo_pop(Document& doc) {
-    History& h = doc.history;
-    if (h.redo.empty()) return false;
-    EditStep step = std::move(h.redo.back());
-    h.redo.pop_back();
-    swap_with_map(doc, step);
-    h.undo.push_back(std::move(step));
-    h.joinable = false;
-    h.drag_open = false;
-    doc.undo_count = uint16_t(h.undo.size());
-    h.edited_or_saved = true;
-    update_unsaved(doc);
-    return true;
-}
+}  // namespace
+
+bool undo_pop(Document& doc) { return move_step(doc, doc.history.undo, doc.history.redo); }
+
+bool redo_pop(Document& doc) { return move_step(doc, doc.history.redo, doc.history.undo); }
 
 void mark_saved(Document& doc) {
     History& h = doc.history;
