@@ -1,7 +1,9 @@
-// The converter's whole road on the sample cartridge: every map, every theme
-// and the resource file extracted, then every map imported back into the
-// ROM, each timed as the shortest of a few runs; and the import again with
-// the exhaustive search as its compressor, which must write the same ROM.
+// The converter's whole road on the sample cartridge: everything extracted
+// the way `romsmith -all` does it (every map, the themes they use, the
+// resource file), then every map imported back into the ROM the way
+// `romsmith -import` does it, each timed as the shortest of a few runs; and
+// the import again with the exhaustive search as its compressor, which must
+// write the same ROM.
 
 #include <algorithm>
 #include <chrono>
@@ -13,8 +15,7 @@
 #include <vector>
 
 #include "converter/compression.h"
-#include "converter/extract_graphics.h"
-#include "converter/extract_map.h"
+#include "converter/extract_all.h"
 #include "converter/import.h"
 #include "converter/level_tables.h"
 #include "formats/bytes.h"
@@ -35,25 +36,25 @@ constexpr const char* null_device = "/dev/null";
 struct Road {
     Bytes rom;
     std::FILE* sink;
+    std::FILE* no_keys;  // a pause reads the end of input instead of waiting
     const std::string rom_name = "sample.bin";
 
     Run fresh_run() const {
         Run run;
         run.con.out = sink;
+        run.con.in = no_keys;
         run.rom.path = rom_name;
         run.rom.bytes = rom;
+        // What the program does before any action.
+        build_map_present_table(run);
         return run;
     }
 
-    // What extracting everything does: each map the ROM holds, themes 1 to
-    // 10, the resource file. Returns the number of errors reported.
-    int extract_all() const {
+    // Extracts everything into the current folder. Returns the number of
+    // errors reported.
+    int extract_everything() const {
         Run run = fresh_run();
-        build_map_present_table(run);
-        for (int m = 0; m < map_count; ++m)
-            if (map_exists(run, uint8_t(m))) extract_map(run, uint8_t(m), 0xFF);
-        for (uint8_t t = 1; t <= 10; ++t) extract_theme(run, t);
-        extract_resource(run);
+        extract_all(run);
         return run.con.errors;
     }
 
@@ -92,8 +93,8 @@ int run_road(const fs::path& folder) {
         std::printf("road: the sample cartridge cannot be built: %s\n", image.problems.front().c_str());
         return 1;
     }
-    Road road{image.bytes, std::fopen(null_device, "w")};
-    if (!road.sink) {
+    Road road{image.bytes, std::fopen(null_device, "w"), std::fopen(null_device, "r")};
+    if (!road.sink || !road.no_keys) {
         std::printf("road: cannot open %s\n", null_device);
         return 1;
     }
@@ -104,18 +105,22 @@ int run_road(const fs::path& folder) {
     }
 
     int errors = 0;
-    const Timing extract = shortest(5, [&] { errors += road.extract_all(); });
-    size_t map_files = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
+    const Timing extract = shortest(5, [&] { errors += road.extract_everything(); });
+    size_t map_files = 0, theme_files = 0, resource_files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
         map_files += entry.path().extension() == ".zvm";
+        theme_files += entry.path().extension() == ".zvt";
+        resource_files += entry.path().extension() == ".dat";
+    }
 
     Bytes fast_rom, exhaustive_rom;
     const Timing import = shortest(5, [&] { errors += road.import_all(compress, fast_rom); });
     const Timing exhaustive = shortest(2, [&] { errors += road.import_all(exhaustive_compress, exhaustive_rom); });
     std::fclose(road.sink);
+    std::fclose(road.no_keys);
 
-    std::printf("%zu maps, 10 themes and the resource file extracted; %zu maps imported into a %zu-byte ROM\n",
-                map_files, map_files, fast_rom.size());
+    std::printf("%zu map files, %zu theme files and %zu resource file extracted; the maps imported into a %zu-byte "
+                "ROM\n", map_files, theme_files, resource_files, fast_rom.size());
     if (errors) {
         std::printf("road: %d errors reported along the way\n", errors);
         return 1;
