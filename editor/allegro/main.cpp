@@ -67,6 +67,7 @@ InputSnapshot take_snapshot() {
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
     in.mouse_b = mouse_b;
+    in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) in.keys[size_t(k)] = key[ALLEGRO_KEYS[k]] != 0;
     in.tick = tick_count.load();
     in.close_requested = close_flag.exchange(0) != 0;

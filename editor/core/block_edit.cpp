@@ -110,7 +110,10 @@ void update_block_palette(Document& doc) {
         if (!inside) {
             state = 0;
         } else if (!doc.button_held) {
-            if (state == 2) doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+            if (state == 2) {
+                doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+                leave_tile_brush(doc);
+            }
             state = 1;
         } else if (state < 2) {
             ++state;
@@ -119,7 +122,7 @@ void update_block_palette(Document& doc) {
 }
 
 void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool object_grabbed) {
+                        bool no_anchor) {
     const int cursor_px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
     const int cursor_py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
 
@@ -149,8 +152,9 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
         doc.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc));
     else if (key_r)
         doc.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc));
+    if (key_l || key_r) leave_tile_brush(doc);
 
-    if (doc.button_held && !object_grabbed && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height &&
+    if (doc.button_held && !no_anchor && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height &&
         !anchor_set(doc)) {
         doc.anchor_x = int16_t(doc.cursor_x);
         doc.anchor_y = int16_t(doc.cursor_y);

@@ -40,10 +40,11 @@ void update_block_palette(Document& doc);
 // The block part of frame step 5: the blinking brush preview at the cursor,
 // the commit of a finished drag, the L and R keys (given as held flags), the
 // anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
-// While the press drags the start or end object (object_grabbed) it sets no
-// anchor: moving an object must not draw or erase blocks on the way.
+// While the press drags the start or end object, or selects a region
+// (no_anchor), it sets no anchor: moving an object must not draw or erase
+// blocks on the way.
 void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool object_grabbed = false);
+                        bool no_anchor = false);
 
 // Insert: a ROCK BLOCK on an empty square (blocks shown only).
 void block_insert(Document& doc);

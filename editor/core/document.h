@@ -195,6 +195,32 @@ struct InputState {
     uint8_t wait_release = 0;  // the box was answered "go back": keys do nothing until all are up
     // The keys held in the previous frame, for keys that act once per press.
     bool keys_before[key_count] = {};
+    int wheel_before = 0;  // the wheel position of the previous frame
+
+    // The tile brush: a tile chosen in the picker or with the right button,
+    // which the left button paints while no block drawing mode is on.
+    uint8_t tile_brush_on = 0;
+    uint8_t tile_brush = 0;
+    uint8_t picker_open = 0;       // the tile picker overlay is shown
+    uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
+    uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released
+
+    // The selected region: corner squares as dragged (inclusive, in either
+    // order), shown as an outline once a Shift press started it.
+    uint8_t region_shown = 0;
+    uint8_t region_drag = 0;  // the left button is selecting it now
+    uint16_t region_x0 = 0;
+    uint16_t region_y0 = 0;
+    uint16_t region_x1 = 0;
+    uint16_t region_y1 = 0;
+};
+
+// Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row.
+struct RegionClipboard {
+    int columns = 0;  // 0: nothing copied yet
+    int rows = 0;
+    std::vector<uint8_t> tiles;   // columns * rows
+    std::vector<uint8_t> blocks;  // columns * rows * 5
 };
 
 // The state of one square as an edit step keeps it.
@@ -220,6 +246,7 @@ struct History {
     std::vector<EditStep> redo;  // the step undone last at the back
     bool joinable = false;       // the newest step may take the next repeat
     bool drag_open = false;      // the object drag of the newest step goes on
+    bool paint_open = false;     // the newest step is a paint drag that goes on
     bool pending = false;        // a step was pushed and its edit not yet ended
     // The map at the last load or save, taken before the first edit.
     bool baseline_taken = false;
@@ -232,4 +259,5 @@ struct History {
 
 struct Document : MapDocument, Graphics, ViewState, InputState {
     History history;
+    RegionClipboard region_clipboard;
 };

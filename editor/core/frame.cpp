@@ -7,11 +7,13 @@
 #include "editor/core/key_table.h"
 #include "editor/core/patterns.h"
 #include "editor/core/quit_box.h"
+#include "editor/core/region.h"
 #include "editor/core/render.h"
 #include "editor/core/save.h"
 #include "editor/core/side_panel.h"
 #include "editor/core/text.h"
 #include "editor/core/tile_edit.h"
+#include "editor/core/tile_picker.h"
 #include "editor/core/undo.h"
 
 namespace {
@@ -106,14 +108,15 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     doc.tick_count = in.tick;
     render_map(doc, back);
 
-    // While the unsaved-changes box is shown the map waits: no drawing, no
-    // drag, no press on the block palette.
-    const bool waiting = doc.quit_box != 0;
+    // While the unsaved-changes box or the tile picker is shown the map
+    // waits: no drawing, no drag, no press on the block palette.
+    const bool waiting = doc.quit_box != 0 || doc.picker_open != 0;
     ClampedMouse mouse = sample_mouse(doc, in);
     build_cursor_sprite(doc, back, sprite);
     if (!waiting)
         block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
-                           fired(doc, in, Command::RectangleMode), object_grabbed(doc));
+                           fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.region_drag);
+    draw_region_outline(doc, back);
 
     if (doc.help_shown) {
         draw_help(doc, back);
@@ -135,7 +138,8 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     }
 
     overlay_sprite(doc, back, sprite);
-    if (waiting) draw_quit_box(doc, back);
+    if (doc.picker_open) draw_tile_picker(doc, back, mouse.x, mouse.y);
+    if (doc.quit_box) draw_quit_box(doc, back);
     return mouse;
 }
 
@@ -167,22 +171,81 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
     return true;
 }
 
+// The open tile picker takes the keys and the button: a press on a tile
+// makes it the tile brush and closes the picker, T or Esc close it without
+// choosing. The Esc that closed it does not quit as well.
+void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
+    const bool was_held = doc.button_held != 0;
+    update_button_and_drag(doc, in, mouse);
+    if (doc.button_held && !was_held) {
+        const int tile = picker_tile_at(doc, mouse.x, mouse.y);
+        if (tile >= 0) {
+            choose_tile_brush(doc, uint8_t(tile));
+            doc.picker_open = 0;
+            // The press chose the tile: it must not paint as well.
+            doc.button_held = 0;
+            doc.press_toggle = 0;
+            doc.button_swallowed = 1;
+        }
+    }
+    if (fired(doc, in, Command::Quit) && !doc.esc_taken) {
+        doc.picker_open = 0;
+        doc.esc_taken = 1;
+    } else if (fired(doc, in, Command::TilePicker) || in.close_requested) {
+        doc.picker_open = 0;
+    }
+}
+
+// Esc or the close button: quits, unless there are unsaved changes, which
+// are never dropped without asking. Returns false to quit.
+bool quit_or_ask(Document& doc) {
+    if (!has_unsaved_changes(doc)) return false;
+    doc.quit_box = 1;
+    return true;
+}
+
+// The mouse with the tile brush: the right button takes the tile under the
+// pointer as the brush, the left button paints it, except in a press that
+// drags an object or selects a region.
+void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
+    if (doc.help_shown || !mouse.inside_view) return;
+    const uint16_t square = cursor_square(doc);
+    if (square >= doc.tiles.size()) return;
+    if (in.right_button()) {
+        choose_tile_brush(doc, doc.tiles[square]);
+        return;
+    }
+    const bool on_object = mouse.hover_tested && doc.hovered_object != HOVER_NONE;
+    if (doc.tile_brush_on && doc.button_held && !doc.region_drag && !on_object) paint_tile(doc);
+}
+
+void region_keys(Document& doc, const InputSnapshot& in) {
+    if (fired(doc, in, Command::CopyRegion))
+        copy_region(doc);
+    else if (fired(doc, in, Command::CutRegion))
+        cut_region(doc);
+    else if (fired(doc, in, Command::PasteRegion))
+        paste_region(doc);
+}
+
 bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
     if (doc.quit_box) return quit_box_keys(doc, in, platform);
     if (doc.wait_release) {
         if (in.any_key_held()) return true;
         doc.wait_release = 0;
     }
+    if (!in.held(Key::Esc)) doc.esc_taken = 0;
+    if (doc.picker_open) {
+        picker_keys(doc, in, mouse);
+        return in.close_requested ? quit_or_ask(doc) : true;
+    }
     move_camera(doc, in);
     update_button_and_drag(doc, in, mouse);
+    tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, in, platform);
+    if (fired(doc, in, Command::TilePicker)) doc.picker_open = 1;
 
-    if (fired(doc, in, Command::Quit) || in.close_requested) {
-        // Unsaved changes are never dropped without asking.
-        if (!has_unsaved_changes(doc)) return false;
-        doc.quit_box = 1;
-        return true;
-    }
+    if ((fired(doc, in, Command::Quit) && !doc.esc_taken) || in.close_requested) return quit_or_ask(doc);
     const bool save_held = fired(doc, in, Command::Save);
     if (!save_held) doc.save_blocked = 0;
     if (save_held) {
@@ -208,6 +271,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     }
     edit_chain(doc, in, platform);
     if (fired(doc, in, Command::CopyTile)) tile_copy(doc);
+    region_keys(doc, in);
     return true;
 }
 
@@ -216,6 +280,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
 bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
     const bool go_on = keys_pass(doc, in, mouse, platform);
     for (int k = 0; k < key_count; ++k) doc.keys_before[k] = in.keys[size_t(k)];
+    doc.wheel_before = in.mouse_z;
     return go_on;
 }
 

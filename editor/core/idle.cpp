@@ -7,7 +7,7 @@ namespace {
 bool quiet(const InputSnapshot& in) { return !in.any_key_held() && in.mouse_b == 0 && !in.close_requested; }
 
 bool same_pointer(const InputSnapshot& a, const InputSnapshot& b) {
-    return a.mouse_x == b.mouse_x && a.mouse_y == b.mouse_y;
+    return a.mouse_x == b.mouse_x && a.mouse_y == b.mouse_y && a.mouse_z == b.mouse_z;
 }
 
 }  // namespace

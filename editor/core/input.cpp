@@ -4,6 +4,7 @@
 
 #include "editor/core/document.h"
 #include "editor/core/key_table.h"
+#include "editor/core/region.h"
 #include "editor/core/undo.h"
 
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
@@ -34,31 +35,55 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     return mouse;
 }
 
-void move_camera(Document& doc, const InputSnapshot& in) {
+bool camera_step(Document& doc, int dx, int dy) {
     // While a drag is held the reference position moves with the map, so the
     // dragged object stays under the pointer.
     const bool dragging = doc.button_held != 0;
-    if (command_fired(Command::CameraUp, in, doc.keys_before)) {
-        if (doc.camera_y > 0) {
-            --doc.camera_y;
-            if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y + 16);
-        }
-    } else if (command_fired(Command::CameraDown, in, doc.keys_before)) {
-        if (int(doc.camera_y) < doc.rows() - doc.map_view_height / 16) {
-            ++doc.camera_y;
-            if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y - 16);
-        }
+    if (dy < 0) {
+        if (doc.camera_y == 0) return false;
+        --doc.camera_y;
+        if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y + 16);
+    } else if (dy > 0) {
+        if (int(doc.camera_y) >= doc.rows() - doc.map_view_height / 16) return false;
+        ++doc.camera_y;
+        if (dragging) doc.sampled_mouse_y = uint16_t(doc.sampled_mouse_y - 16);
+    } else if (dx < 0) {
+        if (doc.camera_x == 0) return false;
+        --doc.camera_x;
+        if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x + 16);
+    } else if (dx > 0) {
+        if (int(doc.camera_x) >= doc.columns() - doc.map_view_width / 16) return false;
+        ++doc.camera_x;
+        if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x - 16);
     }
-    if (command_fired(Command::CameraLeft, in, doc.keys_before)) {
-        if (doc.camera_x > 0) {
-            --doc.camera_x;
-            if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x + 16);
-        }
-    } else if (command_fired(Command::CameraRight, in, doc.keys_before)) {
-        if (int(doc.camera_x) < doc.columns() - doc.map_view_width / 16) {
-            ++doc.camera_x;
-            if (dragging) doc.sampled_mouse_x = uint16_t(doc.sampled_mouse_x - 16);
-        }
+    return true;
+}
+
+void move_camera(Document& doc, const InputSnapshot& in) {
+    auto fired = [&](Command c) { return command_fired(c, in, doc.keys_before); };
+    // Held arrows: Up wins over Down and Left over Right, even where the
+    // winner cannot move.
+    if (fired(Command::CameraUp))
+        camera_step(doc, 0, -1);
+    else if (fired(Command::CameraDown))
+        camera_step(doc, 0, 1);
+    if (fired(Command::CameraLeft))
+        camera_step(doc, -1, 0);
+    else if (fired(Command::CameraRight))
+        camera_step(doc, 1, 0);
+
+    // Ctrl + an arrow: one square per press.
+    if (fired(Command::StepUp)) camera_step(doc, 0, -1);
+    if (fired(Command::StepDown)) camera_step(doc, 0, 1);
+    if (fired(Command::StepLeft)) camera_step(doc, -1, 0);
+    if (fired(Command::StepRight)) camera_step(doc, 1, 0);
+
+    // The wheel: a notch up scrolls up (with Shift, left), one square each.
+    const int notches = in.mouse_z - doc.wheel_before;
+    const bool sideways = shift_held(in);
+    for (int n = notches; n != 0; n += n > 0 ? -1 : 1) {
+        const int d = n > 0 ? -1 : 1;
+        if (!(sideways ? camera_step(doc, d, 0) : camera_step(doc, 0, d))) break;
     }
 }
 
@@ -78,21 +103,36 @@ void drag_coordinate(uint16_t& v, int delta) {
 
 void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
     // The held flag comes on in the second consecutive frame with the button
-    // down, so a press of a single frame does nothing.
+    // down, so a press of a single frame does nothing. A press the tile
+    // picker took does nothing at all until the button is up again.
+    const bool was_held = doc.button_held != 0;
     if (in.left_button()) {
-        if (!doc.button_held) {
+        if (!doc.button_held && !doc.button_swallowed) {
             doc.press_toggle ^= 1;
             if (doc.press_toggle == 0) doc.button_held = 1;
         }
     } else {
         doc.button_held = 0;
         doc.press_toggle = 0;
+        doc.button_swallowed = 0;
+        doc.region_drag = 0;
         end_object_drag(doc);
+        end_paint_drag(doc);
     }
+
+    // A press with Shift in the map view selects a region; any other press
+    // there drops the selection.
+    if (doc.button_held && !was_held && mouse.inside_view && !doc.picker_open) {
+        if (shift_held(in))
+            start_region(doc);
+        else
+            clear_region(doc);
+    }
+    if (doc.region_drag) extend_region(doc);
 
     const int dx = mouse.x - int(int16_t(doc.sampled_mouse_x));
     const int dy = mouse.y - int(int16_t(doc.sampled_mouse_y));
-    if (doc.button_held && mouse.hover_tested && (dx != 0 || dy != 0) &&
+    if (doc.button_held && mouse.hover_tested && !doc.region_drag && (dx != 0 || dy != 0) &&
         (doc.hovered_object == HOVER_START || doc.hovered_object == HOVER_END)) {
         // One drag is one edit step, from its first move to the release.
         begin_object_edit(doc);

@@ -12,7 +12,8 @@ struct InputSnapshot {
     std::array<bool, key_count> keys{};
     int mouse_x = 0;        // pointer position in screen pixels
     int mouse_y = 0;
-    int mouse_b = 0;        // bit 0: left button
+    int mouse_b = 0;        // bit 0: left button, bit 1: right button
+    int mouse_z = 0;        // wheel position: one step per notch, up is positive
     uint32_t tick = 0;      // timer ticks since the loop started (60 a second)
     bool close_requested = false;  // the window's close button was pressed since the last frame
 
@@ -20,6 +21,7 @@ struct InputSnapshot {
     void press(Key k) { keys[size_t(k)] = true; }
     void release(Key k) { keys[size_t(k)] = false; }
     bool left_button() const { return (mouse_b & 1) != 0; }
+    bool right_button() const { return (mouse_b & 2) != 0; }
     bool any_key_held() const {
         for (bool k : keys)
             if (k) return true;
@@ -48,7 +50,15 @@ struct ClampedMouse {
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
 
 // The arrow keys: one square per frame on each axis, never past the map.
+// Ctrl + an arrow moves one square per press, and the wheel one square per
+// notch (up and down, with Shift left and right).
 void move_camera(Document& doc, const InputSnapshot& in);
+
+// Moves the camera by one square along one axis (dx or dy is -1 or 1), if
+// the map goes on that way. While a drag is held the sampled pointer moves
+// with the map, so a dragged object stays under the pointer. Returns whether
+// the camera moved.
+bool camera_step(Document& doc, int dx, int dy);
 
 // The debounced left button, then the drag of the hovered object by the
 // pointer's movement since the previous frame (only in frames whose HUD pass

@@ -8,10 +8,10 @@ using T = Trigger;
 using M = Mods;
 
 constexpr CommandEntry TABLE[] = {
-    {Command::CameraUp, T::held, 1, {{Key::Up, M::any}}, 1, "Arrows", "navigate across the map"},
-    {Command::CameraDown, T::held, 1, {{Key::Down, M::any}}, 1, nullptr, nullptr},
-    {Command::CameraLeft, T::held, 1, {{Key::Left, M::any}}, 1, nullptr, nullptr},
-    {Command::CameraRight, T::held, 1, {{Key::Right, M::any}}, 1, nullptr, nullptr},
+    {Command::CameraUp, T::held, 1, {{Key::Up, M::no_ctrl}}, 1, "Arrows", "navigate across the map"},
+    {Command::CameraDown, T::held, 1, {{Key::Down, M::no_ctrl}}, 1, nullptr, nullptr},
+    {Command::CameraLeft, T::held, 1, {{Key::Left, M::no_ctrl}}, 1, nullptr, nullptr},
+    {Command::CameraRight, T::held, 1, {{Key::Right, M::no_ctrl}}, 1, nullptr, nullptr},
     {Command::TileUp, T::throttled, 2, {{Key::PlusPad, M::any}, {Key::Equals, M::any}}, 1, "Plus, Minus",
      "increase, decrease tile, block value by 1"},
     {Command::TileDown, T::throttled, 2, {{Key::MinusPad, M::any}, {Key::Minus, M::any}}, 1, nullptr, nullptr},
@@ -23,8 +23,8 @@ constexpr CommandEntry TABLE[] = {
     {Command::SelectorNext, T::throttled, 1, {{Key::CloseBrace, M::any}}, 1, nullptr, nullptr},
     {Command::LineMode, T::held, 1, {{Key::L, M::any}}, 1, "L", "linear block drawing mode - default"},
     {Command::RectangleMode, T::held, 1, {{Key::R, M::any}}, 1, "R", "rectangular block drawing mode"},
-    {Command::CopyTile, T::held, 1, {{Key::C, M::any}}, 1, "C", "copy tile under the cursor"},
-    {Command::PasteTile, T::throttled, 1, {{Key::P, M::any}}, 1, "P", "paste tile"},
+    {Command::CopyTile, T::held, 1, {{Key::C, M::no_ctrl}}, 1, "C", "copy tile under the cursor"},
+    {Command::PasteTile, T::throttled, 1, {{Key::P, M::no_ctrl}}, 1, "P", "paste tile"},
     {Command::InsertBlock, T::throttled, 2, {{Key::Insert, M::any}, {Key::Pad0, M::any}}, 1, "Insert",
      "insert new block"},
     {Command::DeleteBlock, T::throttled, 2, {{Key::Del, M::any}, {Key::DelPad, M::any}}, 1, "Delete",
@@ -42,11 +42,20 @@ constexpr CommandEntry TABLE[] = {
     {Command::Redo, T::throttled, 1, {{Key::U, M::shift}}, 2, "Shift U", "redo what U undid, up to 100 times"},
     {Command::NextHelpPage, T::once, 1, {{Key::PgDn, M::any}}, 2, "Page Down, Up", "next, previous help page"},
     {Command::PreviousHelpPage, T::once, 1, {{Key::PgUp, M::any}}, 2, nullptr, nullptr},
+    {Command::TilePicker, T::once, 1, {{Key::T, M::any}}, 2, "T", "tile picker, click a tile to paint with it"},
+    {Command::CopyRegion, T::once, 1, {{Key::C, M::ctrl}}, 2, "Ctrl C, X, V", "copy, cut region, paste it at the cursor"},
+    {Command::CutRegion, T::once, 1, {{Key::X, M::ctrl}}, 2, nullptr, nullptr},
+    {Command::PasteRegion, T::once, 1, {{Key::V, M::ctrl}}, 2, nullptr, nullptr},
+    {Command::StepUp, T::once, 1, {{Key::Up, M::ctrl}}, 2, "Ctrl Arrows", "move across the map by one square"},
+    {Command::StepDown, T::once, 1, {{Key::Down, M::ctrl}}, 2, nullptr, nullptr},
+    {Command::StepLeft, T::once, 1, {{Key::Left, M::ctrl}}, 2, nullptr, nullptr},
+    {Command::StepRight, T::once, 1, {{Key::Right, M::ctrl}}, 2, nullptr, nullptr},
     // Any of these closes the help screen.
     {Command::CloseHelp,
      T::held,
      6,
-     {{Key::Up, M::any}, {Key::Down, M::any}, {Key::Left, M::any}, {Key::Right, M::any}, {Key::Enter, M::any},
+     {{Key::Up, M::no_ctrl}, {Key::Down, M::no_ctrl}, {Key::Left, M::no_ctrl}, {Key::Right, M::no_ctrl},
+      {Key::Enter, M::any},
       {Key::Space, M::any}},
      0,
      nullptr,
@@ -70,9 +79,24 @@ bool mods_match(Mods m, const InputSnapshot& in) {
     case Mods::plain: return !shift_held(in) && !ctrl_held(in);
     case Mods::shift: return shift_held(in) && !ctrl_held(in);
     case Mods::ctrl: return ctrl_held(in) && !shift_held(in);
+    case Mods::no_ctrl: return !ctrl_held(in);
     }
     return false;
 }
+
+// What the mouse does, for the help pages: it has no entry in the key table.
+struct MouseRow {
+    int help_page;
+    const char* help_keys;
+    const char* help_text;
+};
+
+constexpr MouseRow MOUSE_ROWS[] = {
+    {2, "Left button", "paint the picked tile, drag objects"},
+    {2, "Right button", "pick the tile under the pointer"},
+    {2, "Shift drag", "select a region of squares"},
+    {2, "Wheel", "scroll, with Shift left and right"},
+};
 
 }  // namespace
 
@@ -104,6 +128,12 @@ int help_rows(int page, const char** keys, const char** texts, int max_rows) {
         if (e.help_page != page || !e.help_keys || n >= max_rows) continue;
         keys[n] = e.help_keys;
         texts[n] = e.help_text;
+        ++n;
+    }
+    for (const MouseRow& r : MOUSE_ROWS) {
+        if (r.help_page != page || n >= max_rows) continue;
+        keys[n] = r.help_keys;
+        texts[n] = r.help_text;
         ++n;
     }
     return n;

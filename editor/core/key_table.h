@@ -23,14 +23,18 @@ enum class Command : uint8_t {
     Help, FullScreen, HideObjects, HideBlocks, Holographic, HideHud, ScreenShot,
     Quit,
     CloseHelp, NextHelpPage, PreviousHelpPage,
+    TilePicker,
+    CopyRegion, CutRegion, PasteRegion,
+    StepUp, StepDown, StepLeft, StepRight,
     Count
 };
 
 constexpr int command_count = int(Command::Count);
 
 // Which modifiers a binding asks for. A plain binding does not fire while
-// Shift or Ctrl is held; an any binding ignores them.
-enum class Mods : uint8_t { any, plain, shift, ctrl };
+// Shift or Ctrl is held, a no_ctrl binding not while Ctrl is held (the Ctrl
+// chords of the same key own it then); an any binding ignores them.
+enum class Mods : uint8_t { any, plain, shift, ctrl, no_ctrl };
 
 // How a binding acts while its key stays down: in every frame (held), in
 // every frame followed by the 125 ms pause (throttled), or once per press,
@@ -70,6 +74,7 @@ bool ctrl_held(const InputSnapshot& in);
 // frame before (previous_keys is the snapshot of that frame's keys).
 bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys);
 
-// The rows of one help page, each " " + keys padded to 19 + text, in table
-// order. Returns how many rows were written into rows (at most max_rows).
+// The rows of one help page, each " " + keys padded to 19 + text: the key
+// rows in table order, then the page's mouse rows. Returns how many rows were
+// written (at most max_rows).
 int help_rows(int page, const char** keys, const char** texts, int max_rows);

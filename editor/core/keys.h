@@ -18,7 +18,8 @@
     K(Del, DEL) K(DelPad, DEL_PAD)                                                        \
     K(Insert, INSERT) K(Pad0, 0_PAD)                                                      \
     K(PgDn, PGDN) K(PgUp, PGUP)                                                           \
-    K(LShift, LSHIFT) K(RShift, RSHIFT) K(LCtrl, LCONTROL) K(RCtrl, RCONTROL)
+    K(LShift, LSHIFT) K(RShift, RSHIFT) K(LCtrl, LCONTROL) K(RCtrl, RCONTROL)            \
+    K(T, T) K(X, X) K(V, V)
 
 enum class Key : uint8_t {
 #define TESSRIN_KEY_ENUM(name, code) name,

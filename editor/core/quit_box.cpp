@@ -38,13 +38,24 @@ void draw_quit_box(const Document& doc, Canvas& back) {
     draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
 }
 
+namespace {
+
+// " - TILE 9A" while the tile brush is on, else nothing.
+std::string tile_brush_suffix(const Document& doc) {
+    if (!doc.tile_brush_on) return "";
+    const char* digits = "0123456789ABCDEF";
+    return std::string(" - TILE ") + digits[doc.tile_brush >> 4] + digits[doc.tile_brush & 15];
+}
+
+}  // namespace
+
 std::string window_title(const Document& doc) {
-    if (!doc.history.edited_or_saved) return "Tessrin";
+    if (!doc.history.edited_or_saved) return "Tessrin" + tile_brush_suffix(doc);
     size_t cut = doc.map_path.find_last_of('/');
 #ifdef _WIN32
     const size_t back = doc.map_path.find_last_of('\\');
     if (back != std::string::npos && (cut == std::string::npos || back > cut)) cut = back;
 #endif
     const std::string name = cut == std::string::npos ? doc.map_path : doc.map_path.substr(cut + 1);
-    return "Tessrin - " + name + (has_unsaved_changes(doc) ? " *" : "");
+    return "Tessrin - " + name + (has_unsaved_changes(doc) ? " *" : "") + tile_brush_suffix(doc);
 }

@@ -12,5 +12,6 @@ void draw_quit_box(const Document& doc, Canvas& back);
 
 // "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
 // map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map
-// file's name without its folder).
+// file's name without its folder). While the tile brush is on, " - TILE 9A"
+// (its number in hexadecimal) follows.
 std::string window_title(const Document& doc);

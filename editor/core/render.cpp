@@ -98,7 +98,12 @@ int quad_x(int k) { return (k & 1) * 8; }
 int quad_y(int k) { return (k >> 1) * 8; }
 
 void draw_ground(const Document& doc, Canvas& back, int sx, int sy, size_t square) {
-    const uint8_t t = doc.tiles[square];
+    draw_metatile(doc, back, doc.tiles[square], sx, sy);
+}
+
+}  // namespace
+
+void draw_metatile(const Document& doc, Canvas& back, uint8_t t, int sx, int sy) {
     PixelRule rule = identity_rule();
     if (doc.theme_field == FOREST_THEME)
         for (int v = 0; v < 16; ++v) rule.index[v] = FOREST_REMAP[v];
@@ -110,6 +115,8 @@ void draw_ground(const Document& doc, Canvas& back, int sx, int sy, size_t squar
                      (word & 0x1000) != 0, rule);
     }
 }
+
+namespace {
 
 const Quads& holographic_icon(const Document& doc, size_t square) {
     const uint8_t* b = doc.block_at(square);

@@ -8,5 +8,9 @@
 // the start and end objects. The canvas has been cleared to 0 before.
 void render_map(const Document& doc, Canvas& back);
 
+// Draws metatile t of the theme as the map shows it, with its top-left
+// corner at (x, y); pattern pixels of value 0 are drawn too.
+void draw_metatile(const Document& doc, Canvas& back, uint8_t t, int x, int y);
+
 // The enemy name of a kind; "" for kinds without a name or past the table.
 const char* enemy_name(unsigned kind);

@@ -58,3 +58,19 @@ void tile_paste(Document& doc) {
     doc.tiles[i] = doc.clipboard;
     end_edit(doc);
 }
+
+void choose_tile_brush(Document& doc, uint8_t tile) {
+    doc.brush = uint16_t(brush_code(doc));  // drawing mode none, the block brush kept
+    doc.tile_brush_on = 1;
+    doc.tile_brush = tile;
+}
+
+void leave_tile_brush(Document& doc) { doc.tile_brush_on = 0; }
+
+void paint_tile(Document& doc) {
+    const uint16_t i = cursor_square(doc);
+    if (!doc.tile_brush_on || i >= doc.tiles.size()) return;
+    begin_paint_edit(doc, i);
+    doc.tiles[i] = doc.tile_brush;
+    end_edit(doc);
+}

@@ -22,3 +22,12 @@ void tile_delete(Document& doc);
 // C and P.
 void tile_copy(Document& doc);
 void tile_paste(Document& doc);
+
+// The tile brush. Choosing a tile (in the picker or with the right button)
+// turns the block drawing mode off and makes the tile the brush; choosing a
+// block brush or a drawing mode leaves it.
+void choose_tile_brush(Document& doc, uint8_t tile);
+void leave_tile_brush(Document& doc);
+// Sets the cursor square to the tile brush; the squares of one drag make one
+// edit step (end_paint_drag in editor/core/undo.h ends it).
+void paint_tile(Document& doc);

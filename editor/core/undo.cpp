@@ -106,6 +106,7 @@ void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>
     for (uint16_t sq : list) step.squares.push_back(capture(doc, sq));
     push(doc, std::move(step));
     doc.history.drag_open = false;
+    doc.history.paint_open = false;
 }
 
 void begin_object_edit(Document& doc) {
@@ -117,6 +118,29 @@ void begin_object_edit(Document& doc) {
     for (int k = 0; k < 4; ++k) step.object_pos[k] = object_field(doc, k);
     push(doc, std::move(step));
     h.drag_open = true;
+    h.paint_open = false;
+}
+
+void begin_paint_edit(Document& doc, uint16_t square) {
+    History& h = doc.history;
+    if (square >= doc.tiles.size()) return;
+    if (h.paint_open && !h.undo.empty() && StepKind(h.undo.back().kind) == StepKind::paint) {
+        EditStep& top = h.undo.back();
+        h.pending = true;
+        for (const SquareState& s : top.squares)
+            if (s.square == square) return;
+        top.squares.push_back(capture(doc, square));
+        return;
+    }
+    begin_square_edit(doc, StepKind::paint, {square});
+    h.paint_open = true;
+}
+
+void end_paint_drag(Document& doc) {
+    History& h = doc.history;
+    if (!h.paint_open) return;
+    h.paint_open = false;
+    h.joinable = false;
 }
 
 void end_edit(Document& doc) {
@@ -128,6 +152,7 @@ void end_edit(Document& doc) {
             h.undo.pop_back();
             doc.undo_count = uint16_t(h.undo.size());
             h.joinable = false;
+            h.paint_open = false;
             return;
         }
         h.redo.clear();
@@ -162,6 +187,7 @@ bool move_step(Document& doc, std::vector<EditStep>& from, std::vector<EditStep>
     to.push_back(std::move(step));
     h.joinable = false;
     h.drag_open = false;
+    h.paint_open = false;
     doc.undo_count = uint16_t(h.undo.size());
     h.edited_or_saved = true;
     update_unsaved(doc);

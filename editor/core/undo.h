@@ -24,6 +24,8 @@ enum class StepKind : uint8_t {
     property,   // Plus, Minus on a block property: joins the same property of the same square
     blocks,     // Insert, Delete of a block, a drawn line or rectangle
     objects,    // one drag of the start or end object
+    paint,      // one drag of the tile brush: every square it paints joins the step
+    region,     // a cut or a paste of a region
 };
 
 // Records the squares an edit is about to change, as a new step (or nothing
@@ -39,6 +41,11 @@ void begin_object_edit(Document& doc);
 void end_edit(Document& doc);
 // Ends the joining of object moves (the button went up).
 void end_object_drag(Document& doc);
+// Records one square before the tile brush paints it: the first square of a
+// drag makes a new step, the next ones join it. Call end_edit after painting.
+void begin_paint_edit(Document& doc, uint16_t square);
+// Ends the joining of painted squares (the button went up).
+void end_paint_drag(Document& doc);
 
 // Undoes the newest step / redoes the step last undone. False when there is
 // none.

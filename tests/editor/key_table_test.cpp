@@ -35,7 +35,19 @@ TEST(KeyTable, ModifiersAndOncePerPress) {
         {"Shift U redoes", Command::Redo, {Key::U, Key::RShift}, {}, true},
         {"U alone does not redo", Command::Redo, {Key::U}, {}, false},
         {"Shift Ctrl U does not redo", Command::Redo, {Key::U, Key::LShift, Key::LCtrl}, {}, false},
-        {"an any binding ignores Ctrl", Command::CopyTile, {Key::C, Key::LCtrl}, {}, true},
+        {"an any binding ignores Ctrl", Command::Save, {Key::S, Key::LCtrl}, {}, true},
+        {"Ctrl takes C from the tile copy", Command::CopyTile, {Key::C, Key::LCtrl}, {}, false},
+        {"Shift leaves C to the tile copy", Command::CopyTile, {Key::C, Key::LShift}, {}, true},
+        {"Ctrl C copies the region", Command::CopyRegion, {Key::C, Key::RCtrl}, {}, true},
+        {"Ctrl C acts once per press", Command::CopyRegion, {Key::C, Key::RCtrl}, {Key::C}, false},
+        {"plain C copies no region", Command::CopyRegion, {Key::C}, {}, false},
+        {"Ctrl takes P from the tile paste", Command::PasteTile, {Key::P, Key::LCtrl}, {}, false},
+        {"a held arrow scrolls", Command::CameraDown, {Key::Down}, {Key::Down}, true},
+        {"Ctrl takes the arrows", Command::CameraDown, {Key::Down, Key::LCtrl}, {}, false},
+        {"Ctrl arrow steps once per press", Command::StepDown, {Key::Down, Key::LCtrl}, {Key::Down}, false},
+        {"Ctrl arrow steps", Command::StepDown, {Key::Down, Key::LCtrl}, {}, true},
+        {"with Ctrl an arrow keeps the help open", Command::CloseHelp, {Key::Left, Key::RCtrl}, {}, false},
+        {"T opens the picker once per press", Command::TilePicker, {Key::T}, {Key::T}, false},
         {"second binding of a command", Command::TileUp, {Key::Equals}, {}, true},
         {"a held key acts in every frame", Command::Save, {Key::S}, {Key::S}, true},
         {"a throttled key held on", Command::Undo, {Key::U}, {Key::U}, true},
@@ -54,22 +66,28 @@ TEST(KeyTable, ModifiersAndOncePerPress) {
 TEST(KeyTable, EveryCommandHasKeysAndNoKeyIsBoundTwiceWithTheSameModifiers) {
     const CommandEntry* table = command_table();
     for (int i = 0; i < command_count; ++i) {
-        const CommandEntry& e = table[i];
-        EXPECT_GT(e.chord_count, 0) << "command " << int(e.command);
-        EXPECT_EQ(&command_entry(e.command), &e);
-        // Closing the help shares the arrows on purpose; everything else has
-        // keys of its own.
-        if (e.command == Command::CloseHelp) continue;
-        for (int j = i + 1; j < command_count; ++j) {
-            if (table[j].command == Command::CloseHelp) continue;
-            for (int a = 0; a < e.chord_count; ++a)
-                for (int b = 0; b < table[j].chord_count; ++b) {
-                    const Chord& x = e.chords[a];
-                    const Chord& y = table[j].chords[b];
-                    const bool overlap = x.mods == y.mods || x.mods == Mods::any || y.mods == Mods::any;
-                    EXPECT_FALSE(x.key == y.key && overlap) << "commands " << i << " and " << j;
-                }
-        }
+        EXPECT_GT(table[i].chord_count, 0) << "command " << int(table[i].command);
+        EXPECT_EQ(&command_entry(table[i].command), &table[i]);
+    }
+    // Every key with every combination of Shift and Ctrl gives at most one
+    // command. Closing the help shares the arrows, Enter and Space on purpose.
+    const Key shifts[] = {Key::Count, Key::LShift};
+    const Key ctrls[] = {Key::Count, Key::RCtrl};
+    for (int k = 0; k < key_count; ++k) {
+        const Key key = Key(k);
+        if (key == Key::LShift || key == Key::RShift || key == Key::LCtrl || key == Key::RCtrl) continue;
+        for (Key shift : shifts)
+            for (Key ctrl : ctrls) {
+                InputSnapshot in;
+                in.press(key);
+                if (shift != Key::Count) in.press(shift);
+                if (ctrl != Key::Count) in.press(ctrl);
+                std::vector<int> fired;
+                for (int c = 0; c < command_count; ++c)
+                    if (Command(c) != Command::CloseHelp && command_fired(Command(c), in, nullptr)) fired.push_back(c);
+                EXPECT_LE(fired.size(), 1u) << "key " << k << (shift != Key::Count ? " with Shift" : "")
+                                            << (ctrl != Key::Count ? " with Ctrl" : "");
+            }
     }
 }
 
