@@ -201,6 +201,8 @@ struct InputState {
     // which the left button paints while no block drawing mode is on.
     uint8_t tile_brush_on = 0;
     uint8_t tile_brush = 0;
+    int16_t paint_x = NO_ANCHOR;  // the square painted last in this drag
+    int16_t paint_y = NO_ANCHOR;
     uint8_t picker_open = 0;       // the tile picker overlay is shown
     uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
     uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released

@@ -5,6 +5,7 @@
 #include "editor/core/document.h"
 #include "editor/core/key_table.h"
 #include "editor/core/region.h"
+#include "editor/core/tile_edit.h"
 #include "editor/core/undo.h"
 
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
@@ -117,7 +118,7 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
         doc.button_swallowed = 0;
         doc.region_drag = 0;
         end_object_drag(doc);
-        end_paint_drag(doc);
+        end_tile_painting(doc);
     }
 
     // A press with Shift in the map view selects a region; any other press

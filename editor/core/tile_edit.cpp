@@ -68,9 +68,22 @@ void choose_tile_brush(Document& doc, uint8_t tile) {
 void leave_tile_brush(Document& doc) { doc.tile_brush_on = 0; }
 
 void paint_tile(Document& doc) {
-    const uint16_t i = cursor_square(doc);
-    if (!doc.tile_brush_on || i >= doc.tiles.size()) return;
-    begin_paint_edit(doc, i);
-    doc.tiles[i] = doc.tile_brush;
-    end_edit(doc);
+    if (!doc.tile_brush_on || cursor_square(doc) >= doc.tiles.size()) return;
+    std::vector<Square> squares{{doc.cursor_x, doc.cursor_y}};
+    if (doc.paint_x != NO_ANCHOR) squares = line_squares(doc.paint_x, doc.paint_y, doc.cursor_x, doc.cursor_y);
+    for (const Square& sq : squares) {
+        if (sq.first < 0 || sq.second < 0 || sq.first >= doc.columns() || sq.second >= doc.rows()) continue;
+        const uint16_t i = uint16_t(doc.square_index(sq.first, sq.second));
+        begin_paint_edit(doc, i);
+        doc.tiles[i] = doc.tile_brush;
+        end_edit(doc);
+    }
+    doc.paint_x = int16_t(doc.cursor_x);
+    doc.paint_y = int16_t(doc.cursor_y);
+}
+
+void end_tile_painting(Document& doc) {
+    doc.paint_x = NO_ANCHOR;
+    doc.paint_y = NO_ANCHOR;
+    end_paint_drag(doc);
 }

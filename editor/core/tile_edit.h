@@ -28,6 +28,8 @@ void tile_paste(Document& doc);
 // block brush or a drawing mode leaves it.
 void choose_tile_brush(Document& doc, uint8_t tile);
 void leave_tile_brush(Document& doc);
-// Sets the cursor square to the tile brush; the squares of one drag make one
-// edit step (end_paint_drag in editor/core/undo.h ends it).
+// Sets the cursor square to the tile brush, and every square on the line
+// from the square painted last in this drag, so a fast drag leaves no gaps.
+// The squares of one drag make one edit step; end_tile_painting ends it.
 void paint_tile(Document& doc);
+void end_tile_painting(Document& doc);

@@ -28,6 +28,7 @@ struct IdleRun {
             snap.mouse_x = s.mouse_x;
             snap.mouse_y = s.mouse_y;
         }
+        snap.mouse_z = s.wheel + in.wheel_notches;
         const bool needed = frame_needed(t, s.doc, snap);
         s.frame(in);
         if (needed) {
@@ -89,6 +90,19 @@ TEST(Idle, LeftOutFramesWouldShowThePictureAlreadyShown) {
              r.frames(3, Input().mouse(240, 250).button());
          },
          false},
+        {"the wheel turned", [](IdleRun& r) { r.frame(Input().wheel(-2)); }, false},
+        {"the tile picker opened, a tile hovered",
+         [](IdleRun& r) {
+             r.frame(Input().keys({Key::T}));
+             r.frames(2, Input().mouse(200, 200));
+         },
+         false},
+        {"a region selected",
+         [](IdleRun& r) {
+             r.frames(3, Session::at_square(3, 3).button().keys({Key::LShift}));
+             r.frames(2, Session::at_square(6, 5).button());
+         },
+         false},
         {"the unsaved-changes box opened",
          [](IdleRun& r) {
              r.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
@@ -123,6 +137,8 @@ TEST(Idle, InputAlwaysNeedsAFrame) {
         {"a modifier held", Input().keys({Key::LShift})},
         {"the button held", Input().button()},
         {"the pointer moved", Input().mouse(301, 300)},
+        {"the wheel turned", Input().wheel(1)},
+        {"the right button held", Input().right_button()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

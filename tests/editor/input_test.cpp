@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/core/input.h"
 #include "tests/support/editor_session.h"
 
@@ -38,6 +40,34 @@ TEST(Camera, StopsAtTheMapEdges) {
         s.frames(80, Input().keys({Key::Left, Key::Up}));
         EXPECT_EQ(s.doc.camera_x, 0);
         EXPECT_EQ(s.doc.camera_y, 0);
+    }
+}
+
+TEST(Camera, WheelAndCtrlArrowsStepOneSquare) {
+    struct Case {
+        const char* what;
+        std::vector<Input> frames;
+        int camera_x, camera_y;
+    } cases[] = {
+        {"a notch down, then two down at once", {Input().wheel(-1), Input().wheel(-2)}, 0, 3},
+        {"down three, up one", {Input().wheel(-3), Input().wheel(1)}, 0, 2},
+        {"a notch up at the top", {Input().wheel(2)}, 0, 0},
+        {"past the bottom stops there", {Input().wheel(-100)}, 0, 56 - 30},
+        {"with Shift: right and back left",
+         {Input().wheel(-4).keys({Key::LShift}), Input().wheel(1).keys({Key::RShift})}, 3, 0},
+        {"Ctrl + a held arrow: one square per press",
+         {Input().keys({Key::LCtrl, Key::Down}), Input().keys({Key::LCtrl, Key::Down}),
+          Input().keys({Key::LCtrl, Key::Down}), Input(), Input().keys({Key::RCtrl, Key::Down}),
+          Input().keys({Key::RCtrl, Key::Right})},
+         1, 2},
+        {"a plain arrow still scrolls every frame",
+         {Input().keys({Key::Down}), Input().keys({Key::Down}), Input().keys({Key::Down})}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Session s(make_test_document(2, 4));
+        for (const Input& in : c.frames) s.frame(in);
+        EXPECT_EQ(s.doc.camera_x, c.camera_x) << c.what;
+        EXPECT_EQ(s.doc.camera_y, c.camera_y) << c.what;
     }
 }
 
@@ -257,6 +287,27 @@ TEST(ObjectDrag, CameraMovesKeepTheObjectUnderThePointer) {
     EXPECT_EQ(s.doc.start_x, 100 + 48) << "the object moves with the view, staying under the pointer";
     s.frames(1, Input().mouse(100, 190).button().keys({Key::Left}));
     EXPECT_EQ(s.doc.start_x, 100 + 32);
+}
+
+TEST(ObjectDrag, WheelAndCtrlArrowStepsKeepTheObjectUnderThePointer) {
+    Document doc = with_objects();
+    doc.width = 4;
+    doc.height = 4;
+    doc.grid_size = 4u * 4u * 280u;
+    doc.tiles.assign(doc.grid_size, 0);
+    doc.blocks.assign(size_t(doc.grid_size) * 5, 0);
+    Session s(std::move(doc));
+    s.frames(2, Input().mouse(100, 190).button());
+    s.frame(Input().mouse(100, 190).button().wheel(-2));
+    EXPECT_EQ(s.doc.camera_y, 2);
+    EXPECT_EQ(s.doc.start_y, 200 + 32);
+    s.frame(Input().mouse(100, 190).button().wheel(-1).keys({Key::LShift}));
+    EXPECT_EQ(s.doc.start_x, 100 + 16);
+    s.frame(Input().mouse(100, 190).button().keys({Key::LCtrl, Key::Up}));
+    EXPECT_EQ(s.doc.camera_y, 1);
+    EXPECT_EQ(s.doc.start_y, 200 + 16);
+    s.frame();
+    EXPECT_EQ(s.doc.undo_count, 1) << "one drag, one step";
 }
 
 TEST(Debounce, HeldFromTheSecondFrame) {

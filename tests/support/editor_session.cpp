@@ -57,6 +57,8 @@ void Session::frame(Input in) {
     }
     mouse_x = in.snap.mouse_x;
     mouse_y = in.snap.mouse_y;
+    wheel += in.wheel_notches;
+    in.snap.mouse_z = wheel;
     if (!run_frame(doc, back, sprite, in.snap, platform)) quit = true;
 }
 

@@ -53,6 +53,16 @@ struct Input {
         snap.mouse_b = down ? 1 : 0;
         return *this;
     }
+    Input& right_button() {
+        snap.mouse_b |= 2;
+        return *this;
+    }
+    // Turns the wheel by n notches in this frame (up is positive).
+    int wheel_notches = 0;
+    Input& wheel(int n) {
+        wheel_notches = n;
+        return *this;
+    }
 };
 
 // Runs frames against one document; ticks count up by one per frame and the
@@ -64,6 +74,7 @@ struct Session {
     Canvas sprite{16, 16};
     uint32_t tick = 1;
     int mouse_x = 0, mouse_y = 0;
+    int wheel = 0;  // the wheel position stays from frame to frame
     bool quit = false;
 
     explicit Session(Document d);
