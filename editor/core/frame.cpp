@@ -236,6 +236,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     }
     if (!in.held(Key::Esc)) doc.esc_taken = 0;
     if (doc.picker_open) {
+        if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
         picker_keys(doc, in, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }

@@ -11,8 +11,14 @@
 //       loads DIR/map01.zvm, applies the edits and writes what S must save;
 //       OP is "tile+ X Y", "tile* X Y" (+16), "insert X Y" (a ROCK BLOCK on an
 //       empty square), "start X Y" (the start object's new position),
-//       "line X0 Y0 X1 Y1" (ROCK BLOCKs) or "prop+ X Y" (Plus on the first
-//       property row of the block there)
+//       "line X0 Y0 X1 Y1" (ROCK BLOCKs), "prop+ X Y" (Plus on the first
+//       property row of the block there), "paint X0 Y0 X1 Y1 T" (tile T on
+//       the squares of that line) or "copy X0 Y0 X1 Y1 X Y" (the squares of
+//       that rectangle, tiles and blocks, put with their top-left at (X, Y),
+//       clipped at the map's edges)
+//   tessrin-gui-tool same SAVED EXPECTED
+//       compares two map files square by square (tile and block entry), then
+//       byte for byte, naming what differs
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +33,7 @@
 #include "editor/core/palette.h"
 #include "editor/core/save.h"
 #include "formats/bytes.h"
+#include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 
@@ -34,7 +41,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera] | "
-                         "expect DIR OUT OP...\n");
+                         "expect DIR OUT OP... | same SAVED EXPECTED\n");
     return 2;
 }
 
@@ -211,6 +218,25 @@ int expect(int argc, char** argv) {
                                                 std::atoi(argv[i + 4])))
                 fill_square(doc, s.first, s.second, 0);
             i += 5;
+        } else if (op == "paint" && i + 5 < argc) {
+            for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
+                                                std::atoi(argv[i + 4])))
+                doc.tiles[doc.square_index(s.first, s.second)] = uint8_t(std::strtol(argv[i + 5], nullptr, 0));
+            i += 6;
+        } else if (op == "copy" && i + 6 < argc) {
+            const int x0 = std::atoi(argv[i + 1]), y0 = std::atoi(argv[i + 2]);
+            const int x1 = std::atoi(argv[i + 3]), y1 = std::atoi(argv[i + 4]);
+            const int tx = std::atoi(argv[i + 5]), ty = std::atoi(argv[i + 6]);
+            const Document from = doc;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const int dx = tx + x - x0, dy = ty + y - y0;
+                    if (dx >= doc.columns() || dy >= doc.rows()) continue;
+                    const size_t a = from.square_index(x, y), b = doc.square_index(dx, dy);
+                    doc.tiles[b] = from.tiles[a];
+                    std::memcpy(doc.block_at(b), from.block_at(a), BLOCK_ENTRY_BYTES);
+                }
+            i += 7;
         } else {
             return usage();
         }
@@ -219,6 +245,47 @@ int expect(int argc, char** argv) {
     const std::string problem = build_saved_map(doc, out);
     if (!problem.empty() || !write_file_atomic(out_path.c_str(), out)) {
         std::fprintf(stderr, "cannot build the expected map: %s\n", problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int same(int argc, char** argv) {
+    if (argc < 4) return usage();
+    Bytes saved_bytes, expected_bytes;
+    if (!read_file(argv[2], saved_bytes) || !read_file(argv[3], expected_bytes)) {
+        std::fprintf(stderr, "cannot read %s or %s\n", argv[2], argv[3]);
+        return 1;
+    }
+    const Result<MapFile> saved = parse_map_file(saved_bytes, argv[2]);
+    const Result<MapFile> expected = parse_map_file(expected_bytes, argv[3]);
+    if (!saved || !expected) {
+        std::fprintf(stderr, "%s%s\n", saved.message().c_str(), expected.message().c_str());
+        return 1;
+    }
+    const MapFile& a = saved.value();
+    const MapFile& b = expected.value();
+    if (a.width != b.width || a.height_byte != b.height_byte) {
+        std::fprintf(stderr, "the maps differ in size\n");
+        return 1;
+    }
+    const size_t columns = size_t(a.width) * squares_per_screen_row;
+    int differences = 0;
+    for (size_t i = 0; i < a.tiles.size(); ++i) {
+        const bool same_block = std::memcmp(&a.blocks[i * 5], &b.blocks[i * 5], 5) == 0;
+        if (a.tiles[i] == b.tiles[i] && same_block) continue;
+        if (++differences <= 10)
+            std::fprintf(stderr, "square (%zu, %zu): tile %02X, expected %02X; block %02X %02X %02X %02X %02X, expected %02X %02X %02X %02X %02X\n",
+                         i % columns, i / columns, a.tiles[i], b.tiles[i], a.blocks[i * 5], a.blocks[i * 5 + 1],
+                         a.blocks[i * 5 + 2], a.blocks[i * 5 + 3], a.blocks[i * 5 + 4], b.blocks[i * 5],
+                         b.blocks[i * 5 + 1], b.blocks[i * 5 + 2], b.blocks[i * 5 + 3], b.blocks[i * 5 + 4]);
+    }
+    if (differences) {
+        std::fprintf(stderr, "%d squares differ\n", differences);
+        return 1;
+    }
+    if (saved_bytes != expected_bytes) {
+        std::fprintf(stderr, "every square is the same, but the files differ outside the squares\n");
         return 1;
     }
     return 0;
@@ -242,5 +309,6 @@ int main(int argc, char** argv) {
     if (cmd == "files") return files(argc, argv);
     if (cmd == "shot") return shot(argc, argv);
     if (cmd == "expect") return expect(argc, argv);
+    if (cmd == "same") return same(argc, argv);
     return usage();
 }

@@ -165,6 +165,39 @@ edit_and_save)
     quit_editor
     ;;
 
+tile_picker_and_regions)
+    # Picks tile 9A in the picker, paints a short drag with it, selects a
+    # region with two blocks, copies it, scrolls two squares down with the
+    # wheel, pastes it at the pointer and saves.
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    press space t
+    point 280 264    # tile 9A: column A, row 9 of the grid at (112, 112)
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - TILE 9A" ]' || fail "no tile brush in the title"
+    point 40 328     # paint from square (2, 20) to (5, 20)
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 88 328; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    point 72 200     # select squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
+    xdotool keydown shift; sleep 0.2
+    xdotool mousedown 1; sleep 0.4
+    xdotool keyup shift
+    xdotool mousemove --window "$WID" 120 232; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    press ctrl+c
+    point 200 360    # view square (12, 22)
+    xdotool click 5; sleep 0.3
+    xdotool click 5; sleep 0.3
+    press ctrl+v     # the camera went 2 squares down: map square (12, 24)
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig expected.zvm paint 2 20 5 20 0x9A copy 4 12 7 14 12 24 || fail "no expected map"
+    "$TOOL" same map01.zvm expected.zvm || fail "the saved map differs from the edits"
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm - TILE 9A" ]' || fail "wrong title after the save"
+    quit_editor
+    ;;
+
 full_screen_switch)
     start_editor map01.zvm
     press space F4
