@@ -4,10 +4,12 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "editor/allegro/allegro_platform.h"
 #include "editor/allegro/palette_bridge.h"
@@ -27,7 +29,9 @@ const char* const USAGE =
     "USE 2 -> tessrin.exe [map.zvm] [theme.zvt]";
 const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
 
-// Written by Allegro's timer thread, read and cleared by the main loop.
+// Where Allegro's timers run on their own thread (see quiet_background.h),
+// its 60 Hz timer paces the frames: written by that thread, read and cleared
+// by the main loop.
 std::atomic<uint32_t> tick_count{0};
 std::atomic<int> tick_flag{0};
 // The main loop sleeps on this until the next tick instead of waking up
@@ -45,11 +49,71 @@ void timer_handler() {
 }
 END_OF_FUNCTION(timer_handler)
 
+// The frame clock: ticks 60 times a second from the moment it starts. With
+// the quiet background thread the main loop keeps this clock itself: it
+// sleeps until the next tick, or, when the picture cannot change without
+// input, until the tick it would change by itself, woken early by input.
+class FrameClock {
+public:
+    explicit FrameClock(bool own) : own_(own) {
+        if (own_) {
+            start_ = Clock::now();
+            return;
+        }
+        LOCK_VARIABLE(tick_count);
+        LOCK_VARIABLE(tick_flag);
+        LOCK_FUNCTION(timer_handler);
+        tick_count.store(0);
+        tick_flag.store(0);
+        install_int_ex(timer_handler, BPS_TO_TIMER(60));
+    }
+
+    // Whether wait can sleep over several ticks.
+    bool sleeps_long() const { return own_; }
+
+    // Waits for tick `due` (or, on Allegro's timer, the next tick), or for
+    // the next tick after input arrives when the generation `seen` changes
+    // first. Returns the tick reached.
+    uint32_t wait(uint32_t due, unsigned seen) {
+        if (!own_) {
+            std::unique_lock<std::mutex> lock(tick_mutex);
+            tick_signal.wait(lock, [] { return tick_flag.load() != 0; });
+            tick_flag.store(0);
+            return tick_count.load();
+        }
+        if (due > now() + 1 && wait_for_input(seen, time_of(due))) due = now() + 1;
+        std::this_thread::sleep_until(time_of(due));
+        const uint32_t reached = now();
+        return reached > due ? reached : due;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int64_t TICKS_PER_SECOND = 60;
+
+    Clock::time_point time_of(uint32_t tick) const {
+        return start_ + std::chrono::nanoseconds(int64_t(tick) * 1000000000 / TICKS_PER_SECOND);
+    }
+    uint32_t now() const {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
+        return uint32_t(ns * TICKS_PER_SECOND / 1000000000);
+    }
+
+    bool own_;
+    Clock::time_point start_;
+};
+
+// The longest sleep of an idle editor: once a second it looks anyway.
+constexpr uint32_t IDLE_HORIZON_TICKS = 60;
+
 // Set by Allegro when the window's close button is pressed; the main loop
 // takes it into the next frame's input, where it acts as Esc does.
 std::atomic<int> close_flag{0};
 
-void close_button_handler() { close_flag.store(1); }
+void close_button_handler() {
+    close_flag.store(1);
+    report_input();
+}
 END_OF_FUNCTION(close_button_handler)
 
 // The Allegro key that holds each of the core's keys, in the core's order:
@@ -61,7 +125,7 @@ const int ALLEGRO_KEYS[] = {
 };
 static_assert(sizeof(ALLEGRO_KEYS) / sizeof(ALLEGRO_KEYS[0]) == size_t(key_count), "every key is bound");
 
-InputSnapshot take_snapshot() {
+InputSnapshot take_snapshot(uint32_t tick) {
     InputSnapshot in;
     if (mouse_needs_poll()) poll_mouse();
     in.mouse_x = mouse_x;
@@ -69,7 +133,7 @@ InputSnapshot take_snapshot() {
     in.mouse_b = mouse_b;
     in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) in.keys[size_t(k)] = key[ALLEGRO_KEYS[k]] != 0;
-    in.tick = tick_count.load();
+    in.tick = tick;
     in.close_requested = close_flag.exchange(0) != 0;
     return in;
 }
@@ -149,12 +213,7 @@ int main(int argc, char* argv[]) {
         return fail(problem, true);
     }
 
-    LOCK_VARIABLE(tick_count);
-    LOCK_VARIABLE(tick_flag);
-    LOCK_FUNCTION(timer_handler);
-    tick_count.store(0);
-    tick_flag.store(0);
-    install_int_ex(timer_handler, BPS_TO_TIMER(60));
+    FrameClock clock(quiet_background_running());
     poll_mouse();
     doc.brush = 0;
     doc.anchor_x = NO_ANCHOR;
@@ -170,17 +229,21 @@ int main(int argc, char* argv[]) {
 
     int status = 0;
     IdleTracker idle;
+    uint32_t tick = 0;
+    bool resting = false;  // the last frame asked about was not needed
+    unsigned seen = input_generation();
     for (;;) {
         // Sleep until the tick: an idle editor must not keep a core busy.
-        {
-            std::unique_lock<std::mutex> lock(tick_mutex);
-            tick_signal.wait(lock, [] { return tick_flag.load() != 0; });
-            tick_flag.store(0);
-        }
+        uint32_t due = tick + 1;
+        if (resting && clock.sleeps_long()) due = next_frame_without_input(idle, doc, tick, IDLE_HORIZON_TICKS);
+        tick = clock.wait(due, seen);
 
-        const InputSnapshot in = take_snapshot();
+        seen = input_generation();
+        const InputSnapshot in = take_snapshot(tick);
         // Nothing to do when the frame would show the picture already shown.
-        if (!frame_needed(idle, doc, in)) continue;
+        resting = !frame_needed(idle, doc, in);
+        if (resting) continue;
+        note_frame_shown();
         const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
         show_mouse(screen);
         vsync();

@@ -2,6 +2,36 @@
 
 #include <allegro.h>
 
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// The input generation, shared by every platform.
+std::mutex input_mutex;
+std::condition_variable input_signal;
+unsigned generation = 0;
+
+}  // namespace
+
+unsigned input_generation() {
+    std::lock_guard<std::mutex> lock(input_mutex);
+    return generation;
+}
+
+void report_input() {
+    {
+        std::lock_guard<std::mutex> lock(input_mutex);
+        ++generation;
+    }
+    input_signal.notify_all();
+}
+
+bool wait_for_input(unsigned seen, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(input_mutex);
+    return input_signal.wait_until(lock, deadline, [seen] { return generation != seen; });
+}
+
 #if defined(ALLEGRO_UNIX) && !defined(ALLEGRO_MACOSX)
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
@@ -9,16 +39,36 @@
 #include <signal.h>
 #include <time.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 constexpr int MAX_FUNCS = 16;
 constexpr long PERIOD_NS = 10 * 1000 * 1000;       // the 10 ms of Allegro's own manager
-constexpr long IDLE_PERIOD_NS = 30 * 1000 * 1000;  // once nothing has come in for a while
+constexpr long IDLE_PERIOD_NS = 30 * 1000 * 1000;  // once nothing has happened for a while
 constexpr int RUNS_BEFORE_IDLE = 50;               // half a second
+constexpr int64_t NS_PER_S = 1000000000;
+constexpr int64_t MIN_TIMER_DELAY_NS = 1000 * 1000;  // Allegro's timers are counted in milliseconds
+
+int64_t to_ns(const timespec& t) { return int64_t(t.tv_sec) * NS_PER_S + t.tv_nsec; }
+
+timespec from_ns(int64_t ns) {
+    timespec t;
+    t.tv_sec = time_t(ns / NS_PER_S);
+    t.tv_nsec = long(ns % NS_PER_S);
+    return t;
+}
+
+int64_t now_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return to_ns(t);
+}
 
 // What the background functions feed: when none of it changes from one run
-// to the next, nobody is using the editor and the runs can be further apart.
-// Events that come in meanwhile wait in the X queue; nothing is lost.
+// to the next, nobody is using the editor. Events that come in meanwhile wait
+// in the X queue; nothing is lost.
 unsigned input_fingerprint() {
     unsigned h = unsigned(mouse_x) * 31u + unsigned(mouse_y) * 17u + unsigned(mouse_b) * 7u + unsigned(mouse_z);
     for (int k = 0; k < KEY_MAX; ++k)
@@ -29,39 +79,86 @@ unsigned input_fingerprint() {
 bg_func funcs[MAX_FUNCS];
 int func_count = 0;
 pthread_t thread;
-volatile int thread_alive = 0;
+std::atomic<int> thread_alive{0};
 pthread_mutex_t cli_mutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t cli_cond = PTHREAD_COND_INITIALIZER;
 int cli_count = 0;
+std::atomic<bool> frame_shown{false};
+
+// Allegro's timers, told the time by the background thread. Guarded by
+// timer_mutex.
+pthread_mutex_t timer_mutex = PTHREAD_MUTEX_INITIALIZER;
+bool timer_on = false;
+int64_t timer_last_ns = 0;  // the time the timers were last told
+int64_t timer_due_ns = 0;   // when the next timer wants to run
+int64_t timer_carry = 0;    // the part of a timer tick not yet passed on, in ns * TIMERS_PER_SECOND
+
+int64_t timer_due() {
+    pthread_mutex_lock(&timer_mutex);
+    const int64_t due = timer_on ? timer_due_ns : INT64_MAX;
+    pthread_mutex_unlock(&timer_mutex);
+    return due;
+}
+
+// Passes the time since the last call on to Allegro's timer queue (which
+// runs the timers due) and notes when the next one is due. The timers run
+// outside the interrupt lock, as they do on Allegro's own timer thread.
+void serve_timers(int64_t now) {
+    pthread_mutex_lock(&timer_mutex);
+    if (timer_on) {
+        int64_t elapsed = now - timer_last_ns;
+        if (elapsed < 0) elapsed = 0;
+        if (elapsed > NS_PER_S) elapsed = NS_PER_S;  // a stopped process does not run a second's timers at once
+        timer_last_ns = now;
+        timer_carry += elapsed * TIMERS_PER_SECOND;
+        const int64_t ticks = timer_carry / NS_PER_S;
+        timer_carry -= ticks * NS_PER_S;
+        const int64_t delay_ns = int64_t(_handle_timer_tick(int(ticks))) * NS_PER_S / TIMERS_PER_SECOND;
+        timer_due_ns = now + (delay_ns > MIN_TIMER_DELAY_NS ? delay_ns : MIN_TIMER_DELAY_NS);
+    }
+    pthread_mutex_unlock(&timer_mutex);
+}
 
 void* thread_func(void*) {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    timespec next;
-    clock_gettime(CLOCK_MONOTONIC, &next);
+    int64_t next_run = now_ns() + PERIOD_NS;
     unsigned last_input = 0;
     int quiet_runs = 0;
-    while (thread_alive) {
-        next.tv_nsec += quiet_runs >= RUNS_BEFORE_IDLE ? IDLE_PERIOD_NS : PERIOD_NS;
-        if (next.tv_nsec >= 1000000000L) {
-            next.tv_nsec -= 1000000000L;
-            ++next.tv_sec;
+    while (thread_alive.load()) {
+        const bool idle = quiet_runs >= RUNS_BEFORE_IDLE;
+        int64_t wake = next_run;
+        // While the editor is in use the timers keep their own schedule;
+        // when idle they are served with the background functions.
+        if (!idle) {
+            const int64_t due = timer_due();
+            if (due < wake) wake = due;
         }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        // A late wake-up (a loaded machine) starts the schedule anew instead
-        // of running the functions several times in a row.
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (now.tv_sec > next.tv_sec + 1) next = now;
-        pthread_mutex_lock(&cli_mutex);
-        while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
-        for (int i = 0; i < func_count; ++i)
-            if (funcs[i]) funcs[i](1);
-        pthread_mutex_unlock(&cli_mutex);
-        const unsigned input = input_fingerprint();
-        quiet_runs = input == last_input ? quiet_runs + 1 : 0;
-        last_input = input;
+        const timespec until = from_ns(wake);
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        const int64_t now = now_ns();
+        if (now >= next_run) {
+            pthread_mutex_lock(&cli_mutex);
+            while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
+            for (int i = 0; i < func_count; ++i)
+                if (funcs[i]) funcs[i](1);
+            pthread_mutex_unlock(&cli_mutex);
+            const unsigned input = input_fingerprint();
+            if (input != last_input) {
+                quiet_runs = 0;
+                report_input();
+            } else {
+                ++quiet_runs;
+            }
+            last_input = input;
+            if (frame_shown.exchange(false)) quiet_runs = 0;
+            next_run += quiet_runs >= RUNS_BEFORE_IDLE ? IDLE_PERIOD_NS : PERIOD_NS;
+            // A late wake-up (a loaded machine) starts the schedule anew
+            // instead of running the functions several times in a row.
+            if (next_run < now) next_run = now + PERIOD_NS;
+        }
+        serve_timers(now);
     }
     return nullptr;
 }
@@ -69,17 +166,17 @@ void* thread_func(void*) {
 int quiet_init() {
     func_count = 0;
     cli_count = 0;
-    thread_alive = 1;
+    thread_alive.store(1);
     if (pthread_create(&thread, nullptr, thread_func, nullptr) != 0) {
-        thread_alive = 0;
+        thread_alive.store(0);
         return -1;
     }
     return 0;
 }
 
 void quiet_exit() {
-    if (!thread_alive) return;
-    thread_alive = 0;
+    if (!thread_alive.load()) return;
+    thread_alive.store(0);
     pthread_join(thread, nullptr);
 }
 
@@ -122,10 +219,28 @@ void quiet_disable() {
 
 int quiet_disabled() { return cli_count; }
 
+// The timer driver: no thread of its own, the background thread serves it.
+int quiet_timer_init() {
+    pthread_mutex_lock(&timer_mutex);
+    timer_last_ns = now_ns();
+    timer_due_ns = timer_last_ns;
+    timer_carry = 0;
+    timer_on = true;
+    pthread_mutex_unlock(&timer_mutex);
+    return 0;
+}
+
+void quiet_timer_exit() {
+    pthread_mutex_lock(&timer_mutex);
+    timer_on = false;
+    pthread_mutex_unlock(&timer_mutex);
+}
+
 }  // namespace
 
 void use_quiet_background_thread() {
-    // allegro_init picks this manager; its functions are replaced in place.
+    // allegro_init picks this manager and install_timer this timer driver;
+    // their functions are replaced in place (the timer driver's rest stays).
     _bg_man_pthreads.multi_threaded = 1;
     _bg_man_pthreads.init = quiet_init;
     _bg_man_pthreads.exit = quiet_exit;
@@ -134,10 +249,18 @@ void use_quiet_background_thread() {
     _bg_man_pthreads.enable_interrupts = quiet_enable;
     _bg_man_pthreads.disable_interrupts = quiet_disable;
     _bg_man_pthreads.interrupts_disabled = quiet_disabled;
+    timerdrv_unix_pthreads.init = quiet_timer_init;
+    timerdrv_unix_pthreads.exit = quiet_timer_exit;
 }
+
+bool quiet_background_running() { return thread_alive.load() != 0; }
+
+void note_frame_shown() { frame_shown.store(true); }
 
 #else
 
 void use_quiet_background_thread() {}
+bool quiet_background_running() { return false; }
+void note_frame_shown() {}
 
 #endif

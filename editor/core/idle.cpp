@@ -26,4 +26,11 @@ bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in) 
     return true;
 }
 
+uint32_t next_frame_without_input(const IdleTracker& t, const Document& doc, uint32_t tick, uint32_t horizon) {
+    if (!quiet(t.last) || t.settled < SETTLE_FRAMES) return tick + 1;
+    for (uint32_t k = 1; k < horizon; ++k)
+        if (brush_preview_visible(doc, tick + k) != t.preview_shown) return tick + k;
+    return tick + horizon;
+}
+
 void screen_disturbed(IdleTracker& t) { t.settled = 0; }

@@ -27,6 +27,12 @@ bool brush_preview_visible(const Document& doc, uint32_t tick);
 // composed when it says so.
 bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in);
 
+// The first tick after `tick` at which frame_needed would ask for a frame
+// while the input stays that of the last composed frame, or `tick + horizon`
+// when none comes sooner: a shell that is told when input arrives may sleep
+// until then.
+uint32_t next_frame_without_input(const IdleTracker& t, const Document& doc, uint32_t tick, uint32_t horizon);
+
 // Something outside the frame changed the screen (a message box, the blank
 // screen after a save, a mode switch): the next frames are composed again.
 void screen_disturbed(IdleTracker& t);

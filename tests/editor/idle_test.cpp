@@ -159,4 +159,61 @@ TEST(Idle, InputAlwaysNeedsAFrame) {
     EXPECT_TRUE(frame_needed(t, busy(), in)) << "after a message or a save's blank screen";
 }
 
+// Left alone, the shell sleeps until the tick next_frame_without_input
+// names: asking frame_needed at every tick in between, with the input
+// unchanged, must say no each time and yes at that tick (unless the
+// horizon ends the sleep first).
+TEST(Idle, SleepEndsAtTheFirstFrameTheInputAloneWouldNotCause) {
+    struct Case {
+        const char* what;
+        uint16_t brush;         // the drawing mode in the high byte
+        InputSnapshot held;     // the input that stays
+        int frames_before;      // composed with that input before the sleep
+        uint32_t tick;          // of the last frame asked about
+        uint32_t horizon;
+    };
+    InputSnapshot still;
+    still.mouse_x = 300;
+    still.mouse_y = 300;
+    InputSnapshot key_down = still;
+    key_down.press(Key::Right);
+    InputSnapshot button_down = still;
+    button_down.mouse_b = 1;
+    const Case cases[] = {
+        {"no drawing mode, settled", 0x0000, still, 10, 100, 60},
+        {"no drawing mode, short horizon", 0x0000, still, 10, 100, 5},
+        {"no drawing mode, still settling", 0x0000, still, 1, 100, 60},
+        {"line mode, preview about to hide", 0x0100, still, 10, 101, 60},
+        {"line mode, preview hidden", 0x0100, still, 10, 102, 60},
+        {"rectangle mode, preview just hidden", 0x0201, still, 10, 99, 60},
+        {"line mode, horizon of one tick", 0x0100, still, 10, 100, 1},
+        {"a key held", 0x0000, key_down, 10, 100, 60},
+        {"the button held", 0x0000, button_down, 10, 100, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = busy();
+        doc.brush = c.brush;
+        IdleTracker t;
+        // Frames composed up to the tick asked about.
+        InputSnapshot in = c.held;
+        for (int i = 0; i < c.frames_before; ++i) {
+            in.tick = c.tick - uint32_t(c.frames_before) + uint32_t(i) + 1;
+            frame_needed(t, doc, in);
+        }
+        const uint32_t wake = next_frame_without_input(t, doc, c.tick, c.horizon);
+        ASSERT_GT(wake, c.tick);
+        ASSERT_LE(wake, c.tick + c.horizon);
+        IdleTracker probe = t;
+        for (uint32_t tick = c.tick + 1; tick < wake; ++tick) {
+            in.tick = tick;
+            EXPECT_FALSE(frame_needed(probe, doc, in)) << "a frame needed at tick " << tick << " was slept through";
+        }
+        in.tick = wake;
+        if (wake < c.tick + c.horizon) {
+            EXPECT_TRUE(frame_needed(probe, doc, in)) << "woke at tick " << wake << " for nothing";
+        }
+    }
+}
+
 }  // namespace
