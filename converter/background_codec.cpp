@@ -26,9 +26,11 @@ DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, ui
     const uint32_t list_start = at;
     // A damaged list has no end word in the ROM; past the ROM's end every
     // read yields 0, so the walk stops there instead of running on for ever.
-    // A full stream stops it too: nothing more can be kept.
+    // A full stream stops it too: nothing more can be kept. The room always
+    // keeps the 2 bytes of the end word.
+    const size_t end_word_size = 2;
     while (w != background_list_end && uint64_t(at) + background_piece_size <= rom.size()) {
-        if (d.section.size() + background_piece_size > room) {
+        if (d.section.size() + background_piece_size + end_word_size > room) {
             d.cut_short = true;
             break;
         }
@@ -38,7 +40,11 @@ DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, ui
         at += background_piece_size;
         w = in.word(at);
     }
-    append_be16(d.section, background_list_end);
+    if (d.section.size() + end_word_size > room) {
+        d.cut_short = true;
+    } else {
+        append_be16(d.section, background_list_end);
+    }
     d.consumed = at + 2 - list_start;
     d.past_end = in.past_end;
     return d;
@@ -57,6 +63,12 @@ EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint
         r.bytes.assign(section.begin(), section.begin() + background_block_form_size);
         return r;
     case BackgroundForm::list: break;
+    }
+    // The game takes a list whose first word is the header mark for a list
+    // header (origin and pointer), so a plain list cannot start with it.
+    if (section.size() >= background_piece_size && get_be16(section, 0) == background_list_header) {
+        r.problem = "first piece word 0x8000 would be read as a list header";
+        return r;
     }
     // A list without its end stops at the section's end, so it never takes
     // in the enemy section behind it; a torn last piece is dropped.

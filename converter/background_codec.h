@@ -25,10 +25,14 @@ struct DecodedBackground {
 // The map file's background section for the layout at offset: list form as
 // pieces with the origin taken off, then FF FF; block form as the 232
 // bytes; nothing for themes without a background. A list without its end
-// word stops at the ROM's end, or once it would not fit in room bytes.
+// word stops at the ROM's end. The section never takes more than room
+// bytes, its end word included; a list that does not fit is cut_short and
+// its section is of no use.
 DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, uint8_t map_theme, size_t room);
 
 // The ROM bytes for a map file's background section: a plain list (pieces
 // up to the FF FF end or the section's end, then FF FF), the 232-byte block,
-// or nothing. A block-form section shorter than 232 bytes is refused.
+// or nothing. A block-form section shorter than 232 bytes is refused, and
+// so is a list whose first piece word is the header mark 0x8000 (the game
+// would read the plain list as a list header).
 EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme);

@@ -1,6 +1,7 @@
 // The background layout decoder over any ROM bytes at any offset and theme:
 // the section has its form's shape and fits its room, and encoding it for
-// the ROM and decoding that again gives the same section.
+// the ROM and decoding that again gives the same section (or the encoder
+// refuses a list the game would read as a list header).
 #include <cstddef>
 #include <cstdint>
 
@@ -22,19 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case BackgroundForm::none: FUZZ_CHECK(section.empty()); break;
     case BackgroundForm::block: FUZZ_CHECK(section.size() == background_block_form_size); break;
     case BackgroundForm::list:
-        // The pieces fit the room; the end word is appended even when the
-        // room is used up (the caller's stream check then refuses the file).
-        FUZZ_CHECK(section.size() <= room + 2);
+        // The pieces and the end word fit the room.
+        FUZZ_CHECK(section.size() <= room);
         FUZZ_CHECK(section.size() % background_piece_size == 2);
         FUZZ_CHECK(get_be16(section, section.size() - 2) == background_list_end);
-        // A list whose first piece word is the header mark cannot be written
-        // back as a plain list: the game (and the decoder) would read it as a
-        // header. The encoder still writes it so; that case is left out here.
-        if (get_be16(section, 0) == background_list_header) return 0;
         break;
     }
 
     const EncodedLayout encoded = encode_background_layout(section, theme);
+    // A list whose first piece word is the header mark cannot be written
+    // back as a plain list (the game would read it as a header): refused.
+    if (background_form(theme) == BackgroundForm::list && section.size() > 2 &&
+        get_be16(section, 0) == background_list_header) {
+        FUZZ_CHECK(!encoded.ok() && encoded.bytes.empty());
+        return 0;
+    }
     FUZZ_CHECK(encoded.ok());
     const DecodedBackground again = decode_background_layout(encoded.bytes, 0, theme, room);
     FUZZ_CHECK(!again.past_end && !again.cut_short);

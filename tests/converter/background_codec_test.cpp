@@ -82,6 +82,33 @@ TEST(BackgroundDecoder, ListWithoutEndStopsAtTheRomEnd) {
     EXPECT_EQ(decode(cr, 0x100, 1), (Bytes8{0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0xFF, 0xFF}));
 }
 
+TEST(BackgroundDecoder, SectionKeepsWithinItsRoomEndWordIncluded) {
+    struct Case {
+        const char* name;
+        Bytes8 rom;  // the whole ROM, the list at its start
+        size_t room;
+        bool cut_short;
+        Bytes8 section;
+    };
+    const Bytes8 two_pieces = {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0xFF, 0xFF};
+    const Case cases[] = {
+        {"two pieces and the end fill the room exactly", two_pieces, 14, false, two_pieces},
+        {"one byte less cuts before the second piece", two_pieces, 13, true, {0, 1, 0, 2, 0, 3, 0xFF, 0xFF}},
+        {"room for a piece but not its end word", two_pieces, 6, true, {0xFF, 0xFF}},
+        {"an empty list in a room of 2", {0xFF, 0xFF}, 2, false, {0xFF, 0xFF}},
+        {"an empty list in no room", {0xFF, 0xFF}, 0, true, {}},
+        {"a list cut off by the ROM's end in no room", {0, 1, 0}, 0, true, {}},
+        {"a list cut off by the ROM's end in a room of 1", {0, 1, 0}, 1, true, {}},
+        {"a list cut off by the ROM's end in a room of 2", {0, 1, 0}, 2, false, {0xFF, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        const DecodedBackground d = decode_background_layout(c.rom, 0, 1, c.room);
+        EXPECT_EQ(d.cut_short, c.cut_short) << c.name;
+        EXPECT_EQ(d.section, c.section) << c.name;
+        EXPECT_LE(d.section.size(), c.room) << c.name;
+    }
+}
+
 TEST(BackgroundEncoder, SectionsToRomBytes) {
     struct Case {
         const char* name;
@@ -98,14 +125,32 @@ TEST(BackgroundEncoder, SectionsToRomBytes) {
         {"bytes after the end are not taken", 2, {0xFF, 0xFF, 0x00, 0x01, 0x02, 0x03}, {0xFF, 0xFF}},
         {"a list without its end stops at the section end", 4, {0x00, 0x07, 0x00, 0x80, 0x00, 0x10, 0x00, 0x09},
          one_piece},
-        {"a header mark word is a piece like any other", 6, {0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF},
-         {0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF}},
+        {"a header mark word after the first piece is a piece like any other", 6,
+         {0, 1, 0, 2, 0, 3, 0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF},
+         {0, 1, 0, 2, 0, 3, 0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF}},
+        {"a torn first piece starting with the header mark is dropped", 8, {0x80, 0x00, 0, 1}, {0xFF, 0xFF}},
     };
     for (const auto& c : cases) {
         EncodedLayout r = encode_background_layout(c.section, c.theme);
         EXPECT_TRUE(r.ok()) << c.name << ": " << r.problem;
         EXPECT_EQ(r.bytes, c.rom) << c.name;
     }
+}
+
+// The game reads a first word of 0x8000 as a list header (origin and
+// pointer), so a plain list starting with that piece word would be read as
+// something else: the encoder refuses it instead of writing it.
+TEST(BackgroundEncoder, FirstPieceWordOfTheHeaderMarkIsRefused) {
+    for (int theme : {1, 2, 4, 6, 8, 10}) {
+        const EncodedLayout r = encode_background_layout({0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF}, uint8_t(theme));
+        EXPECT_FALSE(r.ok()) << "theme " << theme;
+        EXPECT_EQ(r.problem, "first piece word 0x8000 would be read as a list header") << "theme " << theme;
+        EXPECT_TRUE(r.bytes.empty()) << "theme " << theme;
+    }
+    // The block form has no header mark: its first byte may be anything.
+    Bytes8 block(232, 0);
+    block[0] = 0x80;
+    EXPECT_TRUE(encode_background_layout(block, 3).ok());
 }
 
 TEST(BackgroundEncoder, BlockForm) {

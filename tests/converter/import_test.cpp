@@ -288,18 +288,25 @@ TEST(Import, DamagedMapFilesLeaveTheRomUnchanged) {
     Bytes header_only(good_bytes.begin(), good_bytes.begin() + 20);
     MapFile too_wide = test_map(47, 0x01, 1, 8);
     MapFile huge_grid = test_map(24, 0x02, 1, 8);
+    // The game would read a plain list starting with the header mark as a list header.
+    MapFile header_mark_piece = test_map(2, 0x01, 1, 7);
+    header_mark_piece.background[0] = 0x80;
+    header_mark_piece.background[1] = 0x00;
     struct Case {
         const char* name;
         Bytes file;
+        const char* problem;  // what the message says after the file's name, when it is ours to check
     };
     const Case cases[] = {
-        {"magic", bad_magic},
-        {"version", bad_version},
-        {"truncated enemies", truncated},
-        {"header only", header_only},
-        {"empty", {}},
-        {"47 screens", map_file_bytes(too_wide)},
-        {"48 screens", map_file_bytes(huge_grid)},
+        {"magic", bad_magic, ""},
+        {"version", bad_version, ""},
+        {"truncated enemies", truncated, ""},
+        {"header only", header_only, ""},
+        {"empty", {}, ""},
+        {"47 screens", map_file_bytes(too_wide), ""},
+        {"48 screens", map_file_bytes(huge_grid), ""},
+        {"first background piece word is the header mark", map_file_bytes(header_mark_piece),
+         "background layout: first piece word 0x8000 would be read as a list header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +318,9 @@ TEST(Import, DamagedMapFilesLeaveTheRomUnchanged) {
         write_map(dir, 0x03, good_bytes);
         ProgramResult r = import(dir);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.out.find("ERROR: cannot import the map file \"map02.zvm\": "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("ERROR: cannot import the map file \"map02.zvm\": ") + c.problem),
+                  std::string::npos)
+            << r.out;
         EXPECT_EQ(r.out.find("map01.zvm\"", 0), std::string::npos);
         EXPECT_EQ(r.out.find("starting level"), std::string::npos);
         EXPECT_EQ(read_rom(dir), img.bytes);
