@@ -157,9 +157,12 @@ void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
 std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns) {
     const size_t count = squares.size() / block_entry_size;
     std::vector<uint8_t> grid(squares.begin(), squares.begin() + long(count * block_entry_size));
+    // A code above the last block type has no list in the game's stream and
+    // is not written: it becomes an empty square, so that no run passes over
+    // it and puts a block where the map file has none.
     for (size_t s = 0; s < count; ++s) {
         uint8_t& b = grid[s * block_entry_size];
-        b = b == 0 ? 0 : uint8_t((b & 0x3F) + 1);
+        b = b == 0 || (b & block_type_mask) > last_block_type ? 0 : uint8_t((b & 0x3F) + 1);
     }
     // The game keeps the square right of a telepad for the telepad itself.
     for (size_t s = 0; s < count;) {

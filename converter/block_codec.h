@@ -58,7 +58,8 @@ DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width
 void report_unknown_blocks(Console& con, const DecodedBlocks& blocks);
 
 // Turns map-file squares (type byte 0x80 | code) into the encoder's grid:
-// byte 0 becomes (code + 1) or 0 for empty, the square right of every telepad
+// byte 0 becomes (code + 1), or 0 for an empty square and for a code whose
+// type is above the last block type (17 to 31), the square right of every telepad
 // becomes a telepad partner, and one empty guard row is appended.
 std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns);
 

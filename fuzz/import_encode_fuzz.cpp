@@ -2,7 +2,8 @@
 // limit, then the block, background and enemy encoders. Every block the
 // encoder keeps decodes back as the same type with its kept data bits, and
 // no block appears that the file did not hold, except where a run passes
-// over a square that is not written (an unknown type code).
+// over a square of a type the game does not read back (8, 13 to 15, hidden
+// collision); a square of an unknown code (types 17 to 31) stays empty.
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,11 @@ void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
         if (skip) continue;
         const bool written = in[0] != 0 && type < block_type_count && kept[type].written &&
                              !(type == block_collision && (code & block_hidden));
+        if (type >= block_type_count) {
+            // A code beyond the last type is not written, and no run passes over it.
+            FUZZ_CHECK(out[0] == 0);
+            continue;
+        }
         if (!written) {
             // Nothing is written for it, but a run of a type not above its own
             // may pass over it (the game's runs cover every square between

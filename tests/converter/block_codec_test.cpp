@@ -92,6 +92,11 @@ const EncodeCase encode_cases[] = {
      {{0, 0, 0}, {1, 0, 0x20}, {2, 0, 0}},
      "000000 00000 0000 0010 0 11111  100000 00001 0000 0000 0 11111 111111"},
     {"hidden collision blocks and codes beyond 16 are not written", {{0, 0, 0x30, 1}, {1, 0, 0x11}}, "111111"},
+    {"a run stops at a code beyond 16, which is not written",
+     {{0, 0, 0}, {1, 0, 0x11}, {2, 0, 0}, {3, 0, 0x3F}, {4, 0, 0}},
+     "000000 00000 0000 0000 0  00010 0000 0000 0  00100 0000 0000 0 11111 111111"},
+    {"a run passes over a hidden collision square, which is not written", {{0, 0, 0}, {1, 0, 0x30}, {2, 0, 0}},
+     "000000 00000 0000 0010 0 11111 111111"},
     {"lift and type 8 are positions only", {{0, 0, 11}, {1, 0, 11}, {5, 5, 8}},
      "001000 00101 0101 11111  001011 00000 0000 00001 0000 11111 111111"},
 };
@@ -131,12 +136,18 @@ TEST(BlockEncoder, PartnerRuleAndGuardRow) {
     place(g, 1, 4, 0, 2);       // its partner square
     place(g, 1, 5, 0, 4);       // a telepad right of the partner is kept
     place(g, 1, 19, 13, 4);     // a telepad in the last square has no partner
+    place(g, 1, 9, 0, 0x11);    // codes beyond 16 become empty squares
+    place(g, 1, 10, 0, 0x3F);
+    place(g, 1, 11, 0, 0x30);   // a hidden collision block stays (runs pass over it)
     Grid e = prepare_encoder_grid(g, 20);
     ASSERT_EQ(e.size(), (280u + 20u) * 5);
     EXPECT_EQ(e[3 * 5], 0x25);
     EXPECT_EQ(e[4 * 5], telepad_partner);
     EXPECT_EQ(e[5 * 5], 0x05);
     EXPECT_EQ(e[6 * 5], telepad_partner);
+    EXPECT_EQ(e[9 * 5], 0);
+    EXPECT_EQ(e[10 * 5], 0);
+    EXPECT_EQ(e[11 * 5], 0x31);
     EXPECT_EQ(e[279 * 5], 0x05);
     for (size_t s = 280; s < 300; ++s) EXPECT_EQ(e[s * 5], 0) << "guard square " << s;
 }
