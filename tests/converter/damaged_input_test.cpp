@@ -294,17 +294,22 @@ const std::vector<InputCase>& input_cases() {
         {"short resource file", [](const Folder& f) { put(f, "tessrin.dat", cut(fixture::resource_bytes(), 100)); },
          readers, {"\"tessrin.dat\"", "damaged"}},
         {"map is a directory", [](const Folder& f) { make_dir(f, "map01.zvm"); }, all, {"\"map01.zvm\""}},
-        {"map is a FIFO", [](const Folder& f) { make_fifo(f, "map01.zvm"); }, {Path::import}, {"\"map01.zvm\""}},
+        {"map is a FIFO", [](const Folder& f) { make_fifo(f, "map01.zvm"); }, all, {"\"map01.zvm\"", "FIFO"}},
         {"map is a dangling link", [](const Folder& f) { make_link(f, "map01.zvm", "gone.zvm"); }, {Path::import},
          {"\"map01.zvm\""}},
-        {"map links to an endless device", [](const Folder& f) { make_link(f, "map01.zvm", "/dev/zero"); },
-         {Path::import}, {"\"map01.zvm\""}},
+        {"map links to an endless device", [](const Folder& f) { make_link(f, "map01.zvm", "/dev/zero"); }, all,
+         {"\"map01.zvm\""}},
         {"map of 3 GiB",
          [](const Folder& f) { fs::resize_file(f.dir.file("map01.zvm"), uintmax_t(3) << 30); }, {Path::import},
          {"\"map01.zvm\"", "65535"}},
         {"theme is a directory", [](const Folder& f) { make_dir(f, "theme1.zvt"); }, readers, {"theme1.zvt\""}},
         {"resource file is a directory", [](const Folder& f) { make_dir(f, "tessrin.dat"); }, readers,
          {"\"tessrin.dat\""}},
+        {"theme is a FIFO", [](const Folder& f) { make_fifo(f, "theme1.zvt"); }, readers, {"theme1.zvt\"", "FIFO"}},
+        {"resource file is a FIFO", [](const Folder& f) { make_fifo(f, "tessrin.dat"); }, readers,
+         {"\"tessrin.dat\"", "FIFO"}},
+        {"theme links to an endless device", [](const Folder& f) { make_link(f, "theme1.zvt", "/dev/zero"); },
+         readers, {"theme1.zvt\""}},
     };
     return cases;
 }
@@ -340,7 +345,9 @@ TEST(DamagedRom, ShortOrMissingRomsWriteNothing) {
         const char* name;
         std::function<void(const std::string& dir)> setup;
         std::vector<std::string> texts;
+        std::string rom = "rom.bin";
     };
+    const std::string long_name(300, 'r');
     const std::vector<RomCase> roms = {
         {"empty", [](const std::string& d) { fixture::write_bytes(d + "/rom.bin", {}); }, {"0 bytes"}},
         {"256 bytes", [](const std::string& d) { fixture::write_bytes(d + "/rom.bin", zeros(256)); }, {"256 bytes"}},
@@ -349,6 +356,8 @@ TEST(DamagedRom, ShortOrMissingRomsWriteNothing) {
          {"262144 bytes"}},
         {"missing", [](const std::string&) {}, {"rom.bin"}},
         {"a directory", [](const std::string& d) { fs::create_directory(d + "/rom.bin"); }, {"rom.bin"}},
+        {"a FIFO", [](const std::string& d) { mkfifo((d + "/rom.bin").c_str(), 0644); }, {"\"rom.bin\"", "FIFO"}},
+        {"a name of 300 characters", [](const std::string&) {}, {"\"" + long_name + "\""}, long_name},
     };
     const std::vector<std::vector<std::string>> actions = {
         {"-map", "01"}, {"-theme", "1"}, {"-resource"}, {"-decompress", "4033A"}};
@@ -357,11 +366,63 @@ TEST(DamagedRom, ShortOrMissingRomsWriteNothing) {
             SCOPED_TRACE(std::string(c.name) + " " + action[0]);
             TempDir dir;
             c.setup(dir.path);
-            std::vector<std::string> args{"rom.bin"};
+            std::vector<std::string> args{c.rom};
             args.insert(args.end(), action.begin(), action.end());
             const Snapshot before = snapshot(dir.path);
             expect_refused(run_bounded(bin("romsmith"), args, dir.path), before, snapshot(dir.path), c.texts);
         }
+    }
+}
+
+// A ROM or folder the user may not write: the import and the extraction
+// refuse by name and leave every file as it was. Permission bits do not stop
+// root, so as root the programs run as the user nobody, who owns the folder.
+TEST(ReadOnly, RomsAndFoldersTheUserMayNotWrite) {
+    const std::vector<std::string> as_user =
+        geteuid() == 0 ? std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                  "--clear-groups"}
+                       : std::vector<std::string>{};
+    if (!as_user.empty() && !fs::exists(as_user[0])) GTEST_SKIP() << "running as root without setpriv to drop it";
+    // A copy of the program that user can reach wherever the build folder lies.
+    TempDir programs;
+    const std::string romsmith = programs.file("romsmith");
+    fs::copy_file(bin("romsmith"), romsmith);
+    fs::permissions(programs.path, fs::perms(0755));
+    struct Case {
+        const char* name;
+        fs::perms folder, rom, map;  // map: map01.zvm, which the import reads and -map 01 writes
+        std::vector<std::string> args;
+        std::vector<std::string> texts;
+    };
+    const fs::perms rw = fs::perms(0644), ro = fs::perms(0444), dir_rw = fs::perms(0755), dir_ro = fs::perms(0555);
+    const Case cases[] = {
+        {"import into a read-only ROM", dir_rw, ro, rw, {"-import"}, {"\"rom.bin\""}},
+        {"import in a read-only folder", dir_ro, rw, rw, {"-import"}, {"\"rom.bin\"", "unchanged"}},
+        {"extraction over a read-only map file", dir_rw, rw, ro, {"-map", "01"}, {"\"map01.zvm\""}},
+        {"extraction over a map file in a read-only folder", dir_ro, rw, rw, {"-map", "01"}, {"\"map01.zvm\""}},
+        {"extraction of a new map file in a read-only folder", dir_ro, rw, rw, {"-map", "02"}, {"\"map02.zvm\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fixture::write_bytes(dir.file("rom.bin"), sample_rom());
+        fixture::write_bytes(dir.file("map01.zvm"), good_map());
+        if (geteuid() == 0) {
+            for (const std::string& f : {dir.path, dir.file("rom.bin"), dir.file("map01.zvm")})
+                ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0) << f;
+        }
+        fs::permissions(dir.file("rom.bin"), c.rom);
+        fs::permissions(dir.file("map01.zvm"), c.map);
+        fs::permissions(dir.path, c.folder);
+        const Snapshot before = snapshot(dir.path);
+        std::vector<std::string> args = as_user;
+        args.push_back(romsmith);
+        args.push_back("rom.bin");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string program = args.front();
+        args.erase(args.begin());
+        expect_refused(run_bounded(program, args, dir.path), before, snapshot(dir.path), c.texts);
+        fs::permissions(dir.path, dir_rw);  // so the folder can be removed
     }
 }
 
