@@ -18,3 +18,14 @@ Canvas& Canvas::operator=(const Canvas& other) {
 }
 
 void Canvas::clear(uint8_t index) { pixels.assign(pixels.size(), index); }
+
+void Canvas::outline(int x0, int y0, int w, int h, uint8_t index) {
+    for (int x = x0; x < x0 + w; ++x) {
+        set(x, y0, index);
+        set(x, y0 + h - 1, index);
+    }
+    for (int y = y0; y < y0 + h; ++y) {
+        set(x0, y, index);
+        set(x0 + w - 1, y, index);
+    }
+}

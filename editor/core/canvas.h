@@ -23,4 +23,7 @@ struct Canvas {
     void set(int x, int y, uint8_t index) {
         if (x >= 0 && y >= 0 && x < width && y < height) rows[y][x] = index;
     }
+    // The one-pixel outline of a w x h rectangle from (x0, y0); pixels
+    // outside the canvas are ignored.
+    void outline(int x0, int y0, int w, int h, uint8_t index);
 };

@@ -45,17 +45,6 @@ void fill_background(const Document& doc, Canvas& back) {
     }
 }
 
-void draw_frame(Canvas& back, int x0, int y0, int w, int h) {
-    for (int x = x0; x < x0 + w; ++x) {
-        back.set(x, y0, WHITE);
-        back.set(x, y0 + h - 1, WHITE);
-    }
-    for (int y = y0; y < y0 + h; ++y) {
-        back.set(x0, y, WHITE);
-        back.set(x0 + w - 1, y, WHITE);
-    }
-}
-
 }  // namespace
 
 void draw_side_panel(const Document& doc, Canvas& back) {
@@ -70,6 +59,6 @@ void draw_side_panel(const Document& doc, Canvas& back) {
         draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, "               ");
         draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, BLOCK_PALETTE[i].name);
         draw_picture(doc, back, BLOCK_PALETTE[i].picture, panel_x + 8, y);
-        draw_frame(back, panel_x + 6, y - 2, 141, 20);
+        back.outline(panel_x + 6, y - 2, 141, 20, WHITE);
     }
 }

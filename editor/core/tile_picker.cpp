@@ -11,17 +11,6 @@ constexpr uint8_t WHITE = 255;
 constexpr int LABEL_COLOUR = 0x81;
 constexpr int LABEL_HEIGHT = 12;
 
-void outline(Canvas& back, int x0, int y0, int w, int h, uint8_t colour) {
-    for (int x = x0; x < x0 + w; ++x) {
-        back.set(x, y0, colour);
-        back.set(x, y0 + h - 1, colour);
-    }
-    for (int y = y0; y < y0 + h; ++y) {
-        back.set(x0, y, colour);
-        back.set(x0 + w - 1, y, colour);
-    }
-}
-
 }  // namespace
 
 int picker_left(const Document& doc) { return (int(doc.map_view_width) - PICKER_SIZE) / 2; }
@@ -42,14 +31,14 @@ void draw_tile_picker(const Document& doc, Canvas& back, int mouse_x, int mouse_
     for (int t = 0; t < 256; ++t)
         draw_metatile(doc, back, uint8_t(t), x0 + (t % PICKER_TILES_PER_ROW) * SQUARE_PIXELS,
                       y0 + (t / PICKER_TILES_PER_ROW) * SQUARE_PIXELS);
-    outline(back, x0 - 2, y0 - 2, PICKER_SIZE + 4, PICKER_SIZE + 4, WHITE);
+    back.outline(x0 - 2, y0 - 2, PICKER_SIZE + 4, PICKER_SIZE + 4, WHITE);
 
     const int hovered = picker_tile_at(doc, mouse_x, mouse_y);
     char label[16] = " TILE    ";
     if (hovered >= 0) {
         std::snprintf(label, sizeof label, " TILE %02X ", unsigned(hovered));
-        outline(back, x0 + (hovered % PICKER_TILES_PER_ROW) * SQUARE_PIXELS,
-                y0 + (hovered / PICKER_TILES_PER_ROW) * SQUARE_PIXELS, SQUARE_PIXELS, SQUARE_PIXELS, WHITE);
+        back.outline(x0 + (hovered % PICKER_TILES_PER_ROW) * SQUARE_PIXELS,
+                     y0 + (hovered / PICKER_TILES_PER_ROW) * SQUARE_PIXELS, SQUARE_PIXELS, SQUARE_PIXELS, WHITE);
     }
     draw_text(doc, back, TEXT_MAP_VIEW, x0 - 2, y0 - 2 - LABEL_HEIGHT, LABEL_HEIGHT, LABEL_COLOUR, label);
 }
