@@ -125,14 +125,36 @@ const int ALLEGRO_KEYS[] = {
 };
 static_assert(sizeof(ALLEGRO_KEYS) / sizeof(ALLEGRO_KEYS[0]) == size_t(key_count), "every key is bound");
 
+// Keys pressed since the last snapshot, by scancode, set by Allegro's
+// keyboard handler. The editor looks at the keys once per frame; a tap that
+// begins and ends between two looks (a busy machine, a quick typist) would
+// otherwise be lost.
+std::atomic<bool> pressed_since_snapshot[128];
+
+void key_event(int scancode) {
+    if ((scancode & 0x80) != 0) return;
+    pressed_since_snapshot[scancode & 0x7F].store(true);
+    report_input();
+}
+END_OF_FUNCTION(key_event)
+
 InputSnapshot take_snapshot(uint32_t tick) {
+    // The keys as the previous snapshot saw them: a press while that one saw
+    // the key held is no missed tap (the repeats of a held key come as
+    // presses too).
+    static bool held_before[key_count] = {};
     InputSnapshot in;
     if (mouse_needs_poll()) poll_mouse();
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
     in.mouse_b = mouse_b;
     in.mouse_z = mouse_z;
-    for (int k = 0; k < key_count; ++k) in.keys[size_t(k)] = key[ALLEGRO_KEYS[k]] != 0;
+    for (int k = 0; k < key_count; ++k) {
+        const int code = ALLEGRO_KEYS[k];
+        const bool tapped = pressed_since_snapshot[code].exchange(false);
+        in.keys[size_t(k)] = key[code] != 0 || (tapped && !held_before[k]);
+        held_before[k] = in.keys[size_t(k)];
+    }
     in.tick = tick;
     in.close_requested = close_flag.exchange(0) != 0;
     return in;
@@ -169,6 +191,9 @@ int main(int argc, char* argv[]) {
 
     if (!allegro_up) return fail(GFX_ERROR, false);
     install_keyboard();
+    LOCK_VARIABLE(pressed_since_snapshot);
+    LOCK_FUNCTION(key_event);
+    keyboard_lowlevel_callback = key_event;
     install_mouse();
     install_timer();
 

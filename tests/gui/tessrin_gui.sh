@@ -176,12 +176,12 @@ tile_picker_and_regions)
     xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
     wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - TILE 9A" ]' || fail "no tile brush in the title"
     point 40 328     # paint from square (2, 20) to (5, 20)
-    xdotool mousedown 1; sleep 0.4
+    xdotool mousedown 1; sleep 0.8
     xdotool mousemove --window "$WID" 88 328; sleep 0.4
     xdotool mouseup 1; sleep 0.4
     point 72 200     # select squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
     xdotool keydown shift; sleep 0.2
-    xdotool mousedown 1; sleep 0.4
+    xdotool mousedown 1; sleep 0.8
     xdotool keyup shift
     xdotool mousemove --window "$WID" 120 232; sleep 0.4
     xdotool mouseup 1; sleep 0.4
