@@ -41,6 +41,7 @@ bool wait_for_input(unsigned seen, std::chrono::steady_clock::time_point deadlin
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -68,13 +69,27 @@ int64_t now_ns() {
 
 // What the background functions feed: when none of it changes from one run
 // to the next, nobody is using the editor. Events that come in meanwhile wait
-// in the X queue; nothing is lost.
-unsigned input_fingerprint() {
-    unsigned h = unsigned(mouse_x) * 31u + unsigned(mouse_y) * 17u + unsigned(mouse_b) * 7u + unsigned(mouse_z);
-    for (int k = 0; k < KEY_MAX; ++k)
-        if (key[k]) h = h * 131u + unsigned(k);
-    return h;
-}
+// in the X queue; nothing is lost. Kept whole (not as a hash), since a change
+// also wakes the main loop.
+struct InputState {
+    int x = 0, y = 0, z = 0, w = 0, buttons = 0;
+    char keys[KEY_MAX] = {};
+
+    static InputState now() {
+        InputState s;
+        s.x = mouse_x;
+        s.y = mouse_y;
+        s.z = mouse_z;
+        s.w = mouse_w;
+        s.buttons = mouse_b;
+        for (int k = 0; k < KEY_MAX; ++k) s.keys[k] = key[k] ? 1 : 0;
+        return s;
+    }
+    bool operator==(const InputState& o) const {
+        return x == o.x && y == o.y && z == o.z && w == o.w && buttons == o.buttons &&
+               std::memcmp(keys, o.keys, sizeof keys) == 0;
+    }
+};
 
 bg_func funcs[MAX_FUNCS];
 int func_count = 0;
@@ -124,7 +139,7 @@ void* thread_func(void*) {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     int64_t next_run = now_ns() + PERIOD_NS;
-    unsigned last_input = 0;
+    InputState last_input = InputState::now();
     int quiet_runs = 0;
     while (thread_alive.load()) {
         const bool idle = quiet_runs >= RUNS_BEFORE_IDLE;
@@ -144,8 +159,8 @@ void* thread_func(void*) {
             for (int i = 0; i < func_count; ++i)
                 if (funcs[i]) funcs[i](1);
             pthread_mutex_unlock(&cli_mutex);
-            const unsigned input = input_fingerprint();
-            if (input != last_input) {
+            const InputState input = InputState::now();
+            if (!(input == last_input)) {
                 quiet_runs = 0;
                 report_input();
             } else {
