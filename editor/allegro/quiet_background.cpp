@@ -70,18 +70,20 @@ int64_t now_ns() {
 // What the background functions feed: when none of it changes from one run
 // to the next, nobody is using the editor. Events that come in meanwhile wait
 // in the X queue; nothing is lost. Kept whole (not as a hash), since a change
-// also wakes the main loop.
+// also wakes the main loop. The mouse is read from the state the input
+// handler writes: once the program polls the mouse, the public mouse_x and
+// the others change only when it does.
 struct InputState {
     int x = 0, y = 0, z = 0, w = 0, buttons = 0;
     char keys[KEY_MAX] = {};
 
     static InputState now() {
         InputState s;
-        s.x = mouse_x;
-        s.y = mouse_y;
-        s.z = mouse_z;
-        s.w = mouse_w;
-        s.buttons = mouse_b;
+        s.x = _mouse_x;
+        s.y = _mouse_y;
+        s.z = _mouse_z;
+        s.w = _mouse_w;
+        s.buttons = _mouse_b;
         for (int k = 0; k < KEY_MAX; ++k) s.keys[k] = key[k] ? 1 : 0;
         return s;
     }
