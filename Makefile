@@ -1,5 +1,5 @@
 # make demo  - builds the programs the demo runs and runs the converter (and editor) on the sample cartridge
-# make check - builds everything and runs every test
+# make check - builds everything and runs every test, then make asan-check
 # make asan-check - builds everything with the sanitizers and the fuzz targets, runs every test there
 # make bench - builds everything in Release in its own folder and runs every benchmark
 # make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
@@ -37,8 +37,10 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 # The tests labelled "windows" test the Windows build: make windows-check runs them.
+# Then the whole suite again in the checking build, with the fuzz smoke runs.
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
+	@$(MAKE) --no-print-directory asan-check
 
 asan-configure: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
