@@ -1,5 +1,7 @@
 #include "editor/core/quit_box.h"
 
+#include <cstdio>
+
 #include "editor/core/text.h"
 #include "editor/core/undo.h"
 
@@ -43,8 +45,9 @@ namespace {
 // " - TILE 9A" while the tile brush is on, else nothing.
 std::string tile_brush_suffix(const Document& doc) {
     if (!doc.tile_brush_on) return "";
-    const char* digits = "0123456789ABCDEF";
-    return std::string(" - TILE ") + digits[doc.tile_brush >> 4] + digits[doc.tile_brush & 15];
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(doc.tile_brush));
+    return suffix;
 }
 
 }  // namespace
