@@ -61,8 +61,10 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
         reads.note(tiles.past_end);
         cut_short = tiles.cut_short;
         file_size += tiles.bytes.size();
-        // A last copy that runs past the grid adds nothing the map holds.
+        // A last copy that runs past the grid adds nothing the map holds, but
+        // its bytes stay in the tile section: the decoder's whole output.
         m.tiles = std::move(tiles.bytes);
+        if (m.tiles.size() > grid) m.tile_overshoot.assign(m.tiles.begin() + long(grid), m.tiles.end());
         m.tiles.resize(grid, 0);
     }
 

@@ -76,6 +76,13 @@ Result<MapFile> read_map(const Bytes& file) {
     m.start_y = get_le16(file, map_start_y_at - shift);
     m.end_x = get_le16(file, map_end_x_at - shift);
     m.end_y = get_le16(file, map_end_y_at - shift);
+    // The editor picks the theme file by the first copy and the import the
+    // background form by the second: a map whose copies differ is read as two
+    // different maps, and the game has none such.
+    if (m.theme() != m.background_theme())
+        return header_problem(map_attr1_at - shift, "the two copies of the map theme disagree: " + num(m.theme()) +
+                                                        " in the first attribute byte, " + num(m.background_theme()) +
+                                                        " in the second");
 
     // The header holds as many offset words as fit before the tile layout;
     // the five that locate the sections must all be there.
@@ -102,9 +109,11 @@ Result<MapFile> read_map(const Bytes& file) {
                                          num(file.size()) + " bytes)");
     if (m.block_offset < t)
         return header_problem(w + 2, "block layout offset " + num(m.block_offset) + " lies before the tile layout");
-    if (m.block_offset - t != grid)
+    // A last copy may have carried the tile layout up to 254 bytes past the grid.
+    const size_t tile_bytes = m.block_offset - t;
+    if (tile_bytes < grid || tile_bytes - grid > map_tile_overshoot_max)
         return section_problem(tile_section, at(t),
-                               num(m.block_offset - t) + " bytes, the grid has " + num(grid) + " squares");
+                               num(tile_bytes) + " bytes, the grid has " + num(grid) + " squares");
     if (m.background_offset < m.block_offset)
         return header_problem(w + 4, "background layout offset " + num(m.background_offset) +
                                          " lies before the block layout");
@@ -125,6 +134,7 @@ Result<MapFile> read_map(const Bytes& file) {
         return Bytes(file.begin() + long(begin), file.begin() + long(end));
     };
     m.tiles = section(t, t + grid);
+    m.tile_overshoot = section(t + grid, m.block_offset);
     m.blocks = std::move(blocks.value().grid);
     m.background = section(m.background_offset, m.enemy_offset);
     m.enemies = section(m.enemy_offset, m.file_end);
@@ -193,6 +203,9 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
         return refuse("grid of " + num(grid) + " squares is above " + num(map_grid_max_squares));
     if (m.tiles.size() != grid)
         return refuse("tile layout holds " + num(m.tiles.size()) + " squares, the grid has " + num(grid));
+    if (m.tile_overshoot.size() > map_tile_overshoot_max)
+        return refuse("tile layout runs " + num(m.tile_overshoot.size()) + " bytes past the grid, at most " +
+                      num(map_tile_overshoot_max));
     if (m.blocks.size() != grid * block_entry_size)
         return refuse("block grid holds " + num(m.blocks.size()) + " bytes, the grid needs " +
                       num(grid * block_entry_size));
@@ -210,6 +223,7 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
 
     const size_t tile_at = f.size();
     f.insert(f.end(), m.tiles.begin(), m.tiles.end());
+    f.insert(f.end(), m.tile_overshoot.begin(), m.tile_overshoot.end());
     const size_t block_at = f.size();
     const Bytes blocks = compress_block_layout(m.blocks);
     f.insert(f.end(), blocks.begin(), blocks.end());

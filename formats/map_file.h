@@ -45,6 +45,10 @@ constexpr size_t map_sixth_word_at = 28;
 constexpr size_t map_old_form_shift = 2;
 
 constexpr size_t map_file_max_size = 65535;  // every offset is 16 bits
+// The game's last tile code may be a copy that runs past the grid, at most
+// 255 bytes begun before the grid's end; extraction keeps those bytes in the
+// tile section, so it may hold up to 254 bytes more than the grid.
+constexpr size_t map_tile_overshoot_max = 254;
 constexpr size_t map_grid_max_squares = 65535;
 constexpr size_t squares_per_screen = 280;   // 20 x 14
 constexpr size_t squares_per_screen_row = 20;
@@ -122,6 +126,9 @@ struct MapFile {
     uint16_t sixth_word = 0;
 
     Bytes tiles;       // grid size bytes, one metatile number per square
+    // Tile section bytes past the grid (at most 254): written back after the
+    // tiles when set, used by no program. The editor's save leaves it empty.
+    Bytes tile_overshoot;
     Bytes blocks;      // grid size x 5 bytes, expanded block entries
     Bytes background;  // the background section byte for byte
     Bytes enemies;     // the enemy section byte for byte (may be < 7 bytes)
@@ -150,22 +157,25 @@ constexpr const char* enemy_section = "enemy layout";
 
 // Reads a whole map file image: the one set of rules every program applies.
 // Refused: a file above 65535 bytes, a header cut short, no "ZMAP" magic, a
-// version other than 0, offsets out of order or past the end, a grid of 0 or
-// above 65535 squares, and sections that disagree with their own lengths: a
-// tile section other than the grid, a block section that does not fill the
-// grid, a list-form background without its FF FF end, a block-form
-// background other than 232 bytes, an enemy section other than 7 + 8 n
-// bytes (an empty one, which an extraction leaves when it could not read
-// the enemies, is accepted as no enemies). The problem carries `name` as
-// its file.
+// version other than 0, the two copies of the map theme (bits 3-0 of both
+// attribute bytes) disagreeing, offsets out of order or past the end, a grid
+// of 0 or above 65535 squares, and sections that disagree with their own
+// lengths: a tile section shorter than the grid or more than 254 bytes
+// longer (the bytes past the grid go to tile_overshoot), a block section
+// that does not fill the grid, a list-form background without its FF FF end,
+// a block-form background other than 232 bytes, an enemy section other than
+// 7 + 8 n bytes (an empty one, which an extraction leaves when it could not
+// read the enemies, is accepted as no enemies). The problem carries `name`
+// as its file.
 Result<MapFile> parse_map_file(const Bytes& image, const std::string& name = "");
 // The header of the current form as the writer starts it: every field, the
 // tile layout offset (= header_size) and the later offsets still 0. A
 // decoder that reads back into the file being built sees these bytes.
 Bytes map_header_bytes(const MapFile& map, int header_size);
 // Builds the current form with a 28-byte (converter) or 30-byte (editor)
-// header. Refuses a grid above 65535 squares, arrays that do not match the
-// grid, a file above 65535 bytes, or any file that parse_map_file would
+// header; tile_overshoot follows the tiles in the tile section. Refuses a
+// grid above 65535 squares, arrays that do not match the grid, an overshoot
+// above 254 bytes, a file above 65535 bytes, or any file that parse_map_file would
 // refuse (e.g. a list-form background without its FF FF end), so what is
 // written always reads back.
 Result<Bytes> write_map_file(const MapFile& map, int header_size);

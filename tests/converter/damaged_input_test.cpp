@@ -178,6 +178,13 @@ const std::vector<MapCase>& map_cases() {
         {"zero width", [](Bytes& b) { b[map_width_at] = 0; }},
         {"grid above 65535 squares", [](Bytes& b) { b[map_width_at] = 235; }},
         {"file above 65535 bytes", [](Bytes& b) { b.resize(70000, 0); }},
+        {"theme copies disagree", [](Bytes& b) { b[map_attr2_at] = uint8_t((b[map_attr2_at] & 0xF0) | 0x02); }},
+        {"tile layout 255 bytes past the grid",
+         [](Bytes& b) {
+             b.insert(b.begin() + offset_word(b, map_block_offset_at), 255, 0x01);
+             for (size_t w = map_block_offset_at; w <= map_file_end_at; w += 2)
+                 put_le16(b, w, uint16_t(offset_word(b, w) + 255));
+         }},
         {"block run past the last square",
          [](Bytes& b) {
              // The block section's last byte is a run; make it reach past the grid.

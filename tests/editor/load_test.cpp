@@ -204,7 +204,7 @@ TEST(Load, SecondArgumentIsTheThemeWhateverTheMapTheme) {
     Install in;
     fixture::write_bytes(in.dir.file("other.zvt"), fixture::theme_bytes());
     RawMap raw;
-    raw.attr1 = 0x05;  // theme5.zvt does not exist
+    raw.attr1 = raw.attr2 = 0x04;  // theme4.zvt does not exist
     Document doc;
     const std::string theme = in.dir.file("other.zvt");
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes()), theme.c_str()), "");
@@ -347,10 +347,12 @@ TEST(LoadFailures, DamagedMapsAreRefusedNamingTheFile) {
          "background layout at byte 311: list has no FF FF end"},
         {"block-form background too short",
          [](RawMap& r) {
-             r.attr2 = 0x03;
+             r.attr1 = r.attr2 = 0x03;
              r.background.assign(231, 0);
          },
          nullptr, "background layout at byte 311: 231 bytes, the block form is 232"},
+        {"theme copies that disagree", [](RawMap& r) { r.attr2 = 0x03; }, nullptr,
+         "header at byte 8: the two copies of the map theme disagree: 1 in the first attribute byte, 3 in the second"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -146,13 +146,11 @@ TEST(Save, EditsReachTheFile) {
 }
 
 TEST(Save, AttributeBytesAreRebuilt) {
+    // The theme's two copies always agree in a map that loads, so the second
+    // byte's bits 3-0 come back as they were.
     MapFile m = fixture::make_map(1, 1, 1);
     m.attr1 = 0x81;
-    m.attr2 = 0x23;
-    // Theme 3 keeps its background as a 232-byte block; this one also reads
-    // as an empty piece list, the form of theme 1 that the saved byte names.
-    m.background.assign(background_block_form_size, 0);
-    m.background[0] = m.background[1] = 0xFF;
+    m.attr2 = 0xE1;
     Loaded l(fixture::map_bytes(m, 28));
     const Bytes saved = l.save();
     EXPECT_EQ(saved[8], 0x81);
@@ -160,7 +158,7 @@ TEST(Save, AttributeBytesAreRebuilt) {
 
     MapFile n = fixture::make_map(1, 1, 1);
     n.attr1 = 0x41;  // bit 6 of the first byte is not kept
-    n.attr2 = 0xC2;  // nor bits 7-6 and 3-0 of the second
+    n.attr2 = 0xC1;  // nor bits 7-6 of the second
     n.height_byte = 0xC1;  // the extra height is
     Loaded k(fixture::map_bytes(n, 28));
     const Bytes again = k.save();
@@ -237,14 +235,12 @@ TEST(Save, DraggedObjectIsSavedByTheSKey) {
 
 namespace {
 
-// The saved second attribute byte takes its theme from the first one; when
-// that names another background form that the loaded section does not fit,
-// the file would be misread later, so the save is refused and the file kept.
-TEST(Save, RebuiltThemeThatNoLongerFitsTheBackgroundIsRefused) {
-    MapFile m = fixture::make_map(1, 1, 1);
-    m.attr2 = 0x03;
-    m.background.assign(background_block_form_size, 0);
-    Loaded l(fixture::map_bytes(m, 28));
+// A map the writer would refuse (here a background that does not fit the
+// theme's form, which no loaded map has) is not saved: the message names the
+// problem and the file is kept as it was.
+TEST(Save, MapTheWriterRefusesIsNotSaved) {
+    Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
+    l.doc.background.assign(background_block_form_size, 0);
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
     RecordingPlatform platform;

@@ -47,6 +47,18 @@ Bytes written(const MapFile& m, int header_size) {
     return out ? out.value() : Bytes();
 }
 
+// The file with n bytes (0xA0, 0xA1, ...) put between the grid's tiles and
+// the block section, every later offset moved on by n. first_word is where
+// the header's offsets begin (16 in the old form).
+Bytes with_overshoot(Bytes f, size_t n, size_t first_word = 18) {
+    const size_t tile_at = get_le16(f, first_word), block_at = get_le16(f, first_word + 2);
+    Bytes extra(n);
+    for (size_t i = 0; i < n; ++i) extra[i] = uint8_t(0xA0 + i);
+    f.insert(f.begin() + long(block_at), extra.begin(), extra.end());
+    for (size_t word = first_word + 2; word < tile_at; word += 2) put_le16(f, word, uint16_t(get_le16(f, word) + n));
+    return f;
+}
+
 // The same map in the old form: fields 2 bytes earlier, a 26-byte header and
 // one 6-byte record per square in the block section.
 Bytes old_form_of(const MapFile& m) {
@@ -85,6 +97,7 @@ void expect_same_content(const MapFile& got, const MapFile& want) {
     EXPECT_EQ(got.end_x, want.end_x);
     EXPECT_EQ(got.end_y, want.end_y);
     EXPECT_EQ(got.tiles, want.tiles);
+    EXPECT_EQ(got.tile_overshoot, want.tile_overshoot);
     EXPECT_EQ(got.blocks, want.blocks);
     EXPECT_EQ(got.background, want.background);
     EXPECT_EQ(got.enemies, want.enemies);
@@ -166,7 +179,7 @@ TEST(MapFile, UnusualButSoundFilesAreAccepted) {
         {"theme 0 has an empty background", [](MapFile& m) { m.attr1 = m.attr2 = 0; m.background.clear(); }},
         {"no enemies", [](MapFile& m) { m.enemies = {1, 2, 3, 4, 5, 6, 0}; }},
         {"enemy section left empty by a failed extraction", [](MapFile& m) { m.enemies.clear(); }},
-        {"block-form background", [](MapFile& m) { m.attr2 = 0x03; m.background.assign(232, 0x5C); }},
+        {"block-form background", [](MapFile& m) { m.attr1 = 0x83; m.attr2 = 0x03; m.background.assign(232, 0x5C); }},
         {"no blocks at all", [](MapFile& m) { std::fill(m.blocks.begin(), m.blocks.end(), 0); }},
     };
     for (const Case& c : cases) {
@@ -224,8 +237,12 @@ TEST(MapFile, DamagedFilesAreRefused) {
          "file length word 357 lies past the end of the file (356 bytes)"},
         {"tile section shorter than the grid", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 28 + 279); },
          "tile layout", 28, "279 bytes, the grid has 280 squares"},
-        {"tile section longer than the grid", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 28 + 281); },
-         "tile layout", 28, "281 bytes, the grid has 280 squares"},
+        {"tile section 255 bytes longer than the grid", [](Bytes& f, size_t, size_t) { f = with_overshoot(f, 255); },
+         "tile layout", 28, "535 bytes, the grid has 280 squares"},
+        {"theme copies disagree", [](Bytes& f, size_t, size_t) { f[9] = 0x25; }, "header", 8,
+         "the two copies of the map theme disagree: 1 in the first attribute byte, 5 in the second"},
+        {"theme copies disagree in the high theme", [](Bytes& f, size_t, size_t) { f[8] = 0x8A; }, "header", 8,
+         "the two copies of the map theme disagree: 10 in the first attribute byte, 1 in the second"},
         {"block offset before the tiles", [](Bytes& f, size_t, size_t) { put_le16(f, 20, 2); }, "header", 20,
          "block layout offset 2 lies before the tile layout"},
         {"background before blocks", [](Bytes& f, size_t, size_t) { put_le16(f, 22, 300); }, "header", 22,
@@ -245,7 +262,8 @@ TEST(MapFile, DamagedFilesAreRefused) {
          "background layout", 326, "list has no FF FF end inside its section"},
         {"end word past the section", [](Bytes& f, size_t, size_t en) { put_le16(f, 24, uint16_t(en - 1)); },
          "background layout", 326, "list has no FF FF end inside its section"},
-        {"block-form background too short", [](Bytes& f, size_t, size_t) { f[9] = 0x25; }, "background layout", 326,
+        {"block-form background too short", [](Bytes& f, size_t, size_t) { f[8] = 0x85; f[9] = 0x25; },
+         "background layout", 326,
          "8 bytes, the block form is 232"},
         {"more enemies counted than stored", [](Bytes& f, size_t, size_t en) { f[en + 6] = 3; }, "enemy layout", 334,
          "23 bytes, too short for its 3 enemies"},
@@ -270,6 +288,61 @@ TEST(MapFile, DamagedFilesAreRefused) {
     }
 }
 
+// A final copy of the compressed tile layout may run up to 254 bytes past the
+// grid, and extraction keeps them: such a file reads as its grid, keeps the
+// bytes to write them back as they were, and one byte more is refused.
+TEST(MapFile, TileSectionMayRunUpTo254BytesPastTheGrid) {
+    const MapFile m = sample_map();
+    for (int header : {28, 30}) {
+        const Bytes plain = written(m, header);
+        for (size_t n : {size_t(1), size_t(9), size_t(254)}) {
+            SCOPED_TRACE(std::to_string(header) + "-byte header, " + std::to_string(n) + " bytes past the grid");
+            const Bytes f = with_overshoot(plain, n);
+            ASSERT_EQ(f.size(), plain.size() + n);
+            MapFile got;
+            ASSERT_EQ(take(parse_map_file(f), got), "");
+            EXPECT_EQ(got.tiles, m.tiles);
+            ASSERT_EQ(got.tile_overshoot.size(), n);
+            EXPECT_EQ(got.tile_overshoot.front(), 0xA0);
+            EXPECT_EQ(got.tile_overshoot.back(), uint8_t(0xA0 + n - 1));
+            EXPECT_EQ(got.blocks, m.blocks);
+            EXPECT_EQ(got.background, m.background);
+            EXPECT_EQ(got.enemies, m.enemies);
+            // Written back as read, or without the bytes past the grid.
+            EXPECT_EQ(written(got, header), f);
+            got.tile_overshoot.clear();
+            EXPECT_EQ(written(got, header), plain);
+        }
+        EXPECT_EQ(parse_map_file(with_overshoot(plain, 255)).message(),
+                  "tile layout at byte " + std::to_string(header) + ": 535 bytes, the grid has 280 squares");
+    }
+    // The old form has the same rule.
+    const Bytes old = old_form_of(m);
+    MapFile got;
+    ASSERT_EQ(take(parse_map_file(with_overshoot(old, 254, 16)), got), "");
+    EXPECT_EQ(got.tiles, m.tiles);
+    EXPECT_EQ(got.tile_overshoot.size(), 254u);
+    EXPECT_EQ(parse_map_file(with_overshoot(old, 255, 16)).message(),
+              "tile layout at byte 26: 535 bytes, the grid has 280 squares");
+}
+
+// Both readers' themes come from one of the two copies; a file whose copies
+// differ is refused in either form, naming both values.
+TEST(MapFile, ThemeCopiesMustAgree) {
+    MapFile m = sample_map();
+    m.attr1 = 0x03;  // theme 3 in the first copy, 1 in the second
+    EXPECT_EQ(parse_map_file(old_form_of(m), "map1b.zvm").message(),
+              "\"map1b.zvm\": header at byte 6: the two copies of the map theme disagree: 3 in the first attribute "
+              "byte, 1 in the second");
+    // Bits other than the theme's may differ between the two bytes.
+    m = sample_map();
+    m.attr1 = 0xF1;
+    m.attr2 = 0x01;
+    MapFile got;
+    ASSERT_EQ(take(parse_map_file(written(m, 28)), got), "");
+    EXPECT_EQ(got.attr1, 0xF1);
+}
+
 TEST(MapFile, ProblemLineNamesFileSectionAndByte) {
     Bytes f = written(sample_map(), 28);
     f[get_le16(f, 24) + 6] = 3;
@@ -280,6 +353,7 @@ TEST(MapFile, ProblemLineNamesFileSectionAndByte) {
 
 TEST(MapFile, BlockFormBackgroundLongerThan232IsRefused) {
     MapFile m = sample_map();
+    m.attr1 = 0x83;
     m.attr2 = 0x03;
     m.background.assign(232, 0x5C);
     Bytes f = written(m, 28);
@@ -329,8 +403,12 @@ TEST(MapFile, WriterRefusesWhatTheFormatCannotHold) {
          "map file would be 84061 bytes, above the format's 65535"},
         {"background that does not fit the theme's form", 28, [](MapFile& m) { m.background.pop_back(); },
          "background layout at byte 326: list has no FF FF end inside its section"},
-        {"theme changed to a block-form one", 30, [](MapFile& m) { m.attr2 = 0x05; },
+        {"theme changed to a block-form one", 30, [](MapFile& m) { m.attr1 = 0x85; m.attr2 = 0x25; },
          "background layout at byte 328: 8 bytes, the block form is 232"},
+        {"theme copies that disagree", 30, [](MapFile& m) { m.attr2 = 0x25; },
+         "header at byte 8: the two copies of the map theme disagree: 1 in the first attribute byte, 5 in the second"},
+        {"tile layout 255 bytes past the grid", 28, [](MapFile& m) { m.tile_overshoot.assign(255, 0x11); },
+         "tile layout runs 255 bytes past the grid, at most 254"},
     };
     for (const Case& c : cases) {
         MapFile m = sample_map();
