@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -319,6 +321,65 @@ TEST(Outputs, SecondImportIntoOneRomIsRefused) {
     r = run_bounded(bin("romsmith"), {"rom.bin", "-import"}, f.dir.path);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(file_bytes(f.file("rom.bin")), sample().rom);
+}
+
+// An extraction stopped at its pause (an unknown block type asks for one;
+// Ctrl+C there) has created nothing: the map file appears only when complete.
+TEST(Outputs, ExtractionStoppedAtItsPauseLeavesNoFile) {
+    TempDir dir;
+    RomImage rom;
+    LevelHeader h = make_level_header(1, 1, 1);
+    h.tile_layout = rom.append_stream(std::vector<uint8_t>(280, 0));
+    // Coordinates of one bit; type code 8 at (0, 0), which the game has no block for.
+    h.block_layout = rom.append_data({0x40, 0x11, 0x20, 0xFF, 0xFF});
+    rom.set_map(0x01, h);
+    ASSERT_TRUE(rom.save(dir.file("rom.bin")));
+    fixture::write_bytes(dir.file("map02.zvm"), placeholder);
+    rom.set_map(0x02, h);
+    ASSERT_TRUE(rom.save(dir.file("rom.bin")));
+
+    for (const char* map : {"01", "02"}) {
+        SCOPED_TRACE(map);
+        int keys[2];
+        ASSERT_EQ(pipe(keys), 0);
+        const std::string out = dir.file("out.txt");
+        const std::string romsmith = bin("romsmith");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The pause waits on standard input, a pipe nobody writes to.
+            dup2(keys[0], 0);
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            if (chdir(dir.path.c_str()) != 0) _exit(127);
+            execl(romsmith.c_str(), romsmith.c_str(), "rom.bin", "-map", map, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(keys[0]);
+        bool paused = false;
+        for (int i = 0; i < 200 && !paused; ++i) {
+            const Bytes said = file_bytes(out);
+            paused = std::string(said.begin(), said.end()).find("Press any key") != std::string::npos;
+            if (!paused) usleep(50000);
+        }
+        const std::string name = std::string("map") + map + ".zvm";
+        const bool there = fs::exists(dir.file(name));
+        const Bytes during = file_bytes(dir.file(name));
+        kill(pid, SIGINT);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ::close(keys[1]);
+        EXPECT_TRUE(paused);
+        if (std::string(map) == "01") {
+            EXPECT_FALSE(there);
+            EXPECT_FALSE(fs::exists(dir.file(name)));
+        } else {
+            EXPECT_EQ(during, placeholder);
+            EXPECT_EQ(file_bytes(dir.file(name)), placeholder);
+        }
+        for (const auto& e : fs::directory_iterator(dir.path))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
 }
 
 }  // namespace
