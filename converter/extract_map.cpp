@@ -26,6 +26,7 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
     }
 
     OutputFile out{map_file_name(map)};
+    out.keep_backup = true;  // a differing old map file may hold the user's edits
     const size_t grid = map_grid_size(h.width, h.height_byte());
     if (grid > map_grid_max_squares) {
         con.error("map %02x has %zu squares; a map file holds at most %zu, \"%s\" not written", map, grid,

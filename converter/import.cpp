@@ -20,6 +20,7 @@
 #include "converter/compression.h"
 #include "converter/enemy_codec.h"
 #include "converter/level_tables.h"
+#include "converter/rom_lock.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 
@@ -154,6 +155,8 @@ void import_maps(Run& run, Compressor compressor) {
     int damaged = 0;
     uint8_t present = 0;
 
+    RomLock lock;  // held until the new ROM is in place: one import at a time
+    if (Status locked = lock_rom(run.rom, lock); !locked) return (void)con.error("%s", locked.message().c_str());
     // Nothing is written into a file that is not this game's cartridge.
     if (Status cartridge = check_cartridge(run.rom.bytes, run.rom.path); !cartridge) {
         con.error("%s", cartridge.message().c_str());

@@ -1,29 +1,55 @@
 #include "converter/output.h"
 
 #include <cstdio>
+#include <string>
 
 #include "formats/bytes.h"
 
+namespace {
+
+// The error line for an output that cannot be written: the plain one when it
+// is a matter of permissions (or a folder stands there), with the reason when
+// something else stands at the name.
+void report_uncreatable(Console& con, const std::string& name, const Problem& p) {
+    if (is_permission_problem(p) || p.what == "a folder, not a file")
+        con.error("cannot create file \"%s\"", name.c_str());
+    else
+        con.error("cannot create file \"%s\": %s", name.c_str(), p.what.c_str());
+}
+
+}  // namespace
+
 bool create_output(Console& con, OutputFile& out) {
-    if (std::FILE* f = std::fopen(out.name.c_str(), "rb")) {
-        out.existed = true;
-        std::fclose(f);
-    }
-    std::FILE* f = std::fopen(out.name.c_str(), "ab");
-    if (!f) {
-        con.error("cannot create file \"%s\"", out.name.c_str());
-        return false;
-    }
-    std::fclose(f);
-    return true;
+    Status ok = check_output(out.name);
+    if (!ok) report_uncreatable(con, out.name, ok.problem());
+    return ok.ok();
 }
 
 void finish_output(Console& con, const OutputFile& out, const Bytes& bytes, bool written) {
-    if (written && !write_file_atomic(out.name, bytes)) {
-        con.error("could not write all of \"%s\"", out.name.c_str());
-        written = false;
+    if (!written) return;
+    std::string backup;
+    if (out.keep_backup && output_exists(out.name)) {
+        // The old file is kept only when it holds something else; one that
+        // cannot be read cannot be compared and is replaced as before.
+        Result<Bytes> old = read_whole_file(out.name, no_size_limit);
+        if (old && old.value() != bytes) {
+            backup = out.name + ".bak";
+            if (Status kept = write_file_atomic(backup, old.value()); !kept) {
+                con.error("%s; \"%s\" is not replaced", kept.message().c_str(), out.name.c_str());
+                return;
+            }
+        }
     }
-    if (!written && !out.existed) std::remove(out.name.c_str());
+    if (Status s = write_file_atomic(out.name, bytes); !s) {
+        // Something other than a file put at the name since the check is named.
+        if (!is_permission_problem(s.problem()))
+            report_uncreatable(con, out.name, s.problem());
+        else
+            con.error("could not write all of \"%s\"", out.name.c_str());
+        return;
+    }
+    if (!backup.empty())
+        con.print("the old %s differed from the ROM's map; it is kept as %s\n", out.name.c_str(), backup.c_str());
 }
 
 bool refuse_output_past_rom_end(Run& run, std::optional<uint32_t> past_end, const char* during,

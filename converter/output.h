@@ -7,18 +7,20 @@
 
 #include "converter/run.h"
 
-// An output file named before any work, so a file that cannot be created is
+// An output file named before any work, so a file that cannot be written is
 // reported by name instead of being silently lost after all the decoding.
 struct OutputFile {
     std::string name;
-    bool existed = false;
+    // A differing old file is first kept as name + ".bak" (the map files,
+    // which hold the user's edits).
+    bool keep_backup = false;
 };
-// Creates a missing file (empty) but leaves an existing one as it is: the old
-// file stays until the new one is complete. Prints the error and returns
-// false when the file cannot be created.
+// Checks that the file can be written without creating or opening it: only a
+// free name in a writable folder, or a regular file (or a link to one) that
+// may be written, passes. Prints the error and returns false otherwise.
 bool create_output(Console& con, OutputFile& out);
-// Writes the finished file in one atomic replace; on any failure (or when
-// written is false) removes the empty file create_output made.
+// Writes the finished file in one atomic replace (nothing when written is
+// false); before that keeps a differing old file as the backup when asked.
 void finish_output(Console& con, const OutputFile& out, const Bytes& bytes, bool written = true);
 
 // When a decoder read past the end of the ROM, the file would carry zeros

@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
@@ -14,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -103,41 +106,116 @@ bool read_file(const char* path, Bytes& out) {
     return true;
 }
 
-// Creates a new file next to `target` under a name no other file has, so the
-// write never clobbers a file that happens to carry the temporary name. The
-// file is created exclusively with the usual default permissions.
-static std::FILE* create_temporary_beside(const std::string& target, std::string& name) {
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        name = target + ".tmp";
-        if (attempt > 0) name += std::to_string(attempt);
+namespace {
+
+bool is_permission_what(const std::string& what) { return what.rfind("cannot be ", 0) == 0; }
+
 #ifdef _WIN32
-        // The C library knows no "x" mode here (it ignores it): the file is
-        // created exclusively through the lower-level open.
-        int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-            std::FILE* f = ::_fdopen(fd, "wb");
-            if (!f) {
-                ::_close(fd);
-                std::remove(name.c_str());
-            }
-            return f;
-        }
-        if (errno != EEXIST) return nullptr;
-#else
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            std::FILE* f = ::fdopen(fd, "wb");
-            if (!f) {
-                ::close(fd);
-                std::remove(name.c_str());
-            }
-            return f;
-        }
-        if (errno != EEXIST) return nullptr;
-#endif
-    }
-    return nullptr;
+bool may_write(const fs::path& p) { return ::_access(p.string().c_str(), 2) == 0; }
+bool may_create_in(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder.empty() ? fs::path(".") : folder, ec);
 }
+#else
+bool may_write(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+bool may_create_in(const fs::path& folder) {
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+#endif
+
+// The file a replace acts on: the name itself, or the file behind a link.
+// Everything but a regular file that may be written (or a name that is free
+// in a folder that takes new files) is refused; nothing is opened, so a FIFO
+// never blocks. existing tells whether there is a file to replace.
+Result<fs::path> output_target(const std::string& path, bool& existing) {
+    std::error_code ec;
+    existing = false;
+    fs::path target = path;
+    const fs::file_status link = fs::symlink_status(target, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return file_problem(path, "cannot be created: " + ec.message());
+    if (fs::is_symlink(link)) {
+        const fs::file_status st = fs::status(target, ec);
+        if (ec || !fs::exists(st)) return file_problem(path, "a link to a file that does not exist");
+        fs::path resolved = fs::canonical(target, ec);
+        if (ec) return file_problem(path, "cannot be written: " + ec.message());
+        target = resolved;
+    } else if (!fs::exists(link)) {
+        if (!may_create_in(target.parent_path())) return file_problem(path, "cannot be created");
+        return target;
+    }
+    const fs::file_status st = fs::status(target, ec);
+    if (ec) return file_problem(path, "cannot be written: " + ec.message());
+    if (!fs::is_regular_file(st)) {
+        const std::string kind = kind_of(st.type());
+        return file_problem(path, kind == "not a regular file" ? kind : kind + ", not a file");
+    }
+    // The new file is made beside the old one and renamed over it.
+    if (!may_write(target) || !may_create_in(target.parent_path())) return file_problem(path, "cannot be written");
+    existing = true;
+    return target;
+}
+
+// A short name of its own in the target's folder, so that a target whose
+// name is as long as the system allows still gets one, and no file of the
+// user's (say "notes.tmp") is ever taken for it.
+std::string temporary_name(const fs::path& folder, unsigned attempt, const char* suffix) {
+    static unsigned counter = 0;
+    const unsigned long long stamp =
+        (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count();
+#ifdef _WIN32
+    const unsigned long long pid = (unsigned long long)::_getpid();
+#else
+    const unsigned long long pid = (unsigned long long)::getpid();
+#endif
+    char name[32];
+    std::snprintf(name, sizeof name, ".~%08x%s", unsigned((pid * 2654435761ULL) ^ stamp ^ (++counter + attempt * 40503u)),
+                  suffix);
+    return (folder / name).string();
+}
+
+// Creates the temporary file exclusively (empty, with the usual default
+// permissions) and returns its open descriptor, or -1.
+int create_temporary_beside(const fs::path& target, const char* suffix, std::string& name) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = temporary_name(target.parent_path(), attempt, suffix);
+#ifdef _WIN32
+        // The C library knows no "x" mode here: the file is created
+        // exclusively through the lower-level open.
+        const int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+int close_fd(int fd) {
+#ifdef _WIN32
+    return ::_close(fd);
+#else
+    return ::close(fd);
+#endif
+}
+
+bool write_all(int fd, const Bytes& data) {
+    size_t done_bytes = 0;
+    while (done_bytes < data.size()) {
+        const size_t left = data.size() - done_bytes;
+#ifdef _WIN32
+        const int n = ::_write(fd, data.data() + done_bytes, unsigned(left < 0x40000000 ? left : 0x40000000));
+#else
+        const ssize_t n = ::write(fd, data.data() + done_bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+#endif
+        if (n <= 0) return false;
+        done_bytes += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool rename_over(const char* from, const char* to) {
 #ifdef _WIN32
@@ -148,24 +226,40 @@ bool rename_over(const char* from, const char* to) {
 #endif
 }
 
-Status write_file_atomic(const std::string& path, const Bytes& data) {
+bool is_permission_problem(const Problem& p) { return is_permission_what(p.what); }
+
+Status check_output(const std::string& path) {
+    bool existing = false;
+    Result<fs::path> target = output_target(path, existing);
+    if (!target) return target.problem();
+    return done();
+}
+
+bool output_exists(const std::string& path) {
     std::error_code ec;
-    // Replace the file the name leads to, as writing it in place would: the
-    // file behind a link (the link itself stays), with the permissions it had.
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+namespace {
+
+// The one replace: the checks, a temporary file of our own beside the target,
+// the bytes put into it by fill (given its descriptor and name), the old
+// file's permissions, and one rename over the target.
+Status replace_through(const std::string& path, const char* suffix,
+                       const std::function<bool(int fd, const std::string& temporary)>& fill) {
+    bool existing = false;
+    Result<fs::path> checked = output_target(path, existing);
+    if (!checked) return checked.problem();
+    const fs::path& target = checked.value();
+    std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
-    const bool keep_permissions = !ec && fs::is_regular_file(old);
+    const bool keep_permissions = existing && !ec && fs::is_regular_file(old);
 
     std::string tmp;
-    std::FILE* f = create_temporary_beside(target.string(), tmp);
-    if (!f) return file_problem(path, "cannot be written: " + std::string(std::strerror(errno)));
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    const int fd = create_temporary_beside(target, suffix, tmp);
+    if (fd < 0) return file_problem(path, "cannot be written: " + std::string(std::strerror(errno)));
+    bool ok = fill(fd, tmp);
+    ok = (close_fd(fd) == 0) && ok;
     if (ok && keep_permissions) {
         fs::permissions(tmp, old.permissions() & fs::perms::all, ec);
         ok = !ec;
@@ -176,4 +270,15 @@ Status write_file_atomic(const std::string& path, const Bytes& data) {
         return file_problem(path, "cannot be written completely");
     }
     return done();
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::string& path, const Bytes& data) {
+    return replace_through(path, ".tmp", [&data](int fd, const std::string&) { return write_all(fd, data); });
+}
+
+Status replace_file_with(const std::string& path, const char* suffix,
+                         const std::function<bool(const std::string& temporary)>& write) {
+    return replace_through(path, suffix, [&write](int, const std::string& tmp) { return write(tmp); });
 }

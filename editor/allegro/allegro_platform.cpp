@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "formats/bytes.h"
+
 void show_allegro_message(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
@@ -37,8 +39,14 @@ void AllegroPlatform::save_screen_shot(const char* path) {
     if (!shot) return;
     PALETTE current;
     get_palette(current);
-    save_bitmap(path, shot, current);
+    // Allegro saves by name and in place, and picks the format by the name's
+    // ending: it writes a temporary ".bmp" of ours, renamed over the shot
+    // only when complete, so a full disk never leaves half a picture.
+    Status saved = replace_file_with(path, ".bmp", [shot, &current](const std::string& temporary) {
+        return save_bitmap(temporary.c_str(), shot, current) == 0;
+    });
     destroy_bitmap(shot);
+    if (!saved) show_message("ERROR: Could not save the screen shot " + saved.message());
 }
 
 void AllegroPlatform::clear_screen_after_save() {

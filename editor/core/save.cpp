@@ -1,27 +1,6 @@
 #include "editor/core/save.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 #include "formats/map_file.h"
-
-namespace {
-
-// The save replaces the map through a new file, which a folder lets through
-// even when the map itself has been made read-only. Writing in place would
-// fail then, so the save fails too: the user's protection is kept. Opening
-// for appending needs the right to write and changes nothing in the file.
-bool map_may_be_written(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 std::string build_saved_map(const Document& doc, Bytes& out) {
     out.clear();
@@ -54,8 +33,14 @@ bool save_map(const Document& doc, Platform& platform) {
         platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\": " + problem);
         return false;
     }
-    if (!map_may_be_written(doc.map_path) || !write_file_atomic(doc.map_path.c_str(), bytes)) {
-        platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\"!");
+    // The map is replaced through a new file, which a folder lets through even
+    // when the map itself has been made read-only: the replace refuses a map
+    // the user may not write, and anything at its name that is not a file
+    // (a FIFO would stop the editor with the work inside), naming what it is.
+    if (Status written = write_file_atomic(doc.map_path, bytes); !written) {
+        const Problem& p = written.problem();
+        platform.show_message("ERROR: Could not save map \"" + doc.map_path + "\"" +
+                              (is_permission_problem(p) ? std::string("!") : ": " + p.what));
         return false;
     }
     platform.clear_screen_after_save();

@@ -11,6 +11,7 @@
 #include "editor/core/palette.h"
 #include "editor/core/program_path.h"
 #include "editor/render/png_writer.h"
+#include "formats/bytes.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     if (output.empty()) output = default_output(doc.map_path);
     if (is_an_input(output, doc))
         return fail("ERROR: The picture \"" + output + "\" would replace a file it is drawn from!");
+    // Only a file (or a link to one) is replaced: anything else is refused before the drawing.
+    if (Status writable = check_output(output); !writable) return fail("ERROR: cannot write " + writable.message() + "!");
     const Canvas level = render_level(doc);
     problem = write_png(output, level, doc.palette);
     if (!problem.empty()) return fail("ERROR: " + problem + "!");

@@ -2,17 +2,22 @@
 
 #include <png.h>
 
-#include <cstdio>
-
 #include "formats/bytes.h"
 
 namespace {
 
 png_byte scale(uint8_t c) { return png_byte((unsigned(c) * 255 + 31) / 63); }
 
-// libpng reports errors by longjmp; nothing here owns resources that the jump
-// would skip except the file and the write struct, released by the caller.
-bool write_stream(std::FILE* f, const Canvas& canvas, const Palette& palette) {
+void append_to(png_structp png, png_bytep data, png_size_t length) {
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
+// Encodes the whole PNG in memory. libpng reports errors by longjmp; nothing
+// here owns resources that the jump would skip except the write struct.
+bool encode(Bytes& out, const Canvas& canvas, const Palette& palette) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -24,7 +29,7 @@ bool write_stream(std::FILE* f, const Canvas& canvas, const Palette& palette) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, append_to, flush_nothing);
     png_set_IHDR(png, info, png_uint_32(canvas.width), png_uint_32(canvas.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
@@ -45,18 +50,8 @@ bool write_stream(std::FILE* f, const Canvas& canvas, const Palette& palette) {
 
 std::string write_png(const std::string& path, const Canvas& canvas, const Palette& palette) {
     if (canvas.width <= 0 || canvas.height <= 0) return "the picture is empty";
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return "cannot create \"" + temp + "\"";
-    const bool written = write_stream(f, canvas, palette);
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        return "cannot write \"" + temp + "\"";
-    }
-    if (!rename_over(temp.c_str(), path.c_str())) {
-        std::remove(temp.c_str());
-        return "cannot replace \"" + path + "\"";
-    }
+    Bytes png;
+    if (!encode(png, canvas, palette)) return "cannot encode the picture for \"" + path + "\"";
+    if (Status written = write_file_atomic(path, png); !written) return "cannot write " + written.message();
     return "";
 }

@@ -3,9 +3,12 @@
 // behind a link, with the permissions it had.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "formats/bytes.h"
@@ -136,6 +139,95 @@ TEST(WriteFileAtomic, FailureNamesTheFile) {
     Status s = write_file_atomic(dir.file("no-such-folder/x.zvm"), {1});
     ASSERT_FALSE(s);
     EXPECT_EQ(s.problem().file, dir.file("no-such-folder/x.zvm"));
+}
+
+// Anything but a file at the name is refused by name before anything is
+// opened or made (a FIFO opened for writing would block), and the check
+// alone says the same.
+TEST(WriteFileAtomic, RefusesWhatIsNotAFile) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.zvm").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder.zvm"));
+    fs::create_symlink("nowhere/map.zvm", dir.file("dangling.zvm"));
+    // A socket of the test's own stands for a device: a real one is never risked.
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock_path = dir.file("socket.zvm");
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sock_path.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(sock);
+    struct Case { const char* name; const char* what; };
+    const Case cases[] = {
+        {"fifo.zvm", "a FIFO, not a file"},
+        {"folder.zvm", "a folder, not a file"},
+        {"dangling.zvm", "a link to a file that does not exist"},
+        {"socket.zvm", "a socket, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Status& s : {check_output(dir.file(c.name)), write_file_atomic(dir.file(c.name), {1, 2})}) {
+            ASSERT_FALSE(s);
+            EXPECT_EQ(s.problem().file, dir.file(c.name));
+            EXPECT_EQ(s.problem().what, c.what);
+            EXPECT_FALSE(is_permission_problem(s.problem()));
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+    EXPECT_TRUE(fs::is_fifo(dir.file("fifo.zvm")));
+    EXPECT_TRUE(fs::is_socket(dir.file("socket.zvm")));
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) entries += !e.path().empty();
+    EXPECT_EQ(entries, 4u);
+    // A free name passes the check and is not made by it.
+    EXPECT_TRUE(check_output(dir.file("new.zvm")));
+    EXPECT_FALSE(fs::exists(dir.file("new.zvm")));
+    EXPECT_FALSE(output_exists(dir.file("new.zvm")));
+    EXPECT_TRUE(output_exists(dir.file("dangling.zvm")));
+}
+
+// The temporary file is a short one of the replace's own: a name as long as
+// the folder allows is still written, and nothing is left beside it.
+TEST(WriteFileAtomic, WritesTheLongestNameTheFolderAllows) {
+    TempDir dir;
+    const long name_max = pathconf(dir.path.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(name_max, 8);
+    const std::string path = dir.file(std::string(size_t(name_max), 'n'));
+    ASSERT_TRUE(write_file_atomic(path, {1, 2, 3}));
+    ASSERT_TRUE(write_file_atomic(path, {4}));
+    EXPECT_EQ(read_back(path), (Bytes{4}));
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) entries += !e.path().empty();
+    EXPECT_EQ(entries, 1u);
+}
+
+// A writer that saves by name gets a temporary name with the suffix asked
+// for; when it fails, the old file stays and its temporary goes.
+TEST(ReplaceFileWith, WritesThroughATemporaryNameOfTheGivenKind) {
+    TempDir dir;
+    const std::string path = dir.file("dump.bmp");
+    ASSERT_TRUE(write_file_atomic(path, {'o', 'l', 'd'}));
+    std::string seen;
+    const Status failed = replace_file_with(path, ".bmp", [&seen](const std::string& temporary) {
+        seen = temporary;
+        std::FILE* f = std::fopen(temporary.c_str(), "wb");
+        std::fputs("half", f);
+        std::fclose(f);
+        return false;
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(read_back(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(fs::path(seen).parent_path(), fs::path(dir.path));
+    EXPECT_EQ(fs::path(seen).extension(), ".bmp");
+    EXPECT_FALSE(fs::exists(seen));
+    ASSERT_TRUE(replace_file_with(path, ".bmp", [](const std::string& temporary) {
+        std::FILE* f = std::fopen(temporary.c_str(), "wb");
+        std::fputs("new", f);
+        return std::fclose(f) == 0;
+    }));
+    EXPECT_EQ(read_back(path), (Bytes{'n', 'e', 'w'}));
 }
 
 }  // namespace

@@ -358,6 +358,36 @@ unsaved_changes)
     expect_exit 0
     ;;
 
+outputs_not_files)
+    # A FIFO put in the place of the open map, and one named like the screen
+    # shot: S and F12 refuse them by name at once (opening one to write would
+    # stop the editor), and the work is saved once the map file is back.
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    mv map01.zvm kept.zvm && mkfifo map01.zvm dump.bmp
+    dismiss_box() {  # expected message
+        BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
+        [ -n "$BOX" ] || fail "no message box for: $1"
+        xdotool windowfocus --sync "$BOX"
+        xdotool key Return
+        sleep 0.5
+        grep -qF "$1" err.txt || fail "no message: $1"
+        xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+    }
+    point 88 168
+    press equal s
+    dismiss_box 'ERROR: Could not save map "map01.zvm": a FIFO, not a file'
+    press F12
+    dismiss_box 'ERROR: Could not save the screen shot "dump.bmp": a FIFO, not a file'
+    [ -p map01.zvm ] && [ -p dump.bmp ] || fail "a FIFO was replaced"
+    rm map01.zvm && mv kept.zvm map01.zvm
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing once the map was back"
+    "$TOOL" expect orig expected.zvm tile+ 5 10 || fail "no expected map"
+    cmp map01.zvm expected.zvm || fail "the saved map lost the edit"
+    quit_editor
+    ;;
+
 *)
     fail "unknown case $CASE"
     ;;

@@ -26,6 +26,9 @@ elseif(TARGET tessrin)
     # time their key presses.
     set_tests_properties(gui_${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   endforeach()
+  add_test(NAME gui_outputs_not_files
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh outputs_not_files ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(gui_outputs_not_files PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   if(TARGET make-sample-rom AND TARGET romsmith)
     add_test(NAME gui_sample_round_trip
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh sample_round_trip ${CMAKE_BINARY_DIR}/bin)
