@@ -136,8 +136,18 @@ int map_number_of(const std::string& name) {
 std::vector<std::vector<std::string>> find_map_files() {
     std::vector<std::vector<std::string>> names(map_count);
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    std::filesystem::directory_iterator it(".", ec);
+    if (ec) {
+        // A folder that may be entered but not listed: its files are found by their usual names.
+        for (int m = 0; m < map_count; ++m)
+            if (std::filesystem::exists(std::filesystem::symlink_status(map_file_name(uint8_t(m)), ec)))
+                names[size_t(m)].push_back(map_file_name(uint8_t(m)));
+        return names;
+    }
+    for (std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        // (UTF-8 always converts; a map file's name is plain ASCII.)
+        const std::string name = it->path().filename().u8string();
         const int m = map_number_of(name);
         if (m >= 0) names[size_t(m)].push_back(name);
     }

@@ -90,7 +90,8 @@ TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     const size_t s = r.out.find(summary);
     ASSERT_NE(s, std::string::npos) << r.out;
     const std::string tail = r.out.substr(s + summary.size());
-    const std::string counts = " resource file written; " + std::to_string(n - 3) + " map files unchanged; 2 map files kept\n";
+    const std::string counts =
+        " resource file written; " + std::to_string(n - 3) + " map files unchanged; 2 map files kept\n";
     EXPECT_NE(tail.find(counts + pause_prompt), std::string::npos) << tail;
     EXPECT_EQ(r.out.find("Press any key"), r.out.size() - pause_prompt.size()) << "one pause, at the end";
 
