@@ -67,6 +67,14 @@ Status check_cartridge(const Bytes& rom, const std::string& path) {
         return refuse("its references mix the game's and the import's (" + hex(first_original->offset) + " holds " +
                       hex(original_value(first_original->value)) + ", " + hex(first_imported->offset) + " holds " +
                       hex(first_imported->value) + ")");
+    // The header's ROM end address tells how long the whole cartridge is:
+    // a shorter file is a copy cut short.
+    const uint32_t end_address = get_be32(rom, rom_end_address_at);
+    if (rom.size() < uint64_t(end_address) + 1)
+        return file_problem(path, "cut short: " + std::to_string(rom.size()) +
+                                      " bytes, while the ROM end address in its header (" + hex(rom_end_address_at) +
+                                      ") is " + hex(end_address) + ", " + std::to_string(uint64_t(end_address) + 1) +
+                                      " bytes");
     return done();
 }
 

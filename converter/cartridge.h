@@ -15,8 +15,10 @@ constexpr uint32_t cartridge_min_size = 0x4043E;
 // A Mega Drive header ("SEGA" or " SEGA" at 0x100), at least
 // cartridge_min_size bytes, and the program's references to the level data
 // either all the game's own (0x4033A, 0x4033E, 0x40342) or all the import's
-// (0x100000, 0x100004, 0x100008). The problem names what is wrong; its
-// message line reads "<file>": not a Zorvan cartridge: <what>.
+// (0x100000, 0x100004, 0x100008), and no shorter than the ROM end address in
+// its header (0x1A4) plus one. The problem names what is wrong; its message
+// line reads "<file>": not a Zorvan cartridge: <what>, or "<file>": cut
+// short: <sizes>.
 Status check_cartridge(const Bytes& rom, const std::string& path);
 
 // Which level data the game's program plays: the references in its pointer

@@ -8,6 +8,7 @@
 #include "converter/import.h"
 #include "converter/level_tables.h"
 #include "converter/output.h"
+#include "formats/program_names.h"
 
 namespace {
 
@@ -32,17 +33,45 @@ bool is_option_word(const std::string& s) {
     return false;
 }
 
+bool is_flag_word(const std::string& s) {
+    for (const FlagWord& w : flag_words)
+        if (s == w.word) return true;
+    return false;
+}
+
+// Why an argument list does not fit the rules, read as a user reads it:
+// flags stand alone, every option word takes the argument after it. "" when
+// the list has no argument after the ROM path.
+std::string usage_reason(const std::vector<std::string>& a) {
+    const size_t n = a.size();
+    const std::string* flag = nullptr;
+    int options = 0;
+    for (size_t i = 2; i < n; ++i) {
+        if (is_flag_word(a[i])) {
+            if (flag) return "two flags, \"" + *flag + "\" and \"" + a[i] + "\"; one run takes one";
+            flag = &a[i];
+        } else if (is_option_word(a[i])) {
+            if (i + 1 >= n || is_option_word(a[i + 1]) || is_flag_word(a[i + 1]))
+                return "missing value for option \"" + a[i] + "\"";
+            ++options;
+            ++i;
+        } else {
+            return "unknown option \"" + a[i] + "\"";
+        }
+    }
+    if (options > 3) return "too many options; one run takes up to three valued options and one flag";
+    return "";
+}
+
 }  // namespace
 
-uint32_t parse_hex(const std::string& text, size_t max_digits, uint32_t start) {
-    uint32_t value = start;
-    for (size_t i = 0; i < max_digits && i < text.size(); ++i) {
-        int d = hex_digit(text[i]);
-        if (i == 0) {
-            if (d >= 0) value = uint32_t(d);
-        } else {
-            value = (value << 4) + uint32_t(d >= 0 ? d : 0);
-        }
+std::optional<uint32_t> parse_hex(const std::string& text, size_t width) {
+    if (text.empty()) return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = 0; i < width && i < text.size(); ++i) {
+        const int d = hex_digit(text[i]);
+        if (d < 0) return std::nullopt;
+        value = (value << 4) | uint32_t(d);
     }
     return value;
 }
@@ -52,6 +81,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     std::vector<std::string> a = args;
     Settings& s = cl.settings;
     bool flag_found = false;
+    auto usage = [&cl, &args]() {
+        cl.status = CommandLine::usage;
+        cl.message = usage_reason(args);
+        return cl;
+    };
 
     // An odd count means one flag word stands at an option position; only
     // the first one found is taken out.
@@ -67,12 +101,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                 }
             }
         }
-        if (!flag_found) return cl;
+        if (!flag_found) return usage();
     }
     const size_t n = a.size();
-    if (!(n == 4 || n == 6 || n == 8 || (n == 2 && flag_found))) return cl;
+    if (!(n == 4 || n == 6 || n == 8 || (n == 2 && flag_found))) return usage();
     for (size_t p = 2; p < n; p += 2)
-        if (!is_option_word(a[p])) return cl;
+        if (!is_option_word(a[p])) return usage();
 
     // The value of an option: the argument after the first position holding its word.
     auto value_of = [&a, n](const char* word) -> const std::string* {
@@ -85,28 +119,48 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         cl.message = message;
         return cl;
     };
+    // Reads an option's value; nothing (and the reason set) when it is no hexadecimal number.
+    auto read = [&cl](const char* word, const std::string& text, size_t width) {
+        const std::optional<uint32_t> v = parse_hex(text, width);
+        if (!v) {
+            cl.status = CommandLine::usage;
+            cl.message = "\"" + text + "\" is not a hexadecimal value for " + word;
+        }
+        return v;
+    };
 
     s.level = s.map = s.theme = 0xFF;
-    if (const std::string* v = value_of("-info")) {
-        s.level = uint8_t(parse_hex(*v, 2, 0));
+    if (const std::string* text = value_of("-info")) {
+        const std::optional<uint32_t> v = read("-info", *text, 2);
+        if (!v) return cl;
+        s.level = uint8_t(*v);
         if (s.level > last_level) return fail("level is out of range; only levels between 00 and 69 are allowed");
     }
-    if (const std::string* v = value_of("-map")) {
-        s.map = uint8_t(parse_hex(*v, 2, 0));
+    if (const std::string* text = value_of("-map")) {
+        const std::optional<uint32_t> v = read("-map", *text, 2);
+        if (!v) return cl;
+        s.map = uint8_t(*v);
         if (s.map > last_map) return fail("map is out of range; only maps between 0 and 7D are allowed");
     }
-    if (const std::string* v = value_of("-theme")) {
-        s.theme = uint8_t(parse_hex(*v, 1, 0));
+    if (const std::string* text = value_of("-theme")) {
+        const std::optional<uint32_t> v = read("-theme", *text, 1);
+        if (!v) return cl;
+        s.theme = uint8_t(*v);
         if (s.theme == 0 || s.theme > 0x0A)
             return fail("theme is out of range; only themes between 1 and A are allowed");
     }
-    if (const std::string* v = value_of("-block")) {
-        s.block_filter = uint8_t(parse_hex(*v, 2, 0xFF));
+    if (const std::string* text = value_of("-block")) {
+        const std::optional<uint32_t> v = read("-block", *text, 2);
+        if (!v) return cl;
+        s.block_filter = uint8_t(*v);
         if (s.block_filter > 0x10 && s.block_filter != 0xFF)
             return fail("block is out of range; only blocks between 00 and 10 are allowed");
     }
-    if (const std::string* v = value_of("-decompress"))
-        s.decompress_address = int32_t(parse_hex(*v, 6, uint32_t(-1)));
+    if (const std::string* text = value_of("-decompress")) {
+        const std::optional<uint32_t> v = read("-decompress", *text, 6);
+        if (!v) return cl;
+        s.decompress_address = int32_t(*v);
+    }
 
     cl.rom_path = a[1];
     cl.status = CommandLine::ok;
@@ -120,7 +174,7 @@ void print_banner(Console& con) {
 void print_usage(Console& con) {
     print_banner(con);
     static constexpr const char* lines[] = {
-        "USAGE: romsmith.exe [rom.bin] [options]",
+        "USAGE: " ROMSMITH_PROGRAM " [rom.bin] [options]",
         " -info XX\t\tDisplay header data for level XX",
         " -map XX\t\tDump data for map XX",
         "   -block XX\t\tIgnore all blocks in map dump but XX",
@@ -138,6 +192,7 @@ void print_usage(Console& con) {
 int run_romsmith(const std::vector<std::string>& args, Run& run) {
     CommandLine cl = parse_command_line(args);
     if (cl.status == CommandLine::usage) {
+        if (!cl.message.empty()) run.con.error("%s", cl.message.c_str());
         print_usage(run.con);
         return 1;
     }
@@ -148,7 +203,9 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     }
     run.settings = cl.settings;
     const Settings& s = run.settings;
-    if (Status loaded = load_rom(run.rom, cl.rom_path); !loaded) {
+    // Only the import writes into the ROM: it is opened for writing before
+    // any action runs, so that a ROM it cannot write stops the run at once.
+    if (Status loaded = load_rom(run.rom, cl.rom_path, s.import != 0); !loaded) {
         run.con.error("%s", loaded.message().c_str());
         run.con.pause();
         return 1;
@@ -157,13 +214,16 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
 
     // The read-only actions go on with a file that is not the game's
     // cartridge, but say so first; the import refuses it.
-    const bool reads = s.map != 0xFF || s.theme != 0xFF || s.level != 0xFF || s.decompress_address != -1 || s.resource;
+    const bool reads =
+        s.map != 0xFF || s.theme != 0xFF || s.level != 0xFF || s.decompress_address != -1 || s.resource || s.all;
     const Status cartridge = check_cartridge(run.rom.bytes, run.rom.path);
     if (reads && !cartridge) run.con.print("WARNING: %s\n", cartridge.message().c_str());
     // An import alone on a file that is no cartridge gets its one error from
     // the import, not a second one about the tables it does not hold.
     const std::optional<uint32_t> tables_past_end = build_map_present_table(run);
     if (reads || cartridge) report_read_past_end(run.con, tables_past_end, "while looking for the maps");
+    // -all reports what it left undone (a map file kept) without an error line.
+    bool all_done = true;
     if (s.map != 0xFF) {
         extract_map(run, s.map, s.block_filter);
     }
@@ -180,11 +240,11 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
         extract_resource(run);
     }
     if (s.all) {
-        extract_all(run);
+        all_done = extract_all(run);
     }
     if (s.import) {
         import_maps(run);
     }
     run.level_name.clear();
-    return run.con.errors == 0 ? 0 : 1;
+    return run.con.errors == 0 && all_done ? 0 : 1;
 }

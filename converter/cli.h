@@ -3,6 +3,7 @@
 // pure step, so it can be tested from a list of strings) and the driver that
 // opens the ROM and runs the requested actions in their fixed order.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,15 @@ struct CommandLine {
     Status status = usage;
     Settings settings;
     std::string rom_path;
-    // The range message (without "ERROR: ") when status is out_of_range.
+    // Without "ERROR: ": the range message when status is out_of_range; with
+    // usage, the line printed before the usage text ("" for the text alone).
     std::string message;
 };
 
-// Hexadecimal value of at most max_digits characters of text. The first
-// character replaces start (unless it is no digit); each further character
-// shifts left by four and adds its digit (nothing for a non-digit).
-uint32_t parse_hex(const std::string& text, size_t max_digits, uint32_t start);
+// The value of a hexadecimal option: its first width characters (fewer when
+// the text is shorter; later ones are ignored), each a hexadecimal digit.
+// Nothing for an empty text or a character that is no digit.
+std::optional<uint32_t> parse_hex(const std::string& text, size_t width);
 
 // args holds the program name first, then the arguments as given.
 CommandLine parse_command_line(const std::vector<std::string>& args);

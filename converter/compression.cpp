@@ -79,6 +79,9 @@ Decompressed decompress(const Bytes& rom, uint32_t offset, uint32_t target, cons
         }
         if (out.cut_short) break;
     }
+    // Without a target the limit stops the output, not the stream: when the
+    // end rule would still read a code, the stream goes on past the limit.
+    if (!target && count >= limit && latest < data_start) out.cut_short = true;
     if (target) {
         while (count < target && !out.cut_short) {
             out.put(0);

@@ -32,37 +32,56 @@ bool is_progress_line(const std::string& line) {
 }
 
 // Runs one extraction with its console output taken into a temporary file,
-// then prints one line for the file and, indented under it, whatever the
-// extraction printed that is not progress. Returns true when the extraction
-// reported no error.
-template <typename Extraction>
-bool extract_one(Run& run, const std::string& name, Extraction extraction) {
+// then prints the line that says what it left on disk and, indented under
+// it, whatever the extraction printed that is not progress. Returns what
+// the extraction returned.
+template <typename Extraction, typename Line>
+auto extract_one(Run& run, Extraction extraction, Line line) {
     Console& con = run.con;
-    const int errors_before = con.errors;
     std::FILE* shown = con.out;
     std::FILE* taken = std::tmpfile();
     if (taken) con.out = taken;
-    extraction();
-    const bool ok = con.errors == errors_before;
-    if (!taken) {
-        con.print(ok ? "wrote %s\n" : "%s not written\n", name.c_str());
-        return ok;
-    }
+    const auto outcome = extraction();
     con.out = shown;
-    con.print(ok ? "wrote %s\n" : "%s not written\n", name.c_str());
+    con.print("%s\n", line(outcome).c_str());
+    if (!taken) return outcome;
     std::rewind(taken);
-    std::string line;
+    std::string text;
     for (int c = 0; c != EOF;) {
         c = std::fgetc(taken);
         if (c != '\n' && c != EOF) {
-            line.push_back(char(c));
+            text.push_back(char(c));
             continue;
         }
-        if (!is_progress_line(line)) con.print("  %s\n", line.c_str());
-        line.clear();
+        if (!is_progress_line(text)) con.print("  %s\n", text.c_str());
+        text.clear();
     }
     std::fclose(taken);
-    return ok;
+    return outcome;
+}
+
+// A theme or the resource file: written, or not.
+bool extract_file(Run& run, const std::string& name, void (*extraction)(Run&, uint8_t), uint8_t which) {
+    const int errors_before = run.con.errors;
+    return extract_one(
+        run, [&] { extraction(run, which); return run.con.errors == errors_before; },
+        [&name](bool ok) { return ok ? "wrote " + name : name + " not written"; });
+}
+
+const char* const without_enemies =
+    " without its enemies (the enemy header could not be read); the import refuses it until its enemy layout "
+    "is mended";
+
+std::string map_line(const std::string& name, const MapExtraction& e) {
+    switch (e.file) {
+    case MapExtraction::written: return "wrote " + name + (e.without_enemies ? without_enemies : "");
+    case MapExtraction::unchanged:
+        return name + (e.without_enemies ? std::string(" unchanged,") + without_enemies
+                                         : " unchanged: it already holds the ROM's map");
+    case MapExtraction::kept: return name + " kept: it differs from the ROM's map; move it away to extract it again";
+    case MapExtraction::not_written: break;
+    }
+    return name + " not written";
 }
 
 struct Tally {
@@ -74,9 +93,14 @@ struct Tally {
     }
 };
 
+// The summary's count of map files in one state ("; 2 map files kept").
+void print_count(Console& con, int count, const char* what) {
+    if (count) con.print("; %d map file%s %s", count, count == 1 ? "" : "s", what);
+}
+
 }  // namespace
 
-void extract_all(Run& run) {
+bool extract_all(Run& run) {
     Console& con = run.con;
     const bool held = con.hold_pauses;
     con.hold_pauses = true;
@@ -84,6 +108,7 @@ void extract_all(Run& run) {
 
     con.print("\n");
     Tally maps, themes, resource;
+    int unchanged = 0, kept = 0, without_enemies_count = 0, failed_maps = 0;
     bool theme_used[11] = {};
     for (int m = 0; m < map_count; ++m) {
         const uint8_t map = uint8_t(m);
@@ -91,25 +116,42 @@ void extract_all(Run& run) {
         // (A header past the ROM's end is reported by the map's extraction.)
         RomReader reads(run.rom.bytes);
         const uint8_t theme = load_level_header(reads, map).theme();
-        maps.count(extract_one(run, map_file_name(map), [&run, map] { extract_map(run, map, 0xFF); }));
+        const std::string name = map_file_name(map);
+        const MapExtraction e = extract_one(
+            run, [&run, map] { return extract_map(run, map, 0xFF, true); },
+            [&name](const MapExtraction& x) { return map_line(name, x); });
+        // Each map file counts once: written whole, or else in the state that tells what is on disk.
+        ++maps.tried;
+        if (e.file == MapExtraction::kept) ++kept;
+        else if (e.file == MapExtraction::not_written) ++failed_maps;
+        else if (e.without_enemies) ++without_enemies_count;
+        else if (e.file == MapExtraction::unchanged) ++unchanged;
+        else ++maps.done;
         // Themes 0 and 11 to 15 have no graphics in the game.
         if (theme >= 1 && theme <= 10) theme_used[theme] = true;
     }
     for (uint8_t theme = 1; theme <= 10; ++theme) {
         if (!theme_used[theme]) continue;
-        themes.count(extract_one(run, theme_file_name(theme), [&run, theme] { extract_theme(run, theme); }));
+        themes.count(extract_file(run, theme_file_name(theme), extract_theme, theme));
     }
-    resource.count(extract_one(run, resource_file_name, [&run] { extract_resource(run); }));
+    resource.count(extract_file(
+        run, resource_file_name, [](Run& r, uint8_t) { extract_resource(r); }, 0));
 
-    const int failed = (maps.tried - maps.done) + (themes.tried - themes.done) + (resource.tried - resource.done);
+    const int failed = failed_maps + (themes.tried - themes.done) + (resource.tried - resource.done);
     con.print("\n%d of %d map files, %d of %d theme files and %d of 1 resource file written", maps.done, maps.tried,
               themes.done, themes.tried, resource.done);
+    print_count(con, unchanged, "unchanged");
+    print_count(con, without_enemies_count, "without enemies");
+    print_count(con, kept, "kept");
     if (failed) con.print("; %d failed", failed);
     con.print("\n");
 
     // Pauses asked for on the way (an unknown block type asks for one) are
-    // dropped: one pause, after the summary, and only when a file failed.
+    // dropped: one pause, after the summary, and only when something is not
+    // on disk as the ROM has it.
+    const bool all_done = failed == 0 && kept == 0 && without_enemies_count == 0;
     con.hold_pauses = held;
     con.pause_held = false;
-    if (failed) con.pause();
+    if (!all_done) con.pause();
+    return all_done;
 }

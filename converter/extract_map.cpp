@@ -2,6 +2,7 @@
 // ("mapXX.zvm") and written out whole at the end.
 #include "converter/extract_map.h"
 
+#include <filesystem>
 #include <string>
 
 #include "converter/background_codec.h"
@@ -10,9 +11,10 @@
 #include "converter/enemy_codec.h"
 #include "converter/level_tables.h"
 #include "converter/output.h"
+#include "formats/bytes.h"
 #include "formats/map_file.h"
 
-void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
+MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep_edits) {
     const char* during = "map extraction";
     Console& con = run.con;
     const Bytes& rom = run.rom.bytes;
@@ -22,7 +24,7 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
         con.error("this map doesn't exist");
         con.pause();
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return;
+        return {};
     }
 
     OutputFile out{map_file_name(map)};
@@ -32,11 +34,11 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
         con.error("map %02x has %zu squares; a map file holds at most %zu, \"%s\" not written", map, grid,
                   map_grid_max_squares, out.name.c_str());
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return;
+        return {};
     }
     if (!create_output(con, out)) {
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return;
+        return {};
     }
 
     MapFile m;
@@ -95,18 +97,37 @@ void extract_map(Run& run, uint8_t map, uint8_t block_filter) {
 
     if (refuse_output_past_rom_end(run, reads.past_end, during, out.name)) {
         finish_output(con, out, {}, false);
-        return;
+        return {};
     }
     if (cut_short || file_size > map_file_max_size) {
         con.error("map %02x does not fit in a map file of 65535 bytes; \"%s\" not written", map, out.name.c_str());
         finish_output(con, out, {}, false);
-        return;
+        return {};
     }
     Result<Bytes> file = write_map_file(m, map_header_size_converter);
     if (!file) {
         con.error("map %02x cannot be written as \"%s\": %s", map, out.name.c_str(), file.message().c_str());
         finish_output(con, out, {}, false);
-        return;
+        return {};
     }
+    MapExtraction done{MapExtraction::written, !enemies.error.empty()};
+    if (keep_edits && out.existed) {
+        // Whatever is there may be the user's work: compared, never replaced.
+        std::error_code ec;
+        const bool regular = std::filesystem::is_regular_file(out.name, ec);
+        const uintmax_t size = regular ? std::filesystem::file_size(out.name, ec) : 0;
+        Result<Bytes> there = regular && !ec && size != file.value().size()
+                                  ? Result<Bytes>(Bytes{})
+                                  : read_whole_file(out.name, map_file_max_size);
+        finish_output(con, out, {}, false);
+        if (!there) {
+            con.error("%s; it is not replaced", there.message().c_str());
+            return {};
+        }
+        done.file = there.value() == file.value() ? MapExtraction::unchanged : MapExtraction::kept;
+        return done;
+    }
+    const int errors = con.errors;
     finish_output(con, out, file.value());
+    return con.errors == errors ? done : MapExtraction{};
 }

@@ -4,6 +4,15 @@
 
 #include "converter/run.h"
 
+// What one extraction left on disk, for -all's report.
+struct MapExtraction {
+    enum File { not_written, written, unchanged, kept };
+    File file = not_written;
+    // The enemy header could not be read: the file has no enemies.
+    bool without_enemies = false;
+};
+
 // Writes "mapXX.zvm" for one map, keeping only the filtered block type
-// (0xFF keeps every type).
-void extract_map(Run& run, uint8_t map, uint8_t block_filter);
+// (0xFF keeps every type). With keep_edits (-all) an existing file is never
+// replaced: one that differs from the map is kept, an equal one left as it is.
+MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep_edits = false);

@@ -23,6 +23,7 @@
 #include "converter/rom_lock.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "formats/program_names.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ struct MapRecord {
 };
 
 const char* const layout_names[4] = {"tile", "block", "background", "enemy"};
+
+// The 4 MiB of cartridge the console addresses.
+constexpr uint32_t cartridge_address_space = 0x400000;
 
 // Reads, checks and encodes one map file. Returns "" or the problem.
 std::string prepare_map(const MapFile& mf, MapRecord& rec, Compressor compressor) {
@@ -92,53 +96,88 @@ struct RomWriter {
 
 // A level whose map has no map file points at the level data base instead of
 // a level header, so the game cannot play it. The import still writes what it
-// was given (importing a few maps is a way of working), but says so.
-void warn_of_levels_without_maps(Console& con, const std::vector<MapRecord>& maps) {
-    std::vector<int> levels;
+// was given (importing a few maps is a way of working), but says so last,
+// after "done!", where it is seen, with the way to keep every level.
+int levels_without_maps(const std::vector<MapRecord>& maps) {
+    int levels = 0;
     for (int level = 0; level < level_count; ++level) {
         const uint8_t m = import_level_order[level];
-        if (m >= map_count || !maps[m].present) levels.push_back(level);
+        if (m >= map_count || !maps[m].present) ++levels;
     }
-    if (levels.empty()) return;
-    const size_t n = levels.size();
-    con.print("WARNING: %zu level%s a map that has no map file; the game cannot play %s:", n,
-              n == 1 ? " plays" : "s play", n == 1 ? "it" : "them");
-    // Eight to a line, so that a long list stays readable in a console.
-    for (size_t i = 0; i < n; ++i)
-        con.print("%s%02X (map %02X)", i % 8 ? ", " : i ? ",\n  " : "\n  ", unsigned(levels[i]),
-                  unsigned(import_level_order[levels[i]]));
-    con.print("\n");
+    return levels;
 }
 
-// Map files are found by their lower-case names only. A file named in another
-// case (map2E.zvm, as the import's own list prints it) would be passed over
-// without a word on a system whose names are case-sensitive, so it is named.
-// Windows finds a file whatever the case of its name: such a file is read
-// there, and nothing is said.
-void warn_of_map_files_in_another_case(Console& con) {
-#ifdef _WIN32
-    (void)con;
-#else
-    std::vector<std::string> names;
+void warn_of_levels_without_maps(Console& con, int levels) {
+    if (levels == 0) return;
+    if (levels == 1)
+        con.print("\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n");
+    else
+        con.print("\nWARNING: %d levels can no longer be played: their maps had no map file in this folder.\n",
+                  levels);
+    con.print("To import every map, run \"" ROMSMITH_PROGRAM " <original ROM> -all\" in this folder first (it keeps\n"
+              "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n");
+}
+
+// The map number a file name stands for, whatever the case of its letters:
+// "map" + two hexadecimal digits + ".zvm" (map2E.zvm is map 0x2E). -1 for
+// any other name.
+int map_number_of(const std::string& name) {
+    if (name.size() != 9) return -1;
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.compare(0, 3, "map") != 0 || lower.compare(5, 4, ".zvm") != 0) return -1;
+    if (!std::isxdigit(static_cast<unsigned char>(lower[3])) || !std::isxdigit(static_cast<unsigned char>(lower[4])))
+        return -1;
+    const int m = std::stoi(lower.substr(3, 2), nullptr, 16);
+    return m < map_count ? m : -1;
+}
+
+// The map files of the current folder by map number: every name found for
+// each map, sorted (two or more when names differ only in case).
+std::vector<std::vector<std::string>> find_map_files() {
+    std::vector<std::vector<std::string>> names(map_count);
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != 9) continue;
-        std::string lower = name;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (lower == name || lower.compare(0, 3, "map") != 0 || lower.compare(5, 4, ".zvm") != 0) continue;
-        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-        if (!hex(lower[3]) || !hex(lower[4])) continue;
-        if (std::stoi(lower.substr(3, 2), nullptr, 16) < map_count) names.push_back(name);
+    std::filesystem::directory_iterator it(".", ec);
+    if (ec) {
+        // A folder that may be entered but not listed: its files are found by their usual names.
+        for (int m = 0; m < map_count; ++m)
+            if (std::filesystem::exists(std::filesystem::symlink_status(map_file_name(uint8_t(m)), ec)))
+                names[size_t(m)].push_back(map_file_name(uint8_t(m)));
+        return names;
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::string lower = name;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        con.print("WARNING: \"%s\" is not read: map file names are in lower case, as in \"%s\"\n", name.c_str(),
-                  lower.c_str());
+    for (std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        // (UTF-8 always converts; a map file's name is plain ASCII.)
+        const std::string name = it->path().filename().u8string();
+        const int m = map_number_of(name);
+        if (m >= 0) names[size_t(m)].push_back(name);
     }
-#endif
+    for (std::vector<std::string>& n : names) std::sort(n.begin(), n.end());
+    return names;
+}
+
+// Refuses two files for one map number, naming them; true when there are none.
+bool one_file_per_map(Console& con, const std::vector<std::vector<std::string>>& names) {
+    bool one = true;
+    for (int m = 0; m < map_count; ++m) {
+        const std::vector<std::string>& n = names[size_t(m)];
+        if (n.size() < 2) continue;
+        std::string list;
+        for (size_t i = 0; i < n.size(); ++i)
+            list += (i == 0 ? "\"" : i + 1 < n.size() ? ", \"" : " and \"") + n[i] + "\"";
+        con.error("%zu map files for map %02X: %s; keep one of them", n.size(), unsigned(m), list.c_str());
+        one = false;
+    }
+    return one;
+}
+
+// Where the rebuilt level data would end: the headers, then every layout
+// padded to an even length.
+uint64_t level_data_end(const std::vector<MapRecord>& maps, uint8_t present) {
+    uint64_t end = import_headers_at + uint64_t(level_header_size) * present;
+    for (const MapRecord& rec : maps)
+        for (const Bytes& layout : rec.layouts) end += layout.size() + layout.size() % 2;
+    return end;
 }
 
 }  // namespace
@@ -162,13 +201,16 @@ void import_maps(Run& run, Compressor compressor) {
         con.error("%s", cartridge.message().c_str());
         return;
     }
-    warn_of_map_files_in_another_case(con);
+    const std::vector<std::vector<std::string>> map_files = find_map_files();
+    if (!one_file_per_map(con, map_files)) {
+        con.print("\nnothing was imported; the ROM file is unchanged\n");
+        return;
+    }
     for (int m = 0; m < map_count; ++m) {
-        const std::string name = map_file_name(uint8_t(m));
-        std::error_code ec;
         // No map file: the map is absent. A link that leads nowhere is not
         // "no file": the reader refuses it by name.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+        if (map_files[size_t(m)].empty()) continue;
+        const std::string& name = map_files[size_t(m)].front();
         con.print("map%02X.zvm\n", m);
         Result<Bytes> file = read_whole_file(name, map_file_max_size);
         Result<MapFile> mf = file ? parse_map_file(file.value(), name) : Result<MapFile>(file.problem());
@@ -193,7 +235,17 @@ void import_maps(Run& run, Compressor compressor) {
         con.error("no map file (\"map00.zvm\" to \"map7d.zvm\") in the current folder; the ROM file is unchanged");
         return;
     }
-    warn_of_levels_without_maps(con, maps);
+    // The console addresses 4 MiB of cartridge: level data past it could
+    // never be read by the game.
+    if (const uint64_t end = level_data_end(maps, present); end > cartridge_address_space) {
+        con.error("the level data of these maps would end at 0x%llX, %llu bytes past the 4 MiB (0x%X) that the "
+                  "console can address; nothing was imported; the ROM file is unchanged",
+                  static_cast<unsigned long long>(end), static_cast<unsigned long long>(end - cartridge_address_space),
+                  cartridge_address_space);
+        return;
+    }
+
+    const int unplayable = levels_without_maps(maps);
 
     Bytes rom = run.rom.bytes;
     RomWriter out{rom, import_base};
@@ -255,4 +307,5 @@ void import_maps(Run& run, Compressor compressor) {
     con.print("\nfreeing data...");
     maps.clear();
     con.print("\ndone!\n");
+    warn_of_levels_without_maps(con, unplayable);
 }

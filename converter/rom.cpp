@@ -30,16 +30,18 @@ void RomReader::note(std::optional<uint32_t> decoder_past_end) {
     if (!past_end) past_end = decoder_past_end;
 }
 
-Status load_rom(Rom& rom, const std::string& path) {
+Status load_rom(Rom& rom, const std::string& path, bool for_writing) {
     const Problem cannot_open = file_problem("", "cannot open file \"" + path + "\"");
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return cannot_open;
     Result<Bytes> image = read_whole_file(path, rom_max_size);
     if (!image) return image.problem();
-    // Only a regular file gets here, so this open cannot block.
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) return cannot_open;
-    std::fclose(f);
+    if (for_writing) {
+        // Only a regular file gets here, so this open cannot block.
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        if (!f) return cannot_open;
+        std::fclose(f);
+    }
     rom.path = path;
     rom.bytes = std::move(image.value());
     return done();

@@ -42,7 +42,7 @@ constexpr size_t rom_max_size = size_t(64) << 20;
 
 // Reads the whole file into rom.bytes. The problem's message line is the
 // error to print: "cannot open file "<path>"" when there is no such file or
-// it cannot be opened for reading and writing (the converter may rewrite
-// it), otherwise what the reader refused (a folder, FIFO, a file above
-// 64 MiB, ...).
-Status load_rom(Rom& rom, const std::string& path);
+// it cannot be opened for reading (and, when for_writing, for writing too:
+// the import rewrites it), otherwise what the reader refused (a folder,
+// FIFO, a file above 64 MiB, ...).
+Status load_rom(Rom& rom, const std::string& path, bool for_writing);

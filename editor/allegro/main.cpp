@@ -20,13 +20,14 @@
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
 #include "editor/core/quit_box.h"
+#include "formats/program_names.h"
 
 namespace {
 
 const char* const USAGE =
     "Drag a map onto the Tessrin icon, or run from the command prompt:\n\n"
-    "USE 1 -> tessrin.exe [map.zvm]\n"
-    "USE 2 -> tessrin.exe [map.zvm] [theme.zvt]";
+    "USE 1 -> " TESSRIN_PROGRAM " [map.zvm]\n"
+    "USE 2 -> " TESSRIN_PROGRAM " [map.zvm] [theme.zvt]";
 const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
 
 // Where Allegro's timers run on their own thread (see quiet_background.h),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -39,7 +41,12 @@ Expect all(int map = 0xFF) {
     e.all = 1;
     return e;
 }
-Expect usage() { return {CommandLine::usage}; }
+// The usage text, after a line saying why ("" for the text alone).
+Expect usage(const char* reason = "") {
+    Expect e{CommandLine::usage};
+    e.message = reason;
+    return e;
+}
 Expect range(const char* message) {
     Expect e{CommandLine::out_of_range};
     e.message = message;
@@ -78,33 +85,59 @@ TEST(CommandLine, Normalisation) {
         {{"romsmith", "rom.bin", "-block", "03"}, ok(0xFF, 0xFF, 0xFF, 0x03)},
         {{"romsmith", "rom.bin", "-decompress", "992e4"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x992E4)},
         {{"romsmith", "rom.bin", "-decompress", "1234567"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x123456)},
-        {{"romsmith", "rom.bin", "-Map", "05"}, usage()},
-        {{"romsmith", "rom.bin", "-resource", "-map", "01", "-import"}, usage()},
-        {{"romsmith", "rom.bin", "-resource", "-import", "-map", "01"}, usage()},
-        {{"romsmith", "rom.bin", "-map", "-info"}, ok(0xFF, 0x00, 0xFF)},
+        {{"romsmith", "rom.bin", "-Map", "05"}, usage("unknown option \"-Map\"")},
+        {{"romsmith", "rom.bin", "-resource", "-map", "01", "-import"},
+         usage("two flags, \"-resource\" and \"-import\"; one run takes one")},
+        {{"romsmith", "rom.bin", "-resource", "-import", "-map", "01"},
+         usage("two flags, \"-resource\" and \"-import\"; one run takes one")},
+        {{"romsmith", "rom.bin", "-map", "-info"}, usage("\"-info\" is not a hexadecimal value for -map")},
         {{"romsmith", "rom.bin", "-map", "05", "-map", "7F"}, ok(0xFF, 0x05, 0xFF)},
         {{"romsmith", "rom.bin", "-info", "01", "-info", "02", "-info", "03"}, ok(0x01, 0xFF, 0xFF)},
-        // A second flag word at a value position is read as a value.
-        {{"romsmith", "rom.bin", "-resource", "-map", "-import"}, ok(0xFF, 0x00, 0xFF, 0xFF, -1, 1, 0)},
-        {{"romsmith", "rom.bin", "-info", "01", "05"}, usage()},
+        // A second flag word at a value position is read as a value, and refused.
+        {{"romsmith", "rom.bin", "-resource", "-map", "-import"},
+         usage("\"-import\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-info", "01", "05"}, usage("unknown option \"05\"")},
         // -all is a flag like the others: looked for after them, one flag per run.
         {{"romsmith", "rom.bin", "-all"}, all()},
         {{"romsmith", "rom.bin", "-map", "05", "-all"}, all(0x05)},
-        {{"romsmith", "rom.bin", "-all", "-import"}, usage()},
-        {{"romsmith", "rom.bin", "-all", "-map", "-import"}, usage()},
-        // ("-all" as a value: '-' is no digit, 'a' is: map 0A.)
-        {{"romsmith", "rom.bin", "-resource", "-map", "-all"}, ok(0xFF, 0x0A, 0xFF, 0xFF, -1, 1, 0)},
-        {{"romsmith", "rom.bin", "-All"}, usage()},
-        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-block", "04"}, usage()},
+        {{"romsmith", "rom.bin", "-all", "-import"}, usage("two flags, \"-all\" and \"-import\"; one run takes one")},
+        {{"romsmith", "rom.bin", "-all", "-map", "-import"}, usage("missing value for option \"-map\"")},
+        {{"romsmith", "rom.bin", "-resource", "-map", "-all"}, usage("\"-all\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-All"}, usage("unknown option \"-All\"")},
+        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-block", "04"},
+         usage("too many options; one run takes up to three valued options and one flag")},
         {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import"}, ok(0x01, 0x02, 0x03, 0xFF, -1, 0, 1)},
-        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import", "-x"}, usage()},
+        {{"romsmith", "rom.bin", "-info", "01", "-map", "02", "-theme", "3", "-import", "-x"},
+         usage("unknown option \"-x\"")},
         // Range checks go in the order level, map, theme, block.
         {{"romsmith", "rom.bin", "-map", "80", "-info", "70"}, range(level_range)},
         {{"romsmith", "rom.bin", "-block", "20", "-theme", "0"}, range(theme_range)},
-        // A first character that is no digit keeps the starting value.
-        {{"romsmith", "rom.bin", "-map", "x5"}, ok(0xFF, 0x05, 0xFF)},
-        {{"romsmith", "rom.bin", "-map", "01", "-block", "xF"}, ok(0xFF, 0x01, 0xFF, 0xFF)},
-        {{"romsmith", "rom.bin", "-decompress", "z"}, ok(0xFF, 0xFF, 0xFF)},
+        // Every character read (up to the value's width) must be a hexadecimal
+        // digit, and there must be one; later characters are ignored.
+        {{"romsmith", "rom.bin", "-map", "x5"}, usage("\"x5\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-map", "0x1"}, usage("\"0x1\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-map", "zz"}, usage("\"zz\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-map", ""}, usage("\"\" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-map", "1 "}, usage("\"1 \" is not a hexadecimal value for -map")},
+        {{"romsmith", "rom.bin", "-map", "1"}, ok(0xFF, 0x01, 0xFF)},
+        {{"romsmith", "rom.bin", "-map", "7dz"}, ok(0xFF, 0x7D, 0xFF)},
+        {{"romsmith", "rom.bin", "-theme", "3x"}, ok(0xFF, 0xFF, 0x03)},
+        {{"romsmith", "rom.bin", "-theme", "x"}, usage("\"x\" is not a hexadecimal value for -theme")},
+        {{"romsmith", "rom.bin", "-map", "01", "-block", "xF"}, usage("\"xF\" is not a hexadecimal value for -block")},
+        {{"romsmith", "rom.bin", "-info", "1g"}, usage("\"1g\" is not a hexadecimal value for -info")},
+        {{"romsmith", "rom.bin", "-decompress", "z"}, usage("\"z\" is not a hexadecimal value for -decompress")},
+        {{"romsmith", "rom.bin", "-decompress", "0x992e4"},
+         usage("\"0x992e4\" is not a hexadecimal value for -decompress")},
+        {{"romsmith", "rom.bin", "-decompress", "0992e4z"}, ok(0xFF, 0xFF, 0xFF, 0xFF, 0x992E4)},
+        // A value is read before its range is checked.
+        {{"romsmith", "rom.bin", "-info", "7z"}, usage("\"7z\" is not a hexadecimal value for -info")},
+        // What is missing or wrong is said before the usage text.
+        {{"romsmith", "rom.bin", "-frobnicate"}, usage("unknown option \"-frobnicate\"")},
+        {{"romsmith", "rom.bin", "-info"}, usage("missing value for option \"-info\"")},
+        {{"romsmith", "rom.bin", "-map", "01", "-theme"}, usage("missing value for option \"-theme\"")},
+        {{"romsmith", "rom.bin", "-import", "05"}, usage("unknown option \"05\"")},
+        {{"romsmith", "rom.bin", "-import", "-all", "-resource"},
+         usage("two flags, \"-import\" and \"-all\"; one run takes one")},
     };
     for (const auto& [args, e] : cases) {
         std::string joined;
@@ -112,9 +145,7 @@ TEST(CommandLine, Normalisation) {
         SCOPED_TRACE(joined);
         CommandLine cl = parse_command_line(args);
         ASSERT_EQ(cl.status, e.status);
-        if (e.status == CommandLine::out_of_range) {
-            EXPECT_EQ(cl.message, e.message);
-        }
+        EXPECT_EQ(cl.message, e.message);
         if (e.status != CommandLine::ok) continue;
         EXPECT_EQ(cl.rom_path, "rom.bin");
         EXPECT_EQ(cl.settings.level, e.level);
@@ -131,24 +162,31 @@ TEST(CommandLine, Normalisation) {
 TEST(CommandLine, HexParsing) {
     struct Case {
         const char* text;
-        size_t digits;
-        uint32_t start;
-        uint32_t value;
+        size_t width;
+        std::optional<uint32_t> value;
     };
     const Case cases[] = {
-        {"", 2, 0xFF, 0xFF},     {"7", 2, 0, 7},          {"1f", 2, 0, 0x1F},     {"Ab", 2, 0, 0xAB},
-        {"123", 2, 0, 0x12},     {"g1", 2, 0, 0x01},      {"1g", 2, 0, 0x10},     {"gg", 2, 0xFF, 0xFF0},
-        {"992E4", 6, 0, 0x992E4}, {"FFFFFF", 6, 0, 0xFFFFFF}, {"10", 1, 0, 1},    {"-info", 2, 0, 0},
+        {"", 2, std::nullopt},     {"7", 2, 7},           {"1f", 2, 0x1F},      {"Ab", 2, 0xAB},
+        {"123", 2, 0x12},          {"g1", 2, std::nullopt}, {"1g", 2, std::nullopt}, {"gg", 2, std::nullopt},
+        {"992E4", 6, 0x992E4},     {"FFFFFF", 6, 0xFFFFFF}, {"10", 1, 1},         {"-info", 2, std::nullopt},
+        {"0x992e4", 6, std::nullopt}, {"1g", 1, 1},        {" 1", 2, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_hex(c.text, c.digits, c.start), c.value) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(parse_hex(c.text, c.width), c.value) << c.text;
 }
 
 namespace {
 
-// The usage text with the build date line replaced by DATE.
+// The romsmith under test is the Windows build.
+bool testing_windows_build() {
+    const std::string path = romsmith_path();
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+}
+
+// The usage text with the build date line replaced by DATE. The Windows
+// build names itself romsmith.exe, as the user types it there.
 std::string usage_text() {
     return "\n\nT-W, by Quillanemoor\nRomsmith: Data converter for Zorvan\nDATE\n\n"
-           "USAGE: romsmith.exe [rom.bin] [options]\n"
+           "USAGE: " + std::string(testing_windows_build() ? "romsmith.exe" : "romsmith") + " [rom.bin] [options]\n"
            " -info XX\t\tDisplay header data for level XX\n"
            " -map XX\t\tDump data for map XX\n"
            "   -block XX\t\tIgnore all blocks in map dump but XX\n"
@@ -193,13 +231,52 @@ const char* const level_1_report =
 
 }  // namespace
 
+// With no argument, or only the ROM, the usage text alone; otherwise one
+// line first that says what is wrong. Nothing is read or written.
 TEST(Romsmith, UsageTextAndExitStatus) {
     TempDir dir;
-    for (const Args& args : {Args{}, Args{"rom.bin"}, Args{"rom.bin", "-Map", "05"}, Args{"rom.bin", "-info"}}) {
-        ProgramResult r = romsmith(args, dir);
-        EXPECT_EQ(mask_date(r.out), usage_text());
+    const struct {
+        Args args;
+        const char* reason;
+    } cases[] = {
+        {{}, ""},
+        {{"rom.bin"}, ""},
+        {{"rom.bin", "-Map", "05"}, "ERROR: unknown option \"-Map\"\n"},
+        {{"rom.bin", "-frobnicate"}, "ERROR: unknown option \"-frobnicate\"\n"},
+        {{"rom.bin", "-info"}, "ERROR: missing value for option \"-info\"\n"},
+        {{"rom.bin", "-all", "-import"}, "ERROR: two flags, \"-all\" and \"-import\"; one run takes one\n"},
+        {{"rom.bin", "-map", "0x1"}, "ERROR: \"0x1\" is not a hexadecimal value for -map\n"},
+        {{"rom.bin", "-map", "zz"}, "ERROR: \"zz\" is not a hexadecimal value for -map\n"},
+        {{"rom.bin", "-map", ""}, "ERROR: \"\" is not a hexadecimal value for -map\n"},
+        {{"rom.bin", "-map", "-all"}, "ERROR: \"-all\" is not a hexadecimal value for -map\n"},
+        {{"rom.bin", "-decompress", "0x992e4"}, "ERROR: \"0x992e4\" is not a hexadecimal value for -decompress\n"},
+        {{"rom.bin", "-theme", "g"}, "ERROR: \"g\" is not a hexadecimal value for -theme\n"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += "[" + a + "] ";
+        SCOPED_TRACE(joined);
+        ProgramResult r = romsmith(c.args, dir);
+        EXPECT_EQ(mask_date(r.out), c.reason + usage_text());
         EXPECT_EQ(r.status, 1);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+// Values read strictly: only as many characters as the value has digits,
+// every one of them a digit. The runs below need a ROM and act on it.
+TEST(Romsmith, ValuesReadUpToTheirWidth) {
+    TempDir dir;
+    uint32_t at;
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(small_rom(&at, &raw).save(dir.file("rom.bin")));
+    // (Levels other than 01 have no name in this image: only the level line is looked at.)
+    ProgramResult twelve = romsmith({"rom.bin", "-info", "123"}, dir);
+    EXPECT_EQ(twelve.out.find("\nLEVEL:         0x12\n"), 0u) << twelve.out;
+    ProgramResult seven = romsmith({"rom.bin", "-info", "7"}, dir);
+    EXPECT_EQ(seven.out.find("\nLEVEL:         0x07\n"), 0u) << seven.out;
+    ProgramResult one = romsmith({"rom.bin", "-info", "1"}, dir);
+    EXPECT_EQ(one.out, level_1_report);
 }
 
 TEST(Romsmith, RangeErrorsPauseAndTouchNoFile) {

@@ -139,6 +139,13 @@ void expect_map_imported(const Bytes& rom, uint8_t map, const MapFile& mf) {
 
 ProgramResult import(const TempDir& dir) { return run_program(romsmith_path(), {"rom.bin", "-import"}, dir.path); }
 
+// The name romsmith gives itself in its texts: the Windows build's has ".exe".
+std::string romsmith_name() {
+    const std::string path = romsmith_path();
+    const bool windows = path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+    return windows ? "romsmith.exe" : "romsmith";
+}
+
 Bytes read_rom(const TempDir& dir) {
     Bytes b;
     EXPECT_TRUE(read_file(dir.file("rom.bin").c_str(), b));
@@ -207,17 +214,12 @@ TEST(Import, OneMapIntoA1MiBRom) {
         expected += line;
     }
     expected += "level headers\npointers\n\nadjusting file size...\nfixing checksum...\nfreeing data...\ndone!\n";
-    // Every level but 0x33, which plays map 0x05, lacks its map.
-    const std::string warning = "WARNING: 105 levels play a map that has no map file; the game cannot play them:\n";
-    const size_t w = r.out.find(warning), w_end = r.out.find("starting level\n");
-    ASSERT_EQ(w, std::string("map05.zvm\n").size()) << r.out;
-    ASSERT_NE(w_end, std::string::npos);
-    const std::string list = r.out.substr(w + warning.size(), w_end - w - warning.size());
-    EXPECT_EQ(list.substr(0, 15), "  00 (map 4A), ");
-    EXPECT_NE(list.find("32 (map 38), 34 (map 30)"), std::string::npos) << list;
-    EXPECT_EQ(list.find("(map 05)"), std::string::npos);
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 14);
-    EXPECT_EQ(r.out.substr(0, w) + r.out.substr(w_end), expected);
+    // Every level but 0x33, which plays map 0x05, lacks its map: said last, in one short block.
+    expected += "\nWARNING: 105 levels can no longer be played: their maps had no map file in this folder.\n"
+                "To import every map, run \"" + romsmith_name() +
+                " <original ROM> -all\" in this folder first (it keeps\n"
+                "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n";
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
@@ -354,11 +356,9 @@ TEST(Import, RewritesTheFileBehindALinkAndKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// Levels of the level order whose map has no map file get no level header in
-// the rebuilt data: the import says which, and still imports the rest.
-// Map files are read by their lower-case names; one named in another case is
-// named in a warning instead of being passed over in silence.
-TEST(Import, WarnsOfMapFilesNamedInAnotherCase) {
+// Map files are read whatever the case of their names (map2E.zvm, as the
+// import's own list prints it, is map 0x2E); other names are no map file.
+TEST(Import, ReadsMapFilesNamedInAnyCase) {
     TempDir dir;
     ASSERT_TRUE(test_rom().save(dir.file("rom.bin")));
     const Bytes file = map_file_bytes(test_map(1, 0x01, 1, 3));
@@ -368,26 +368,14 @@ TEST(Import, WarnsOfMapFilesNamedInAnotherCase) {
 
     ProgramResult r = import(dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    if (!program_runner().empty()) {
-        // Windows finds a file whatever the case of its name: the files are
-        // read there, and no warning is given.
-        EXPECT_EQ(r.out.find("is not read"), std::string::npos) << r.out;
-        const Bytes rom = read_rom(dir);
-        for (unsigned m : {0x01u, 0x0Au, 0x2Eu}) EXPECT_NE(word(rom, import_map_pointers + 2u * m), 0) << m;
-        return;
-    }
-    EXPECT_EQ(r.out.rfind("WARNING: \"MAP0A.ZVM\" is not read: map file names are in lower case, as in \"map0a.zvm\"\n"
-                          "WARNING: \"map2E.zvm\" is not read: map file names are in lower case, as in \"map2e.zvm\"\n"
-                          "map01.zvm\n",
-                          0),
-              0u)
-        << r.out;
+    EXPECT_EQ(r.out.rfind("map01.zvm\nmap0A.zvm\nmap2E.zvm\nstarting level\n", 0), 0u) << r.out;
     const Bytes rom = read_rom(dir);
-    EXPECT_NE(word(rom, import_map_pointers + 2u * 0x01), 0);
-    EXPECT_EQ(word(rom, import_map_pointers + 2u * 0x0A), 0);
-    EXPECT_EQ(word(rom, import_map_pointers + 2u * 0x2E), 0);
+    for (unsigned m : {0x01u, 0x0Au, 0x2Eu}) EXPECT_NE(word(rom, import_map_pointers + 2u * m), 0) << m;
+    EXPECT_EQ(word(rom, import_map_pointers + 2u * 0x02), 0);
 }
 
+// Levels of the level order whose map has no map file get no level header in
+// the rebuilt data: the import says how many, last, and still imports the rest.
 TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
     // The maps that levels 0x02 and 0x69 play, in the level order every import writes.
     const uint8_t map_of_level_02 = 0x2D, map_of_level_69 = 0x09;
@@ -396,14 +384,17 @@ TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
         std::vector<uint8_t> left_out;
         const char* warning;  // "" for none
     };
+    const std::string remedy = "To import every map, run \"" + romsmith_name() +
+                               " <original ROM> -all\" in this folder first (it keeps\n"
+                               "the map files you edited and adds the others), then import into a fresh copy of "
+                               "that ROM.\n";
+    const std::string two =
+        "\nWARNING: 2 levels can no longer be played: their maps had no map file in this folder.\n" + remedy;
+    const std::string one = "\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n" +
+                            remedy;
     const Case cases[] = {
-        {"two levels without their map", {map_of_level_02, map_of_level_69},
-         "WARNING: 2 levels play a map that has no map file; the game cannot play them:\n  02 (map 2D), 69 (map 09)\n"},
-        {"nine levels: eight to a line",
-         {0x4A, 0x4B, 0x2D, 0x2E, 0x01, 0x00, 0x02, 0x0E, 0x09},
-         "WARNING: 9 levels play a map that has no map file; the game cannot play them:\n"
-         "  00 (map 4A), 01 (map 4B), 02 (map 2D), 03 (map 2E), 04 (map 01), 05 (map 00), 06 (map 02), 07 (map 0E),\n"
-         "  69 (map 09)\n"},
+        {"two levels without their map", {map_of_level_02, map_of_level_69}, two.c_str()},
+        {"one level", {map_of_level_69}, one.c_str()},
         {"every level has its map", {}, ""},
     };
     for (const Case& c : cases) {
@@ -418,16 +409,11 @@ TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
 
         ProgramResult r = import(dir);
         EXPECT_EQ(r.status, 0) << r.out;
-        const size_t starting = r.out.find("starting level\n");
-        ASSERT_NE(starting, std::string::npos) << r.out;
-        const std::string before = r.out.substr(0, starting);
-        const size_t warning = before.find("WARNING: ");
-        if (*c.warning) {
-            ASSERT_NE(warning, std::string::npos) << r.out;
-            EXPECT_EQ(before.substr(warning), c.warning);
-        } else {
-            EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
-        }
+        // The warning comes last, after "done!".
+        const size_t done = r.out.find("\ndone!\n");
+        ASSERT_NE(done, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(done + 7), c.warning);
+        EXPECT_EQ(r.out.find("WARNING") == std::string::npos, !*c.warning) << r.out;
         EXPECT_NE(r.out.find("done!\n"), std::string::npos);
         Bytes rom = read_rom(dir);
         const bool has_02 = std::find(c.left_out.begin(), c.left_out.end(), map_of_level_02) == c.left_out.end();

@@ -239,12 +239,12 @@ missing_resource)
     xdotool windowfocus --sync "$BOX"
     xdotool key Return
     expect_exit 1
-    grep -q 'USE 2 -> tessrin.exe \[map.zvm\] \[theme.zvt\]' err.txt || fail "no usage text"
+    grep -q 'USE 2 -> tessrin \[map.zvm\] \[theme.zvt\]' err.txt || fail "no usage text"
     # Three arguments: the usage text as well, before any file is looked at
     # (the map named here does not exist).
     PATH=/nonexistent ./tessrin missing.zvm theme1.zvt extra > out.txt 2> err.txt
     [ $? = 1 ] || fail "exit status is not 1 for three arguments"
-    grep -q 'USE 1 -> tessrin.exe \[map.zvm\]$' err.txt || fail "no usage text for three arguments"
+    grep -q 'USE 1 -> tessrin \[map.zvm\]$' err.txt || fail "no usage text for three arguments"
     grep -q 'ERROR' err.txt && fail "three arguments opened a file"
     ;;
 
