@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t offset = in.u32();
     const uint8_t theme = uint8_t(in.u8() & 0x0F);
     const size_t room = in.u16();
-    const std::vector<uint8_t> rom = fuzz_rom(base, in);
+    const std::vector<uint8_t>& rom = fuzz_rom(base, in);
     const DecodedBackground d = decode_background_layout(rom, offset, theme, room);
     if (d.past_end || d.cut_short) return 0;  // extraction writes no file then
     const Bytes& section = d.section;

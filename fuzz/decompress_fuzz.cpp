@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t base = in.u32();
     const uint32_t offset = in.u32();
     const uint16_t target = in.u16();
-    const std::vector<uint8_t> rom = fuzz_rom(base, in);
+    const std::vector<uint8_t>& rom = fuzz_rom(base, in);
     const Decompressed d = decompress(rom, offset, target);
     FUZZ_CHECK(d.bytes.size() <= max_stream_size);
     FUZZ_CHECK(d.past_end.has_value() == (d.past_end.value_or(0) >= rom.size()));

@@ -1,7 +1,10 @@
-// The editor's loading and whole-level drawing: a map image (behind one byte
-// of view flags) is refused, naming the map, exactly when the shared map
-// reader refuses it, or loaded and drawn whole with the view flags. The theme and resource data are fixed
+// The editor's loading and drawing: a map image (behind one byte of view
+// flags) is refused, naming the map, exactly when the shared map reader
+// refuses it, or loaded and drawn with the view flags: whole when it is one
+// screen, else through a map view of one screen's size that the flags' high
+// bits place in the level. The theme and resource data are fixed
 // pseudo-random bytes, so metatile words and pictures take any value too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 #include "editor/core/level_image.h"
 #include "editor/core/load.h"
 #include "editor/core/palette.h"
+#include "editor/core/render.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -27,8 +31,9 @@ std::vector<uint8_t> noise(size_t n, uint32_t seed) {
     return b;
 }
 
-// Drawing a level costs its pixels; the widest maps are left to the loading.
-constexpr size_t max_drawn_squares = 40 * 280;
+// Drawing costs its pixels (a screen has 71,680 of them): a level is drawn
+// whole only when it is one screen.
+constexpr size_t max_drawn_squares = squares_per_screen;
 
 }  // namespace
 
@@ -56,13 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(doc.tiles.size() == doc.grid_size);
     FUZZ_CHECK(doc.blocks.size() == size_t(doc.grid_size) * BLOCK_ENTRY_BYTES);
-    if (doc.grid_size > max_drawn_squares) return 0;
 
     doc.holographic = view & 1;
     doc.objects_shown = (view >> 1) & 1;
     doc.block_view = uint8_t((view >> 2) % 3);
     build_palette(doc);
-    const Canvas level = render_level(doc);
-    FUZZ_CHECK(level.width == doc.columns() * 16 && level.height == doc.rows() * 16);
+    if (doc.grid_size <= max_drawn_squares) {
+        const Canvas level = render_level(doc);
+        FUZZ_CHECK(level.width == doc.columns() * 16 && level.height == doc.rows() * 16);
+        return 0;
+    }
+    // One screen of the level, its corner at one of 4 x 4 places from the
+    // first square to the last whole screen.
+    const int view_columns = int(squares_per_screen_row), view_rows = int(rows_per_screen);
+    doc.camera_x = uint16_t(std::max(0, doc.columns() - view_columns) * ((view >> 4) & 3) / 3);
+    doc.camera_y = uint16_t(std::max(0, doc.rows() - view_rows) * (view >> 6) / 3);
+    doc.map_view_width = uint16_t(view_columns * 16);
+    doc.map_view_height = uint16_t(view_rows * 16);
+    Canvas screen(doc.map_view_width, doc.map_view_height);
+    render_map(doc, screen);
     return 0;
 }

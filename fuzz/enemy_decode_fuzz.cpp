@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
     const uint32_t base = in.u32();
     const uint32_t offset = in.u32();
-    const std::vector<uint8_t> rom = fuzz_rom(base, in);
+    const std::vector<uint8_t>& rom = fuzz_rom(base, in);
     const DecodedEnemies d = decode_enemy_layout(rom, offset);
     if (!d.error.empty()) {
         FUZZ_CHECK(d.section.empty());

@@ -9,6 +9,10 @@ target_link_libraries(windows_path_separators_test PRIVATE zt_editor_core GTest:
 target_compile_options(windows_path_separators_test PRIVATE ${ZT_WARNINGS})
 gtest_discover_tests(windows_path_separators_test DISCOVERY_TIMEOUT 60)
 
+# The Windows build's private apt sources, made from sources that name a
+# mirror twice; plain Linux, run by make check.
+add_test(NAME windows_apt_sources COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/apt_sources_test.sh ${CMAKE_SOURCE_DIR})
+
 set(ZT_WINDOWS_BIN_DIR ${CMAKE_SOURCE_DIR}/build-windows/bin CACHE PATH "The Windows programs make windows-check tests")
 set(ZT_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 
