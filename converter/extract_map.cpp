@@ -111,7 +111,7 @@ MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep
         return {};
     }
     MapExtraction done{MapExtraction::written, !enemies.error.empty()};
-    if (keep_edits && out.existed) {
+    if (keep_edits && output_exists(out.name)) {
         // Whatever is there may be the user's work: compared, never replaced.
         std::error_code ec;
         const bool regular = std::filesystem::is_regular_file(out.name, ec);
