@@ -49,7 +49,8 @@ std::string check_path(const std::string& path) {
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
-std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg) {
+std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
+                         bool map_read_only) {
     doc.exe_folder = executable_folder(argv0 ? argv0 : "");
     doc.map_path = map_arg ? map_arg : "";
     const std::vector<std::string> resource_places = data_places(doc.exe_folder, doc.map_path, resource_file_name);
@@ -62,9 +63,9 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!problem.empty()) return problem;
 
     if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
-    // The map is opened for writing too: a map that could not be saved back is
-    // not opened at all.
-    std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
+    // The editor opens the map for writing too: a map that could not be saved
+    // back is not opened at all.
+    std::FILE* map = std::fopen(doc.map_path.c_str(), map_read_only ? "rb" : "r+b");
     if (!map) {
         return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
     }
@@ -102,7 +103,7 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!problem.empty()) {
         return problem;
     }
-    std::FILE* theme = std::fopen(doc.theme_path.c_str(), "r+b");
+    std::FILE* theme = std::fopen(doc.theme_path.c_str(), "rb");
     if (!theme) {
         std::string message = "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
         if (!theme_places.empty() && first_existing(theme_places).empty()) {
