@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "editor/allegro/allegro_platform.h"
+#include "editor/allegro/mouse_latch.h"
 #include "editor/allegro/palette_bridge.h"
 #include "editor/allegro/quiet_background.h"
 #include "editor/core/document.h"
@@ -144,11 +145,16 @@ InputSnapshot take_snapshot(uint32_t tick) {
     // the key held is no missed tap (the repeats of a held key come as
     // presses too).
     static bool held_before[key_count] = {};
+    static int buttons_before = 0;
     InputSnapshot in;
+    latch_mouse_buttons();
     if (mouse_needs_poll()) poll_mouse();
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
-    in.mouse_b = mouse_b;
+    // A button pressed and released since the last snapshot counts as held
+    // in this one, as a tapped key does.
+    in.mouse_b = mouse_b | (take_latched_buttons() & ~buttons_before);
+    buttons_before = in.mouse_b;
     in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) {
         const int code = ALLEGRO_KEYS[k];

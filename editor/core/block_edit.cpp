@@ -100,25 +100,27 @@ void fill_square(Document& doc, int x, int y, uint8_t code) {
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 
-void update_block_palette(Document& doc) {
+void update_block_palette(Document& doc, bool press_began, bool released) {
     for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
         const int top = PALETTE_BOX_TOP + PALETTE_ROW_STEP * i;
         const int bottom = PALETTE_BOX_BOTTOM + PALETTE_ROW_STEP * i;
         const bool inside = doc.panel_mouse_x >= PALETTE_BOX_LEFT && doc.panel_mouse_x <= PALETTE_BOX_RIGHT &&
                             doc.panel_mouse_y >= top && doc.panel_mouse_y <= bottom;
-        uint8_t& state = doc.palette_states[i];
-        if (!inside) {
-            state = 0;
-        } else if (!doc.button_held) {
-            if (state == 2) {
-                doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
-                leave_tile_brush(doc);
-            }
-            state = 1;
-        } else if (state < 2) {
-            ++state;
+        if (inside && press_began) doc.palette_press = int8_t(i);
+        // A stroke that began on the map and ends here chooses nothing.
+        if (inside && released && doc.palette_press == i) {
+            doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+            leave_tile_brush(doc);
         }
+        uint8_t& state = doc.palette_states[i];
+        if (!inside)
+            state = 0;
+        else if (!doc.button_held)
+            state = 1;
+        else if (state < 2)
+            ++state;
     }
+    if (released) doc.palette_press = -1;
 }
 
 void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,

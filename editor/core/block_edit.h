@@ -32,10 +32,12 @@ void set_brush_picture(uint16_t quadrants[4], uint8_t code);
 // Puts the brush into one square: type byte code ^ 0x80, data bytes 0.
 void fill_square(Document& doc, int x, int y, uint8_t code);
 
-// The palette's hit test for this frame; a release inside the entry that was
-// pressed selects its brush in line mode. Uses doc.panel_mouse_* and the
-// debounced button flag.
-void update_block_palette(Document& doc);
+// The palette's hit test for this frame. An entry is chosen (its brush in
+// line mode) only by a press that begins inside it and a release inside it;
+// press_began and released are this frame's changes of the left button
+// before debouncing, so a quick click chooses too. The drawn states follow
+// the debounced button flag. Uses doc.panel_mouse_*.
+void update_block_palette(Document& doc, bool press_began, bool released);
 
 // The block part of frame step 5: the blinking brush preview at the cursor,
 // the commit of a finished drag, the L and R keys (given as held flags), the

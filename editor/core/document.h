@@ -195,6 +195,13 @@ struct InputState {
     uint8_t wait_release = 0;  // the box was answered "go back": keys do nothing until all are up
     // The keys held in the previous frame, for keys that act once per press.
     bool keys_before[key_count] = {};
+    // The chord each held key was pressed in (key_table.h): a Ctrl or Shift
+    // chord keeps its key until the key is released.
+    uint8_t key_chords[key_count] = {};
+    uint8_t left_before = 0;  // the left button as the previous frame saw it, before debouncing
+    // The block palette entry the current press began in, or -1: only a
+    // release inside that same entry chooses it.
+    int8_t palette_press = -1;
     int wheel_before = 0;  // the wheel position of the previous frame
 
     // The tile brush: a tile chosen in the picker or with the right button,

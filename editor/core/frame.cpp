@@ -18,7 +18,7 @@
 
 namespace {
 
-bool fired(const Document& doc, const InputSnapshot& in, Command c) { return command_fired(c, in, doc.keys_before); }
+bool fired(const Document& doc, const InputSnapshot& in, Command c) { return key_fired(doc, in, c); }
 
 void draw_object_position(const Document& doc, Canvas& back) {
     const bool start = doc.hovered_object == HOVER_START;
@@ -106,12 +106,16 @@ void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
 ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
     back.clear(0);
     doc.tick_count = in.tick;
+    note_key_chords(doc.key_chords, in, doc.keys_before);
     render_map(doc, back);
 
     // While the unsaved-changes box or the tile picker is shown the map
     // waits: no drawing, no drag, no press on the block palette.
     const bool waiting = doc.quit_box != 0 || doc.picker_open != 0;
     ClampedMouse mouse = sample_mouse(doc, in);
+    // A press that begins where the block palette does not see it chooses no entry.
+    const bool began = press_began(doc, in);
+    if (began) doc.palette_press = -1;
     build_cursor_sprite(doc, back, sprite);
     if (!waiting)
         block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
@@ -133,7 +137,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
             else
                 draw_property_panel(doc, back);
         }
-        if (!waiting) update_block_palette(doc);
+        if (!waiting) update_block_palette(doc, began, !in.left_button() && doc.left_before);
         draw_side_panel(doc, back);
     }
 
@@ -175,9 +179,9 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
 void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
-    const bool was_held = doc.button_held != 0;
     update_button_and_drag(doc, in, mouse);
-    if (doc.button_held && !was_held) {
+    // The press chooses in its first frame, so a quick click counts.
+    if (press_began(doc, in)) {
         const int tile = picker_tile_at(doc, mouse.x, mouse.y);
         if (tile >= 0) {
             choose_tile_brush(doc, uint8_t(tile));
@@ -205,18 +209,21 @@ bool quit_or_ask(Document& doc) {
 }
 
 // The mouse with the tile brush: the right button takes the tile under the
-// pointer as the brush, the left button paints it, except in a press that
-// drags an object or selects a region.
+// pointer as the brush (outside the map there is none to take), the left
+// button paints it, except in a press that drags an object or selects a
+// region. Painting starts in the press's first frame, so a quick click
+// paints its square; a press with Shift is left to the region.
 void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
     if (doc.help_shown || !mouse.inside_view) return;
     const uint16_t square = cursor_square(doc);
     if (square >= doc.tiles.size()) return;
     if (in.right_button()) {
-        choose_tile_brush(doc, doc.tiles[square]);
+        if (mouse.over_map) choose_tile_brush(doc, doc.tiles[square]);
         return;
     }
     const bool on_object = mouse.hover_tested && doc.hovered_object != HOVER_NONE;
-    if (doc.tile_brush_on && doc.button_held && !doc.region_drag && !on_object) paint_tile(doc);
+    const bool first_frame = press_began(doc, in) && !doc.button_swallowed && !shift_held(in);
+    if (doc.tile_brush_on && (doc.button_held || first_frame) && !doc.region_drag && !on_object) paint_tile(doc);
 }
 
 void region_keys(Document& doc, const InputSnapshot& in) {
@@ -279,9 +286,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
 }  // namespace
 
 bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+    note_key_chords(doc.key_chords, in, doc.keys_before);
     const bool go_on = keys_pass(doc, in, mouse, platform);
     for (int k = 0; k < key_count; ++k) doc.keys_before[k] = in.keys[size_t(k)];
     doc.wheel_before = in.mouse_z;
+    doc.left_before = in.left_button() ? 1 : 0;
     return go_on;
 }
 

@@ -16,6 +16,8 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     doc.panel_mouse_x = int16_t(mx - int(doc.map_view_width));
     doc.panel_mouse_y = int16_t(my);
     const bool inside = mx < doc.map_view_width && my < doc.map_view_height;
+    const bool over_map =
+        inside && int(doc.camera_x) + (mx >> 4) < doc.columns() && int(doc.camera_y) + (my >> 4) < doc.rows();
     if (mx > doc.map_view_width) mx = doc.map_view_width;
     if (my > doc.map_view_height) my = doc.map_view_height;
 
@@ -33,8 +35,16 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in) {
     mouse.x = mx;
     mouse.y = my;
     mouse.inside_view = inside;
+    mouse.over_map = over_map;
     return mouse;
 }
+
+bool key_fired(const Document& doc, const InputSnapshot& in, Command c) {
+    if (doc.help_shown && !acts_under_help(c)) return false;
+    return command_fired(c, in, doc.keys_before, doc.key_chords);
+}
+
+bool press_began(const Document& doc, const InputSnapshot& in) { return in.left_button() && !doc.left_before; }
 
 bool camera_step(Document& doc, int dx, int dy) {
     // While a drag is held the reference position moves with the map, so the
@@ -61,7 +71,7 @@ bool camera_step(Document& doc, int dx, int dy) {
 }
 
 void move_camera(Document& doc, const InputSnapshot& in) {
-    auto fired = [&](Command c) { return command_fired(c, in, doc.keys_before); };
+    auto fired = [&](Command c) { return key_fired(doc, in, c); };
     // Held arrows: Up wins over Down and Left over Right, even where the
     // winner cannot move.
     if (fired(Command::CameraUp))
@@ -80,6 +90,7 @@ void move_camera(Document& doc, const InputSnapshot& in) {
     if (fired(Command::StepRight)) camera_step(doc, 1, 0);
 
     // The wheel: a notch up scrolls up (with Shift, left), one square each.
+    if (doc.help_shown) return;
     const int notches = in.mouse_z - doc.wheel_before;
     const bool sideways = shift_held(in);
     for (int n = notches; n != 0; n += n > 0 ? -1 : 1) {
@@ -90,13 +101,15 @@ void move_camera(Document& doc, const InputSnapshot& in) {
 
 namespace {
 
-// Moves one coordinate by the pointer's movement. Positions are signed 16-bit
-// here: they never go below 0, and on a very wide map they stop at the largest
-// positive value instead of wrapping negative and jumping back to 0.
-void drag_coordinate(uint16_t& v, int delta) {
+// Moves one coordinate by the pointer's movement, within 0 and the last pixel
+// of the map (`last`). Positions are signed 16-bit here: on a very wide map
+// they stop at the largest positive value instead of wrapping negative and
+// jumping back to 0.
+void drag_coordinate(uint16_t& v, int delta, int last) {
+    if (last > INT16_MAX) last = INT16_MAX;
     int moved = int(int16_t(v)) + delta;
+    if (moved > last) moved = last;
     if (moved < 0) moved = 0;
-    if (moved > INT16_MAX) moved = INT16_MAX;
     v = uint16_t(moved);
 }
 
@@ -123,7 +136,7 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
 
     // A press with Shift in the map view selects a region; any other press
     // there drops the selection.
-    if (doc.button_held && !was_held && mouse.inside_view && !doc.picker_open) {
+    if (doc.button_held && !was_held && mouse.inside_view && !doc.picker_open && !doc.help_shown) {
         if (shift_held(in))
             start_region(doc);
         else
@@ -137,12 +150,15 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
         (doc.hovered_object == HOVER_START || doc.hovered_object == HOVER_END)) {
         // One drag is one edit step, from its first move to the release.
         begin_object_edit(doc);
+        // The map's pixels, the extra rows below the grid included.
+        const int last_x = doc.columns() * SQUARE_PIXELS - 1;
+        const int last_y = (doc.rows() + int(doc.extra_height) * 2) * SQUARE_PIXELS - 1;
         if (doc.hovered_object == HOVER_START) {
-            drag_coordinate(doc.start_x, dx);
-            drag_coordinate(doc.start_y, dy);
+            drag_coordinate(doc.start_x, dx, last_x);
+            drag_coordinate(doc.start_y, dy, last_y);
         } else {
-            drag_coordinate(doc.end_x, dx);
-            drag_coordinate(doc.end_y, dy);
+            drag_coordinate(doc.end_x, dx, last_x);
+            drag_coordinate(doc.end_y, dy, last_y);
         }
         end_edit(doc);
     }

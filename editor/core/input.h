@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/core/key_table.h"
 #include "editor/core/keys.h"
 
 struct InputSnapshot {
@@ -43,7 +44,20 @@ struct ClampedMouse {
     // hovered object is only remembered, not under the pointer, and a drag
     // must not move it.
     bool hover_tested = false;
+    // Whether the pointer lies over a square of the map: inside the view and
+    // not beyond the map's last row or column, where the cursor square is
+    // only the clamped one.
+    bool over_map = false;
 };
+
+// Whether the command's key acts in this frame: command_fired with the chords
+// the held keys were pressed in, and while the help screen is shown only for
+// the commands that act under it.
+bool key_fired(const Document& doc, const InputSnapshot& in, Command c);
+
+// Whether the left button went down in this frame (before debouncing): a
+// press of a single frame counts, as a latched quick click arrives.
+bool press_began(const Document& doc, const InputSnapshot& in);
 
 // Frame step 1-4: the panel mouse position (before clamping), the pointer
 // clamped to the map view, and the cursor square under it.
@@ -51,7 +65,8 @@ ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
 
 // The arrow keys: one square per frame on each axis, never past the map.
 // Ctrl + an arrow moves one square per press, and the wheel one square per
-// notch (up and down, with Shift left and right).
+// notch (up and down, with Shift left and right); neither while the help
+// screen is shown.
 void move_camera(Document& doc, const InputSnapshot& in);
 
 // Moves the camera by one square along one axis (dx or dy is -1 or 1), if
@@ -62,7 +77,8 @@ bool camera_step(Document& doc, int dx, int dy);
 
 // The debounced left button, then the drag of the hovered object by the
 // pointer's movement since the previous frame (only in frames whose HUD pass
-// tested the hover).
+// tested the hover). A dragged object stops at the map's edges: X from 0 to
+// the last pixel column, Y from 0 to the last pixel row, extra rows included.
 void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse);
 
 // Which object (if any) the pointer is over; kept while the button is held so

@@ -73,16 +73,28 @@ constexpr bool in_command_order() {
 }
 static_assert(in_command_order(), "no command is listed twice");
 
-bool mods_match(Mods m, const InputSnapshot& in) {
+bool mods_match(Mods m, bool shift, bool ctrl) {
     switch (m) {
     case Mods::any: return true;
-    case Mods::plain: return !shift_held(in) && !ctrl_held(in);
-    case Mods::shift: return shift_held(in) && !ctrl_held(in);
-    case Mods::ctrl: return ctrl_held(in) && !shift_held(in);
-    case Mods::no_ctrl: return !ctrl_held(in);
+    case Mods::plain: return !shift && !ctrl;
+    case Mods::shift: return shift && !ctrl;
+    case Mods::ctrl: return ctrl && !shift;
+    case Mods::no_ctrl: return !ctrl;
     }
     return false;
 }
+
+// The commands the editor always had, and the help screen's page keys: the
+// only ones that act while the help screen is shown. A command added to the
+// table is not listed here, so it waits until the help is closed.
+constexpr Command UNDER_HELP[] = {
+    Command::CameraUp,    Command::CameraDown,  Command::CameraLeft,    Command::CameraRight,   Command::TileUp,
+    Command::TileDown,    Command::TileUp16,    Command::TileDown16,    Command::SelectorPrev,  Command::SelectorNext,
+    Command::LineMode,    Command::RectangleMode, Command::CopyTile,    Command::PasteTile,     Command::InsertBlock,
+    Command::DeleteBlock, Command::Undo,        Command::Save,          Command::Help,          Command::FullScreen,
+    Command::HideObjects, Command::HideBlocks,  Command::Holographic,   Command::HideHud,       Command::ScreenShot,
+    Command::Quit,        Command::CloseHelp,   Command::NextHelpPage,  Command::PreviousHelpPage,
+};
 
 // What the mouse does, for the help pages: it has no entry in the key table.
 struct MouseRow {
@@ -111,14 +123,47 @@ const CommandEntry& command_entry(Command c) {
 bool shift_held(const InputSnapshot& in) { return in.held(Key::LShift) || in.held(Key::RShift); }
 bool ctrl_held(const InputSnapshot& in) { return in.held(Key::LCtrl) || in.held(Key::RCtrl); }
 
-bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys) {
+bool has_shift_binding(Key k) {
+    for (const CommandEntry& e : TABLE)
+        for (int i = 0; i < e.chord_count; ++i)
+            if (e.chords[i].key == k && e.chords[i].mods == Mods::shift) return true;
+    return false;
+}
+
+void note_key_chords(uint8_t* chords, const InputSnapshot& in, const bool* previous_keys) {
+    const bool shift = shift_held(in);
+    const bool ctrl = ctrl_held(in);
+    for (int k = 0; k < key_count; ++k) {
+        if (!in.keys[size_t(k)]) {
+            chords[k] = chord_free;
+        } else if (!(previous_keys && previous_keys[k])) {
+            uint8_t chord = chord_free;
+            if (ctrl || (shift && has_shift_binding(Key(k))))
+                chord = uint8_t(chord_owned | (shift ? chord_shift : 0) | (ctrl ? chord_ctrl : 0));
+            chords[k] = chord;
+        }
+    }
+}
+
+bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys, const uint8_t* chords) {
     const CommandEntry& e = command_entry(c);
     for (int i = 0; i < e.chord_count; ++i) {
         const Chord& ch = e.chords[i];
-        if (!in.held(ch.key) || !mods_match(ch.mods, in)) continue;
+        if (!in.held(ch.key)) continue;
+        const uint8_t chord = chords ? chords[int(ch.key)] : chord_free;
+        const bool owned = (chord & chord_owned) != 0;
+        const bool shift = owned ? (chord & chord_shift) != 0 : shift_held(in);
+        const bool ctrl = owned ? (chord & chord_ctrl) != 0 : ctrl_held(in);
+        if (!mods_match(ch.mods, shift, ctrl)) continue;
         if (e.trigger == Trigger::once && previous_keys && previous_keys[int(ch.key)]) continue;
         return true;
     }
+    return false;
+}
+
+bool acts_under_help(Command c) {
+    for (Command u : UNDER_HELP)
+        if (u == c) return true;
     return false;
 }
 

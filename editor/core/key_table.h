@@ -69,10 +69,35 @@ const CommandEntry& command_entry(Command c);
 bool shift_held(const InputSnapshot& in);
 bool ctrl_held(const InputSnapshot& in);
 
+// The chord a held key belongs to, noted when it went down: a key pressed
+// while Ctrl is held, or a key with a Shift binding pressed while Shift is
+// held, keeps the modifiers of that moment until it is released, so letting
+// go of Ctrl or Shift first does not hand it to another binding. Other keys
+// (chord_free) go by the modifiers held in each frame.
+constexpr uint8_t chord_free = 0;
+constexpr uint8_t chord_owned = 1;
+constexpr uint8_t chord_shift = 2;
+constexpr uint8_t chord_ctrl = 4;
+
+// Whether a Shift binding in the table uses this key.
+bool has_shift_binding(Key k);
+
+// Notes the chords of the keys that went down in this frame and frees those
+// that are up. chords holds key_count entries; calling it twice for one
+// frame changes nothing.
+void note_key_chords(uint8_t* chords, const InputSnapshot& in, const bool* previous_keys);
+
 // Whether the command fires in this frame: one of its keys is held with the
 // modifiers it asks for and, for once-per-press bindings, was not held in the
-// frame before (previous_keys is the snapshot of that frame's keys).
-bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys);
+// frame before (previous_keys is the snapshot of that frame's keys). A key
+// that belongs to a chord (chords, when given) is matched with the modifiers
+// of its chord.
+bool command_fired(Command c, const InputSnapshot& in, const bool* previous_keys, const uint8_t* chords = nullptr);
+
+// Whether the command may act while the help screen is shown: the keys the
+// editor always had, and the help screen's own page keys. Every newer
+// command does nothing to the hidden map.
+bool acts_under_help(Command c);
 
 // The rows of one help page, each " " + keys padded to 19 + text: the key
 // rows in table order, then the page's mouse rows. Returns how many rows were

@@ -1,6 +1,10 @@
 #include "editor/core/load.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -21,13 +25,23 @@ std::string damaged_map(const Document& doc, const std::string& problem) {
     return "ERROR: Map " + quoted(doc.map_path) + " is damaged: " + problem + "!";
 }
 
-// Reads a file the editor has opened (so that one it could not open, or not
-// write back, is refused as before) through the shared whole-file reader:
-// only a regular file is read, and none above its format's limit, so a FIFO
-// or a device in the file's place cannot block or exhaust the editor.
-Result<Bytes> read_opened_file(std::FILE* f, const std::string& path, size_t max_size) {
+// Whether a file can be opened for reading. The open does not wait, so a
+// FIFO in the file's place cannot block it. The files themselves are read
+// through the shared whole-file reader: only a regular file, and none above
+// its format's limit, so a FIFO or a device cannot block or exhaust the
+// editor.
+bool can_open_for_reading(const std::string& path) {
+#ifdef _WIN32
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
     std::fclose(f);
-    return read_whole_file(path, max_size);
+    return true;
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+#endif
 }
 
 // " : what" for a read that failed, "" when nothing is known of it.
@@ -49,7 +63,8 @@ std::string check_path(const std::string& path) {
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
-std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg) {
+std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
+                         bool map_read_only) {
     doc.exe_folder = executable_folder(argv0 ? argv0 : "");
     doc.map_path = map_arg ? map_arg : "";
     const std::vector<std::string> resource_places = data_places(doc.exe_folder, doc.map_path, resource_file_name);
@@ -62,13 +77,16 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!problem.empty()) return problem;
 
     if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
-    // The map is opened for writing too: a map that could not be saved back is
-    // not opened at all.
-    std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
-    if (!map) {
-        return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
+    // The editor opens the map for writing too: a map that could not be saved
+    // back is not opened at all.
+    if (map_read_only) {
+        if (!can_open_for_reading(doc.map_path)) return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
+    } else {
+        std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
+        if (!map) return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
+        std::fclose(map);
     }
-    Result<Bytes> map_file = read_opened_file(map, doc.map_path, map_file_max_size);
+    Result<Bytes> map_file = read_whole_file(doc.map_path, map_file_max_size);
     if (!map_file) {
         // A regular file the reader refuses is one above the format's size: a
         // damaged map, in the words the map reader itself would use.
@@ -102,8 +120,7 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!problem.empty()) {
         return problem;
     }
-    std::FILE* theme = std::fopen(doc.theme_path.c_str(), "r+b");
-    if (!theme) {
+    if (!can_open_for_reading(doc.theme_path)) {
         std::string message = "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
         if (!theme_places.empty() && first_existing(theme_places).empty()) {
             message += "\n" + places_tried(theme_places);
@@ -116,7 +133,7 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     }
 
     Result<Bytes> resource_image = read_whole_file(doc.resource_path, graphics_file_max_size);
-    Result<Bytes> theme_image = read_opened_file(theme, doc.theme_path, graphics_file_max_size);
+    Result<Bytes> theme_image = read_whole_file(doc.theme_path, graphics_file_max_size);
     if (!resource_image) return "ERROR: File \"tessrin.dat\" could not be read" + why(resource_image.problem()) + "!";
     if (!theme_image)
         return "ERROR: Could not read theme " + quoted(doc.theme_path) + why(theme_image.problem()) + "!";

@@ -14,8 +14,11 @@ std::string executable_folder(const std::string& argv0);
 
 // Stage A: paths, the three files opened and checked, the resource data read,
 // the map image and the theme data read whole. theme_arg is nullptr when the
-// command line named no theme file.
-std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg);
+// command line named no theme file. The theme and tessrin.dat are only read;
+// the map is opened for writing too unless map_read_only is set (a program
+// that never saves it), since the editor must be able to save it back.
+std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
+                         bool map_read_only = false);
 
 // The part of stage A after the files are read: refuses damaged images,
 // converts the resource colours and keeps the map image and the theme data.

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
         self = (folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR) + "tessrin-render";
     }
-    std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1]);
+    // The picture only reads the map: a read-only one is drawn too.
+    std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1], true);
     if (problem.empty()) problem = load_stage_b(doc);
     if (!problem.empty()) return fail(problem);
     build_palette(doc);

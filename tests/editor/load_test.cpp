@@ -279,15 +279,21 @@ TEST(LoadFailures, OldFormIsNeverRefusedForItsVersion) {
 
 // Runs a load in a child process without root's right to write read-only
 // files, and ends it with status 0 when the message is the expected one.
-void expect_message_unprivileged(const std::string& exe, const std::string& map, const std::string& expected) {
+void expect_message_unprivileged(const std::string& exe, const std::string& map, const std::string& expected,
+                                 bool map_read_only = false) {
     auto child = [&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         Document doc;
-        _exit(load(doc, exe, map) == expected ? 0 : 1);
+        std::string problem = load_stage_a(doc, exe.c_str(), map.c_str(), nullptr, map_read_only);
+        if (problem.empty()) problem = load_stage_b(doc);
+        _exit(problem == expected ? 0 : 1);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << expected;
 }
 
+// The theme and the resource file are only read, read-only ones included;
+// the editor needs a map it can save back, a program that only draws it
+// does not.
 TEST(LoadFailures, ReadOnlyFiles) {
     Install in;
     ASSERT_EQ(chmod(in.dir.path.c_str(), 0755), 0);
@@ -298,11 +304,16 @@ TEST(LoadFailures, ReadOnlyFiles) {
             ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
     }
     ASSERT_EQ(chmod(in.dir.file("tessrin.dat").c_str(), 0444), 0);
-    expect_message_unprivileged(in.exe, path, "");  // the resource file is only read
+    ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0444), 0);
+    expect_message_unprivileged(in.exe, path, "");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!");
+    expect_message_unprivileged(in.exe, path, "", true);
+    // Unreadable files are still refused, read-only opening or not.
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!", true);
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-    ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0200), 0);
     expect_message_unprivileged(in.exe, path, "ERROR: Could not open theme \"" + in.dir.file("theme1.zvt") + "\"!");
 }
 

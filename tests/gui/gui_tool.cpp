@@ -4,7 +4,8 @@
 // xdotool steps.
 //
 //   tessrin-gui-tool files DIR
-//       writes tessrin.dat, theme1.zvt and map01.zvm (a 3 x 3-screen map)
+//       writes tessrin.dat, theme1.zvt, map01.zvm (a 3 x 3-screen map) and
+//       small.zvm (1 x 1 screens)
 //   tessrin-gui-tool shot DIR BMP [help|hud] MOUSE_X MOUSE_Y [any-camera]
 //       compares the screen shot with the core's frame for that state
 //   tessrin-gui-tool expect DIR OUT OP...
@@ -296,7 +297,8 @@ int files(int argc, char** argv) {
     const std::string dir = argv[2];
     const bool ok = fixture::write_bytes(dir + "/tessrin.dat", fixture::resource_bytes()) &&
                     fixture::write_bytes(dir + "/theme1.zvt", fixture::theme_bytes()) &&
-                    fixture::write_bytes(dir + "/map01.zvm", fixture::map_bytes(gui_map()));
+                    fixture::write_bytes(dir + "/map01.zvm", fixture::map_bytes(gui_map())) &&
+                    fixture::write_bytes(dir + "/small.zvm", fixture::map_bytes(fixture::make_map(1, 1, 1)));
     if (!ok) std::fprintf(stderr, "cannot write the data files into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }

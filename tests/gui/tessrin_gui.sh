@@ -48,6 +48,16 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
         status=$?
         [ $status = 1 ] || fail "exit status $status for a missing map"
         grep -qx 'ERROR: Could not open map "missing.zvm"!' err.txt || fail "no message for the missing map"
+        # Without root's rights: a read-only theme and tessrin.dat are read
+        # (loading goes on to the graphics mode), a read-only map is refused
+        # at start-up, since the editor could not save it.
+        chmod 755 . && chown 65534:65534 map01.zvm && chmod 444 theme1.zvt tessrin.dat || fail "cannot set up the files"
+        NOBODY="setpriv --reuid=65534 --regid=65534 --clear-groups"
+        timeout 20 $NOBODY ./tessrin map01.zvm > out.txt 2> err.txt
+        grep -qx 'ERROR: Could not set graphics mode!' err.txt || fail "a read-only theme or tessrin.dat was refused"
+        chmod 444 map01.zvm
+        timeout 20 $NOBODY ./tessrin map01.zvm > out.txt 2> err.txt
+        grep -qx 'ERROR: Could not open map "map01.zvm"!' err.txt || fail "a read-only map was not refused"
         echo "ok: $CASE"
         exit 0
     fi
@@ -321,6 +331,99 @@ undo_everything)
     "$TOOL" expect orig expected.zvm || fail "no expected map"
     cmp map01.zvm expected.zvm || fail "the saved map is not the unedited one"
     wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ]' || fail "the title marks changes after the save"
+    quit_editor
+    ;;
+
+quick_hands)
+    # Instant clicks (press and release between two frames), chords whose
+    # modifier is released first, and a paint stroke that ends over the side
+    # panel. The map's square (x, y) holds tile (60 y + x) mod 256.
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    press space
+    title_is() {
+        want=$1
+        wait_for '[ "$(xdotool getwindowname "$WID")" = "$want" ]' ||
+            fail "title \"$(xdotool getwindowname "$WID")\", expected \"$want\""
+    }
+    click_square() {  # button x y: an instant click on view square (x, y)
+        xdotool mousemove --window "$WID" $(($2 * 16 + 8)) $(($3 * 16 + 8)); sleep 0.2
+        xdotool click "$1"; sleep 0.2
+    }
+    for sq in "2 2 7A" "3 2 7B" "10 5 36" "1 1 3D" "20 10 6C" "7 3 BB"; do
+        set -- $sq
+        click_square 3 "$1" "$2"
+        title_is "Tessrin - TILE $3"
+    done
+    click_square 1 4 20      # paints square (4, 20) with tile BB
+    title_is "Tessrin - map01.zvm * - TILE BB"
+    # A stroke from square (6, 20) released over palette entry 3: it paints
+    # its square and chooses no block brush.
+    point 104 328
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 500 185; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    title_is "Tessrin - map01.zvm * - TILE BB"
+    # Ctrl + an arrow, Ctrl released first: one square, shown by the tile the
+    # eyedropper takes at view square (0, 0).
+    xdotool key --delay 150 ctrl+Right; sleep 0.4
+    click_square 3 0 0
+    title_is "Tessrin - map01.zvm * - TILE 01"
+    xdotool key --delay 150 ctrl+Down; sleep 0.4
+    click_square 3 0 0
+    title_is "Tessrin - map01.zvm * - TILE 3D"
+    # U undoes the stroke; Shift + U with Shift released before U redoes it
+    # and undoes nothing.
+    press u
+    xdotool keydown shift; sleep 0.1; xdotool keydown u; sleep 0.1
+    xdotool keyup shift; sleep 0.4; xdotool keyup u; sleep 0.3
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig expected.zvm paint 4 20 4 20 0xBB paint 6 20 6 20 0xBB || fail "no expected map"
+    "$TOOL" same map01.zvm expected.zvm || fail "the saved map differs from the edits"
+    quit_editor
+    ;;
+
+outside_the_map)
+    # On a 1 x 1-screen map (14 rows, 224 pixels) a right click below the last
+    # row or right of the last column takes no tile; one on the map does.
+    start_editor small.zvm
+    press space
+    for at in "100 300" "100 232" "400 100" "470 470"; do
+        set -- $at
+        point "$1" "$2"
+        xdotool click 3; sleep 0.3
+    done
+    sleep 0.3
+    [ "$(xdotool getwindowname "$WID")" = "Tessrin" ] || fail "a click outside the map took a tile: $(xdotool getwindowname "$WID")"
+    point 56 216     # square (3, 13): tile 263 mod 256
+    xdotool click 3
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - TILE 07" ]' || fail "the click on the map took no tile"
+    quit_editor
+    ;;
+
+help_newer_keys)
+    # With the help screen shown the newer keys and mouse actions change
+    # nothing; S, which the editor always had, still saves.
+    mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
+    start_editor map01.zvm
+    point 200 300
+    xdotool click 3; sleep 0.2
+    xdotool click 1; sleep 0.2
+    xdotool click 5; sleep 0.2
+    xdotool keydown shift; xdotool click 5; xdotool keyup shift; sleep 0.2
+    point 100 100
+    xdotool keydown shift; sleep 0.1; xdotool mousedown 1; sleep 0.5
+    xdotool mousemove --window "$WID" 200 200; sleep 0.3; xdotool mouseup 1; xdotool keyup shift; sleep 0.2
+    press ctrl+c t ctrl+v ctrl+x shift+u
+    xdotool key --delay 150 ctrl+Down; sleep 0.3
+    point 200 300
+    screen_shot_matches help 200 300
+    press s
+    wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig expected.zvm || fail "no expected map"
+    "$TOOL" same map01.zvm expected.zvm || fail "the help screen let an edit through"
+    [ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ] || fail "title $(xdotool getwindowname "$WID")"
     quit_editor
     ;;
 

@@ -114,3 +114,24 @@ TEST(RenderProgram, PictureNeverReplacesAnInput) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("x.png")));
 }
+
+// tessrin-render only reads: a read-only map, theme and tessrin.dat are drawn
+// all the same. The program runs without root's right to write them.
+TEST(RenderProgram, ReadsReadOnlyFiles) {
+    if (!program_runner().empty()) GTEST_SKIP() << "setpriv and file modes are POSIX only";
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv";
+    Files f;
+    namespace fs = std::filesystem;
+    fs::permissions(f.dir.path, fs::perms::all);  // the picture is written here
+    for (const char* name : {"map01.zvm", "theme1.zvt", "tessrin.dat"})
+        fs::permissions(f.dir.file(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Bytes map_before = f.read("map01.zvm");
+    ProgramResult o = run_program("/usr/bin/setpriv",
+                                  {"--reuid=65534", "--regid=65534", "--clear-groups", bin("tessrin-render"), "-folder",
+                                   f.dir.path, "map01.zvm", "-o", "out.png"},
+                                  f.dir.path);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(fs::exists(f.dir.file("out.png")));
+    EXPECT_EQ(f.read("map01.zvm"), map_before);
+}
