@@ -1,0 +1,114 @@
+#!/bin/sh
+# The sample cartridge's level viewer, run in the BlastEm emulator: an
+# emulator nobody here wrote reads the level data the way the game's program
+# does and shows level 00, which must look as the editor draws it.
+#   1. every map of the sample is extracted, three squares of level 00's map
+#      on its first screen get other tiles, and the maps are imported into a
+#      copy of the cartridge;
+#   2. the imported copy shows the edited first screen (as tessrin-render
+#      draws the edited map without blocks and objects), the three squares
+#      with their new tiles;
+#   3. the untouched sample shows the original first screen;
+#   4. a copy with one checksum byte changed shows only the red backdrop.
+# The screenshots are compared as partitions of pixels into colours
+# (emulator-compare), since the two programs turn the console's colours into
+# RGB differently.
+#   emulator_test.sh BIN_DIR WORK_DIR
+set -u
+BIN=$1
+WORK=$2
+BLASTEM=${ZT_BLASTEM:-/usr/games/blastem}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
+command -v xvfb-run >/dev/null || fail "xvfb-run is missing: install the Debian packages xvfb and xauth (scripts/install-deps does)"
+command -v xdotool >/dev/null || fail "xdotool is missing: install the Debian package xdotool (scripts/install-deps does)"
+for program in make-sample-rom romsmith tessrin-render emulator-compare; do
+    [ -x "$BIN/$program" ] || fail "$BIN/$program is missing: build it first"
+done
+DEFAULT_CONFIG=/etc/blastem/default.cfg
+[ -r "$DEFAULT_CONFIG" ] || fail "BlastEm's default configuration $DEFAULT_CONFIG is missing (package blastem)"
+
+rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
+cd "$WORK" || exit 1
+
+# BlastEm gets a configuration of its own: its default one with vsync on, a
+# 3-button pad, and screenshots named shot.png in the run's folder. OpenGL
+# stays on: without it this BlastEm's screenshots hold every other line of the
+# frame's first half only.
+configure() {
+    mkdir -p "$1/home/.config/blastem"
+    sed -e 's/^\tvsync off/\tvsync on/' \
+        -e 's/^\t\t1 gamepad6\.1/\t\t1 gamepad3.1/' \
+        -e "s|^\tscreenshot_path .*|\tscreenshot_path $1|" \
+        -e 's|^\tscreenshot_template .*|\tscreenshot_template shot.png|' \
+        "$DEFAULT_CONFIG" > "$1/home/.config/blastem/blastem.cfg"
+}
+
+# emulate ROM OUT.png: BlastEm's screenshot of the cartridge once it is still.
+emulate() {
+    folder="$WORK/run-$(basename "$1" .bin)"
+    configure "$folder"
+    timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" \
+        sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$1" "$WORK/$2" "$folder" ||
+        fail "no screenshot of $1 (see $folder)"
+}
+
+compare() {
+    "$BIN/emulator-compare" "$@" || fail "emulator-compare $*"
+}
+
+"$BIN/make-sample-rom" sample.bin >/dev/null || fail "make-sample-rom"
+map=$("$BIN/romsmith" sample.bin -info 00 </dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
+[ -n "$map" ] || fail "romsmith -info 00 names no map"
+mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all </dev/null >/dev/null) || fail "romsmith -all"
+file="maps/map$map.zvm"
+[ -f "$file" ] || fail "romsmith -all wrote no $file"
+render() {
+    "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o "$2" "$1" >/dev/null || fail "tessrin-render $1"
+}
+render "$file" original.png
+
+# Three squares of the first screen get other tiles: two in the sky a brick
+# wall and a stone, one in the ground spikes (metatiles 0x14, 0x31 and 0x22
+# of every sample theme).
+byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
+tiles_at=$(($(byte_at "$file" 18) + 256 * $(byte_at "$file" 19)))
+columns=$(($(byte_at "$file" 6) * 20))
+squares="4 1 0x14 14 5 0x31 2 12 0x22"
+set -- $squares
+while [ $# -gt 0 ]; do
+    printf "$(printf '\\%03o' $(($3)))" |
+        dd of="$file" bs=1 seek=$((tiles_at + $2 * columns + $1)) conv=notrunc status=none || fail "cannot edit $file"
+    shift 3
+done
+render "$file" edited.png
+cp sample.bin imported.bin
+(cd maps && "$BIN/romsmith" ../imported.bin -import </dev/null >import.txt) || fail "romsmith -import (see maps/import.txt)"
+grep -q '^done!' maps/import.txt || fail "the import did not finish (see maps/import.txt)"
+
+cp sample.bin bad-checksum.bin
+byte=$(byte_at bad-checksum.bin $((0x18F)))
+printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of=bad-checksum.bin bs=1 seek=$((0x18F)) conv=notrunc status=none
+
+emulate imported.bin imported-shot.png
+emulate sample.bin sample-shot.png
+emulate bad-checksum.bin bad-checksum-shot.png
+
+compare same edited.png imported-shot.png
+set -- $squares
+while [ $# -gt 0 ]; do
+    compare differs original.png edited.png "$1" "$2" 2>/dev/null ||
+        fail "square ($1, $2) looks the same with tile $3: the test needs squares whose tile changes the picture"
+    compare square edited.png imported-shot.png "$1" "$2"
+    compare differs original.png imported-shot.png "$1" "$2"
+    shift 3
+done
+compare same original.png sample-shot.png
+compare red bad-checksum-shot.png
+echo "level 00 (map $map) shows in BlastEm as the editor draws it, before and after the import; a bad checksum shows red"

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Runs one cartridge in BlastEm inside the virtual X server that xvfb-run
+# started, and keeps the emulator's own screenshot (its p key) once two in a
+# row agree. Screenshots of the black screen of power-on (the viewer is still
+# checking the cartridge) do not count.
+#   run_blastem.sh BLASTEM COMPARE ROM OUT.png FOLDER
+# COMPARE is emulator-compare; FOLDER is the emulator's home (its
+# configuration) and takes the screenshots.
+set -u
+BLASTEM=$1 COMPARE=$2 ROM=$3 OUT=$4 FOLDER=$5
+export HOME="$FOLDER/home" SDL_AUDIODRIVER=dummy
+timeout 60 "$BLASTEM" "$ROM" > "$FOLDER/blastem.log" 2>&1 &
+pid=$!
+stop() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+trap stop EXIT
+trap 'exit 1' INT TERM
+win=$(timeout 20 xdotool search --sync --onlyvisible --name BlastEm 2>/dev/null | head -1)
+if [ -z "$win" ]; then
+    echo "BlastEm opened no window for $ROM; its output:" >&2
+    cat "$FOLDER/blastem.log" >&2
+    exit 1
+fi
+# The viewer draws within 2 seconds of power-on.
+sleep 2
+previous=""
+n=0
+while [ $n -lt 30 ]; do
+    n=$((n + 1))
+    xdotool key --window "$win" p
+    tries=0
+    while [ ! -s "$FOLDER/shot.png" ] && [ $tries -lt 100 ]; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
+    sleep 0.1  # the file is complete once the emulator has written it
+    if [ ! -s "$FOLDER/shot.png" ]; then
+        echo "BlastEm wrote no screenshot for $ROM" >&2
+        exit 1
+    fi
+    mv "$FOLDER/shot.png" "$FOLDER/shot-$n.png"
+    if "$COMPARE" black "$FOLDER/shot-$n.png"; then
+        previous=""
+    elif [ -n "$previous" ] && cmp -s "$previous" "$FOLDER/shot-$n.png"; then
+        cp "$FOLDER/shot-$n.png" "$OUT"
+        exit 0
+    else
+        previous="$FOLDER/shot-$n.png"
+    fi
+    sleep 0.3
+done
+echo "BlastEm's screenshots of $ROM did not settle ($n taken in $FOLDER)" >&2
+exit 1
