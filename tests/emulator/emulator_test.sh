@@ -31,29 +31,13 @@ command -v xdotool >/dev/null || fail "xdotool is missing: install the Debian pa
 for program in make-sample-rom romsmith tessrin-render emulator-compare; do
     [ -x "$BIN/$program" ] || fail "$BIN/$program is missing: build it first"
 done
-DEFAULT_CONFIG=/etc/blastem/default.cfg
-[ -r "$DEFAULT_CONFIG" ] || fail "BlastEm's default configuration $DEFAULT_CONFIG is missing (package blastem)"
 
 rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
 cd "$WORK" || exit 1
 
-# BlastEm gets a configuration of its own: its default one with vsync on, a
-# 3-button pad, and screenshots named shot.png in the run's folder. OpenGL
-# stays on: without it this BlastEm's screenshots hold every other line of the
-# frame's first half only.
-configure() {
-    mkdir -p "$1/home/.config/blastem"
-    sed -e 's/^\tvsync off/\tvsync on/' \
-        -e 's/^\t\t1 gamepad6\.1/\t\t1 gamepad3.1/' \
-        -e "s|^\tscreenshot_path .*|\tscreenshot_path $1|" \
-        -e 's|^\tscreenshot_template .*|\tscreenshot_template shot.png|' \
-        "$DEFAULT_CONFIG" > "$1/home/.config/blastem/blastem.cfg"
-}
-
 # emulate ROM OUT.png: BlastEm's screenshot of the cartridge once it is still.
 emulate() {
     folder="$WORK/run-$(basename "$1" .bin)"
-    configure "$folder"
     timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" \
         sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$1" "$WORK/$2" "$folder" ||
         fail "no screenshot of $1 (see $folder)"

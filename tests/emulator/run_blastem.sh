@@ -4,10 +4,31 @@
 # row agree. Screenshots of the black screen of power-on (the viewer is still
 # checking the cartridge) do not count.
 #   run_blastem.sh BLASTEM COMPARE ROM OUT.png FOLDER
-# COMPARE is emulator-compare; FOLDER is the emulator's home (its
-# configuration) and takes the screenshots.
+# COMPARE is emulator-compare; FOLDER holds the emulator's home with its
+# configuration and takes the screenshots.
 set -u
 BLASTEM=$1 COMPARE=$2 ROM=$3 OUT=$4 FOLDER=$5
+DEFAULT_CONFIG=/etc/blastem/default.cfg
+if [ ! -r "$DEFAULT_CONFIG" ]; then
+    echo "BlastEm's default configuration $DEFAULT_CONFIG is missing (package blastem)" >&2
+    exit 1
+fi
+
+# A configuration of its own: BlastEm's default one with vsync on, a 3-button
+# pad, and screenshots named shot.png in FOLDER. OpenGL stays on (Mesa's
+# software renderer in the virtual X server): without it this BlastEm's
+# screenshots hold every other line of the frame's first half only.
+mkdir -p "$FOLDER/home/.config/blastem"
+rm -f "$FOLDER/shot.png"
+sed -e 's/^\tvsync off/\tvsync on/' \
+    -e 's/^\t\t1 gamepad6\.1/\t\t1 gamepad3.1/' \
+    -e "s|^\tscreenshot_path .*|\tscreenshot_path $FOLDER|" \
+    -e 's|^\tscreenshot_template .*|\tscreenshot_template shot.png|' \
+    "$DEFAULT_CONFIG" > "$FOLDER/home/.config/blastem/blastem.cfg"
+grep -q "screenshot_path $FOLDER" "$FOLDER/home/.config/blastem/blastem.cfg" || {
+    echo "BlastEm's default configuration $DEFAULT_CONFIG has no screenshot_path to set" >&2
+    exit 1
+}
 export HOME="$FOLDER/home" SDL_AUDIODRIVER=dummy
 timeout 60 "$BLASTEM" "$ROM" > "$FOLDER/blastem.log" 2>&1 &
 pid=$!
