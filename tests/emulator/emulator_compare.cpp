@@ -6,7 +6,8 @@
 // colours: over the compared area, every editor colour must show as one
 // emulator colour and no two editor colours as the same one.
 //
-//   emulator-compare same REFERENCE.png SHOT.png          the first screen (320 x 224)
+//   emulator-compare same REFERENCE.png SHOT.png [X Y]    the first screen (320 x 224), or the
+//                                                         screen from square (X, Y) of the reference on
 //   emulator-compare square REFERENCE.png SHOT.png X Y    square (X, Y) of the first screen only
 //   emulator-compare differs REFERENCE.png SHOT.png X Y   square (X, Y) does NOT show what the reference shows there
 //   emulator-compare red SHOT.png                         the picture area is one red colour, nothing else shown
@@ -91,7 +92,7 @@ long compare(const Rgb& ref, const Rgb& shot, int x0, int y0, int w, int h, bool
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: emulator-compare same REFERENCE.png SHOT.png\n"
+                 "usage: emulator-compare same REFERENCE.png SHOT.png [X Y]\n"
                  "       emulator-compare square|differs REFERENCE.png SHOT.png X Y\n"
                  "       emulator-compare red|black SHOT.png\n");
     return 2;
@@ -129,9 +130,19 @@ int main(int argc, char** argv) {
     }
     const bool whole = mode == "same";
     if (!whole && mode != "square" && mode != "differs") return usage();
-    if (argc != (whole ? 4 : 6)) return usage();
+    if (argc != 6 && !(whole && argc == 4)) return usage();
     Rgb ref, shot;
     if (!read_rgb(argv[2], ref) || !read_rgb(argv[3], shot)) return 1;
+    if (whole && argc == 6) {
+        // A view scrolled by whole squares: the reference's screen starts there.
+        ref.picture_x += 16 * std::atoi(argv[4]);
+        ref.picture_y += 16 * std::atoi(argv[5]);
+        if (ref.picture_x < 0 || ref.picture_y < 0 || ref.picture_x + screen_width > ref.width ||
+            ref.picture_y + screen_height > ref.height) {
+            std::fprintf(stderr, "the reference \"%s\" has no screen from square (%s, %s)\n", argv[2], argv[4], argv[5]);
+            return 1;
+        }
+    }
     int x0 = 0, y0 = 0, w = screen_width, h = screen_height;
     if (!whole) {
         const int sx = std::atoi(argv[4]), sy = std::atoi(argv[5]);

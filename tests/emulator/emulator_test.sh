@@ -9,7 +9,8 @@
 #      draws the edited map without blocks and objects), the three squares
 #      with their new tiles;
 #   3. the untouched sample shows the original first screen;
-#   4. a copy with one checksum byte changed shows only the red backdrop.
+#   4. a copy with one checksum byte changed shows only the red backdrop;
+#   5. the pad scrolls by one square and steps between levels.
 # The screenshots are compared as partitions of pixels into colours
 # (emulator-compare), since the two programs turn the console's colours into
 # RGB differently.
@@ -35,12 +36,16 @@ done
 rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
 cd "$WORK" || exit 1
 
-# emulate ROM OUT.png: BlastEm's screenshot of the cartridge once it is still.
+# emulate ROM OUT.png [KEY OUT.png]...: BlastEm's screenshot of the cartridge
+# once it is still, then one after each key (the pictures go to the test's
+# folder, the current one).
 emulate() {
-    folder="$WORK/run-$(basename "$1" .bin)"
-    timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" \
-        sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$1" "$WORK/$2" "$folder" ||
-        fail "no screenshot of $1 (see $folder)"
+    rom=$1 out=$2
+    folder="$WORK/run-$(basename "$rom" .bin)"
+    shift 2
+    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" \
+        sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$rom" "$WORK/$out" "$folder" "$@" ||
+        fail "no screenshot of $rom (see $folder)"
 }
 
 compare() {
@@ -48,8 +53,12 @@ compare() {
 }
 
 "$BIN/make-sample-rom" sample.bin >/dev/null || fail "make-sample-rom"
-map=$("$BIN/romsmith" sample.bin -info 00 </dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
-[ -n "$map" ] || fail "romsmith -info 00 names no map"
+level_map() {
+    "$BIN/romsmith" sample.bin -info "$1" </dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f'
+}
+map=$(level_map 00)
+next_map=$(level_map 01)
+[ -n "$map" ] && [ -n "$next_map" ] || fail "romsmith -info 00 and 01 name no map"
 mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all </dev/null >/dev/null) || fail "romsmith -all"
 file="maps/map$map.zvm"
 [ -f "$file" ] || fail "romsmith -all wrote no $file"
@@ -57,6 +66,7 @@ render() {
     "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o "$2" "$1" >/dev/null || fail "tessrin-render $1"
 }
 render "$file" original.png
+render "maps/map$next_map.zvm" next.png
 
 # Three squares of the first screen get other tiles: two in the sky a brick
 # wall and a stone, one in the ground spikes (metatiles 0x14, 0x31 and 0x22
@@ -80,7 +90,12 @@ cp sample.bin bad-checksum.bin
 byte=$(byte_at bad-checksum.bin $((0x18F)))
 printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of=bad-checksum.bin bs=1 seek=$((0x18F)) conv=notrunc status=none
 
-emulate imported.bin imported-shot.png
+# On the imported copy the pad is tried too (BlastEm's keys: the arrows, a, s
+# and d for the pad's A, B and C): Right scrolls one square, C steps to
+# level 01, Down scrolls there, B goes back to the top-left corner, A steps
+# back to level 00.
+emulate imported.bin imported-shot.png Right right.png d level01.png Down level01-down.png \
+    s level01-home.png a level00-again.png
 emulate sample.bin sample-shot.png
 emulate bad-checksum.bin bad-checksum-shot.png
 
@@ -93,6 +108,11 @@ while [ $# -gt 0 ]; do
     compare differs original.png imported-shot.png "$1" "$2"
     shift 3
 done
+compare same edited.png right.png 1 0
+compare same next.png level01.png
+compare same next.png level01-down.png 0 1
+compare same next.png level01-home.png
+compare same edited.png level00-again.png
 compare same original.png sample-shot.png
 compare red bad-checksum-shot.png
-echo "level 00 (map $map) shows in BlastEm as the editor draws it, before and after the import; a bad checksum shows red"
+echo "level 00 (map $map) shows in BlastEm as the editor draws it, before and after the import; the pad scrolls and steps to level 01 (map $next_map); a bad checksum shows red"

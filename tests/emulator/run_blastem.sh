@@ -3,9 +3,10 @@
 # started, and keeps the emulator's own screenshot (its p key) once two in a
 # row agree. Screenshots of the black screen of power-on (the viewer is still
 # checking the cartridge) do not count.
-#   run_blastem.sh BLASTEM COMPARE ROM OUT.png FOLDER
+#   run_blastem.sh BLASTEM COMPARE ROM OUT.png FOLDER [KEY OUT.png]...
 # COMPARE is emulator-compare; FOLDER holds the emulator's home with its
-# configuration and takes the screenshots.
+# configuration and takes the screenshots. Each KEY OUT.png pair presses a key
+# afterwards (an X key name: Right, a, s, d...) and keeps the picture then.
 set -u
 BLASTEM=$1 COMPARE=$2 ROM=$3 OUT=$4 FOLDER=$5
 DEFAULT_CONFIG=/etc/blastem/default.cfg
@@ -44,33 +45,53 @@ if [ -z "$win" ]; then
     cat "$FOLDER/blastem.log" >&2
     exit 1
 fi
+# settle OUT.png: screenshots until two in a row agree; the second is kept.
+settle() {
+    previous=""
+    n=0
+    while [ $n -lt 30 ]; do
+        shots=$((shots + 1))
+        n=$((n + 1))
+        shot="$FOLDER/shot-$shots.png"
+        xdotool key --window "$win" p
+        tries=0
+        while [ ! -s "$FOLDER/shot.png" ] && [ $tries -lt 100 ]; do
+            sleep 0.05
+            tries=$((tries + 1))
+        done
+        sleep 0.1  # the file is complete once the emulator has written it
+        if [ ! -s "$FOLDER/shot.png" ]; then
+            echo "BlastEm wrote no screenshot for $ROM" >&2
+            exit 1
+        fi
+        mv "$FOLDER/shot.png" "$shot"
+        if "$COMPARE" black "$shot"; then
+            previous=""
+        elif [ -n "$previous" ] && cmp -s "$previous" "$shot"; then
+            cp "$shot" "$1"
+            return 0
+        else
+            previous="$shot"
+        fi
+        sleep 0.3
+    done
+    echo "BlastEm's screenshots of $ROM did not settle ($n taken in $FOLDER)" >&2
+    exit 1
+}
+
+shots=0
 # The viewer draws within 2 seconds of power-on.
 sleep 2
-previous=""
-n=0
-while [ $n -lt 30 ]; do
-    n=$((n + 1))
-    xdotool key --window "$win" p
-    tries=0
-    while [ ! -s "$FOLDER/shot.png" ] && [ $tries -lt 100 ]; do
-        sleep 0.05
-        tries=$((tries + 1))
-    done
-    sleep 0.1  # the file is complete once the emulator has written it
-    if [ ! -s "$FOLDER/shot.png" ]; then
-        echo "BlastEm wrote no screenshot for $ROM" >&2
-        exit 1
-    fi
-    mv "$FOLDER/shot.png" "$FOLDER/shot-$n.png"
-    if "$COMPARE" black "$FOLDER/shot-$n.png"; then
-        previous=""
-    elif [ -n "$previous" ] && cmp -s "$previous" "$FOLDER/shot-$n.png"; then
-        cp "$FOLDER/shot-$n.png" "$OUT"
-        exit 0
-    else
-        previous="$FOLDER/shot-$n.png"
-    fi
-    sleep 0.3
+settle "$OUT"
+# Then each KEY OUT.png pair: the key held for a few frames (the viewer looks
+# at the pad once a frame), and the picture it leads to.
+shift 5
+while [ $# -ge 2 ]; do
+    xdotool keydown --window "$win" "$1"
+    sleep 0.15
+    xdotool keyup --window "$win" "$1"
+    sleep 0.5
+    settle "$2"
+    shift 2
 done
-echo "BlastEm's screenshots of $ROM did not settle ($n taken in $FOLDER)" >&2
-exit 1
+exit 0
