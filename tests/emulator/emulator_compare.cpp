@@ -12,6 +12,8 @@
 //   emulator-compare differs REFERENCE.png SHOT.png X Y   square (X, Y) does NOT show what the reference shows there
 //   emulator-compare red SHOT.png                         the picture area is one red colour, nothing else shown
 //   emulator-compare black SHOT.png                       the whole frame is black, as at power-on
+//   emulator-compare message SHOT.png                     the viewer's message screen: white text with a black
+//                                                         shadow on dark blue, nothing else
 #include <png.h>
 
 #include <cstdio>
@@ -94,7 +96,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: emulator-compare same REFERENCE.png SHOT.png [X Y]\n"
                  "       emulator-compare square|differs REFERENCE.png SHOT.png X Y\n"
-                 "       emulator-compare red|black SHOT.png\n");
+                 "       emulator-compare red|black|message SHOT.png\n");
     return 2;
 }
 
@@ -108,6 +110,29 @@ int main(int argc, char** argv) {
         if (!read_rgb(argv[2], shot)) return 2;
         for (size_t i = 0; i < shot.px.size(); ++i)
             if (shot.px[i] != 0) return 1;
+        return 0;
+    }
+    if (mode == "message") {
+        Rgb shot;
+        if (!read_rgb(argv[2], shot)) return 1;
+        long text = 0;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x) {
+                const uint32_t c = shot.at(shot.picture_x + x, shot.picture_y + y);
+                const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                const bool white = r > 200 && g > 200 && b > 200, black = r < 32 && g < 32 && b < 32;
+                const bool blue = b >= 64 && r < 32 && g < 32;
+                if (white) ++text;
+                if (!white && !black && !blue) {
+                    std::fprintf(stderr, "%s: pixel (%d, %d) is %06X: not the message screen's dark blue, white or black\n",
+                                 argv[2], x, y, unsigned(c));
+                    return 1;
+                }
+            }
+        if (text < 500) {
+            std::fprintf(stderr, "%s: only %ld white pixels: no message to read\n", argv[2], text);
+            return 1;
+        }
         return 0;
     }
     if (mode == "red") {

@@ -10,7 +10,9 @@
 #      with their new tiles;
 #   3. the untouched sample shows the original first screen;
 #   4. a copy with one checksum byte changed shows only the red backdrop;
-#   5. the pad scrolls by one square and steps between levels.
+#   5. the pad scrolls by one square and steps between levels;
+#   6. a copy whose level 00 is wider than the viewer's work RAM holds shows
+#      a message instead of a map.
 # The screenshots are compared as partitions of pixels into colours
 # (emulator-compare), since the two programs turn the console's colours into
 # RGB differently.
@@ -94,10 +96,32 @@ printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of=bad-checksum.bin bs=1 
 # and d for the pad's A, B and C): Right scrolls one square, C steps to
 # level 01, Down scrolls there, B goes back to the top-left corner, A steps
 # back to level 00.
+# Level 00's map made 255 screens wide in a copy of the sample (its tile
+# layout would be 71400 bytes), the checksum made right again: found through
+# the same program reference and tables the viewer reads.
+rom_byte() { byte_at "$1" "$2"; }
+rom_word() { echo $(($(byte_at "$1" "$2") * 256 + $(byte_at "$1" $(($2 + 1))))); }
+rom_long() { echo $(($(rom_word "$1" "$2") * 65536 + $(rom_word "$1" $(($2 + 2))))); }
+put_byte() {
+    printf "$(printf '\\%03o' "$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none || fail "cannot write $1"
+}
+cp sample.bin too-wide.bin
+base=$(rom_long too-wide.bin $((0x690)))
+first_map=$(rom_byte too-wide.bin $(rom_long too-wide.bin $(rom_long too-wide.bin $((0x236C)))))
+header=$((base + $(rom_word too-wide.bin $(($(rom_long too-wide.bin $((0x11A44))) + 2 * first_map)))))
+[ "$(printf '%02x' "$first_map")" = "$map" ] || fail "the tables lead to map $first_map for level 00, not to $map"
+put_byte too-wide.bin "$header" 255
+put_byte too-wide.bin $((0x18E)) 0
+put_byte too-wide.bin $((0x18F)) 0
+sum=$(od -An -v -tu1 -j512 too-wide.bin | awk '{ for (i = 1; i < NF; i += 2) s = (s + $i * 256 + $(i + 1)) % 65536 } END { print s }')
+put_byte too-wide.bin $((0x18E)) $((sum / 256))
+put_byte too-wide.bin $((0x18F)) $((sum % 256))
+
 emulate imported.bin imported-shot.png Right right.png d level01.png Down level01-down.png \
     s level01-home.png a level00-again.png
 emulate sample.bin sample-shot.png
 emulate bad-checksum.bin bad-checksum-shot.png
+emulate too-wide.bin too-wide-shot.png
 
 compare same edited.png imported-shot.png
 set -- $squares
@@ -115,4 +139,5 @@ compare same next.png level01-home.png
 compare same edited.png level00-again.png
 compare same original.png sample-shot.png
 compare red bad-checksum-shot.png
-echo "level 00 (map $map) shows in BlastEm as the editor draws it, before and after the import; the pad scrolls and steps to level 01 (map $next_map); a bad checksum shows red"
+compare message too-wide-shot.png
+echo "level 00 (map $map) shows in BlastEm as the editor draws it, before and after the import; the pad scrolls and steps to level 01 (map $next_map); a bad checksum shows red, a map too big for the viewer a message"

@@ -368,7 +368,7 @@ static void show_level(uint8_t level) {
         say_hex(grid, 6);
         say(" BYTES,\nTHE WORK RAM LEFT HOLDS ");
         say_hex(room, 6);
-        say(".\n\nA AND C STEP TO ANOTHER LEVEL.");
+        say(".\nBOTH NUMBERS ARE HEXADECIMAL.\n\nA AND C STEP TO ANOTHER LEVEL.");
         show_text();
         return;
     }
@@ -462,9 +462,9 @@ void viewer_exception(uint32_t access, uint32_t address) {
     vdp_init();
     text_clear();
     if (access) {
-        say("THE 68000 STOPPED ON A BUS OR\nADDRESS ERROR, READING OR WRITING\nAT ");
+        say("THE 68000 STOPPED ON A BUS OR\nADDRESS ERROR AT ");
         say_hex(address & 0xFFFFFF, 6);
-        say(". A WORD OR LONG WORD AT AN ODD\nADDRESS FAULTS ON THIS CPU.");
+        say(".\nA WORD OR LONG WORD AT AN ODD\nADDRESS FAULTS ON THIS CPU.");
     } else {
         say("THE 68000 STOPPED ON AN\nUNEXPECTED EXCEPTION.");
     }
