@@ -6,7 +6,7 @@
 find_program(ZT_M68K_GCC m68k-linux-gnu-gcc)
 find_program(ZT_M68K_OBJCOPY m68k-linux-gnu-objcopy)
 find_program(ZT_M68K_OBJDUMP m68k-linux-gnu-objdump)
-if(NOT ZT_M68K_GCC OR NOT ZT_M68K_OBJCOPY OR NOT ZT_M68K_OBJDUMP)
+if(NOT EXISTS "${ZT_M68K_GCC}" OR NOT EXISTS "${ZT_M68K_OBJCOPY}" OR NOT EXISTS "${ZT_M68K_OBJDUMP}")
   message(FATAL_ERROR "m68k-linux-gnu-gcc (with its objcopy and objdump) not found: the sample cartridge's "
     "level viewer is built with it. Install the Debian package gcc-m68k-linux-gnu (scripts/install-deps does).")
 endif()
