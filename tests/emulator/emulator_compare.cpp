@@ -12,6 +12,7 @@
 //   emulator-compare differs REFERENCE.png SHOT.png X Y   square (X, Y) does NOT show what the reference shows there
 //   emulator-compare red SHOT.png                         the picture area is one red colour, nothing else shown
 //   emulator-compare black SHOT.png                       the whole frame is black, as at power-on
+//   emulator-compare plain SHOT.png                       the picture area is one colour (a level loading)
 //   emulator-compare message SHOT.png                     the viewer's message screen: white text with a black
 //                                                         shadow on dark blue, nothing else
 #include <png.h>
@@ -96,7 +97,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: emulator-compare same REFERENCE.png SHOT.png [X Y]\n"
                  "       emulator-compare square|differs REFERENCE.png SHOT.png X Y\n"
-                 "       emulator-compare red|black|message SHOT.png\n");
+                 "       emulator-compare red|black|plain|message SHOT.png\n");
     return 2;
 }
 
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
         if (!read_rgb(argv[2], shot)) return 2;
         for (size_t i = 0; i < shot.px.size(); ++i)
             if (shot.px[i] != 0) return 1;
+        return 0;
+    }
+    if (mode == "plain") {
+        Rgb shot;
+        if (!read_rgb(argv[2], shot)) return 2;
+        const uint32_t c = shot.at(shot.picture_x, shot.picture_y);
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                if (shot.at(shot.picture_x + x, shot.picture_y + y) != c) return 1;
         return 0;
     }
     if (mode == "message") {

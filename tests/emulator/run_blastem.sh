@@ -45,8 +45,12 @@ if [ -z "$win" ]; then
     cat "$FOLDER/blastem.log" >&2
     exit 1
 fi
-# settle OUT.png: screenshots until two in a row agree; the second is kept.
+# settle OUT.png [AFTER.png]: screenshots until two in a row agree; the
+# second is kept. After a key (AFTER.png is the picture before it) a
+# screenshot counts only when it differs from that picture and is not a
+# single colour, as the screen is while the viewer loads another level.
 settle() {
+    before=${2:-}
     previous=""
     n=0
     while [ $n -lt 30 ]; do
@@ -65,7 +69,8 @@ settle() {
             exit 1
         fi
         mv "$FOLDER/shot.png" "$shot"
-        if "$COMPARE" black "$shot"; then
+        if "$COMPARE" black "$shot" ||
+            { [ -n "$before" ] && { cmp -s "$before" "$shot" || "$COMPARE" plain "$shot"; }; }; then
             previous=""
         elif [ -n "$previous" ] && cmp -s "$previous" "$shot"; then
             cp "$shot" "$1"
@@ -73,9 +78,9 @@ settle() {
         else
             previous="$shot"
         fi
-        sleep 0.3
+        sleep 0.2
     done
-    echo "BlastEm's screenshots of $ROM did not settle ($n taken in $FOLDER)" >&2
+    echo "BlastEm's screenshots of $ROM did not settle on a new picture ($n taken in $FOLDER)" >&2
     exit 1
 }
 
@@ -86,12 +91,13 @@ settle "$OUT"
 # Then each KEY OUT.png pair: the key held for a few frames (the viewer looks
 # at the pad once a frame), and the picture it leads to.
 shift 5
+last=$OUT
 while [ $# -ge 2 ]; do
     xdotool keydown --window "$win" "$1"
     sleep 0.15
     xdotool keyup --window "$win" "$1"
-    sleep 0.5
-    settle "$2"
+    settle "$2" "$last"
+    last=$2
     shift 2
 done
 exit 0

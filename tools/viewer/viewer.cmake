@@ -40,4 +40,7 @@ add_custom_command(OUTPUT ${viewer_out}/viewer_program.inc
   COMMENT "Checking the level viewer for 68020 instructions and embedding it"
   VERBATIM)
 
-set(ZT_VIEWER_INC ${viewer_out}/viewer_program.inc)
+# Whatever compiles the sample builder's sources (make-sample-rom, the
+# benchmarks) includes the program from here and depends on this target.
+add_custom_target(sample-viewer DEPENDS ${viewer_out}/viewer_program.inc)
+set(ZT_VIEWER_INCLUDE_DIR ${viewer_out} CACHE INTERNAL "Where viewer_program.inc is generated")
