@@ -17,6 +17,7 @@
 # (emulator-compare), since the two programs turn the console's colours into
 # RGB differently.
 #   emulator_test.sh BIN_DIR WORK_DIR
+# ZT_BLASTEM names the emulator when it is not /usr/games/blastem.
 set -u
 BIN=$1
 WORK=$2
