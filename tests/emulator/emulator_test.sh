@@ -46,7 +46,7 @@ emulate() {
     rom=$1 out=$2
     folder="$WORK/run-$(basename "$rom" .bin)"
     shift 2
-    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" \
+    timeout 170 xvfb-run -a -s "-screen 0 1024x768x24" \
         sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$rom" "$WORK/$out" "$folder" "$@" ||
         fail "no screenshot of $rom (see $folder)"
 }

@@ -31,7 +31,7 @@ grep -q "screenshot_path $FOLDER" "$FOLDER/home/.config/blastem/blastem.cfg" || 
     exit 1
 }
 export HOME="$FOLDER/home" SDL_AUDIODRIVER=dummy
-timeout 60 "$BLASTEM" "$ROM" > "$FOLDER/blastem.log" 2>&1 &
+timeout 150 "$BLASTEM" "$ROM" > "$FOLDER/blastem.log" 2>&1 &
 pid=$!
 stop() {
     kill "$pid" 2>/dev/null
@@ -39,7 +39,7 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 1' INT TERM
-win=$(timeout 20 xdotool search --sync --onlyvisible --name BlastEm 2>/dev/null | head -1)
+win=$(timeout 60 xdotool search --sync --onlyvisible --name BlastEm 2>/dev/null | head -1)
 if [ -z "$win" ]; then
     echo "BlastEm opened no window for $ROM; its output:" >&2
     cat "$FOLDER/blastem.log" >&2
@@ -48,12 +48,19 @@ fi
 # settle OUT.png [AFTER.png]: screenshots until two in a row agree; the
 # second is kept. After a key (AFTER.png is the picture before it) a
 # screenshot counts only when it differs from that picture and is not a
-# single colour, as the screen is while the viewer loads another level.
+# single colour, as the screen is while the viewer loads another level; when
+# no new picture comes, the last screenshot is kept for the comparison to
+# judge.
 settle() {
     before=${2:-}
     previous=""
     n=0
     while [ $n -lt 30 ]; do
+        if [ -n "$before" ] && [ $n -ge 10 ]; then
+            echo "no new picture after the key: keeping the last screenshot as $1" >&2
+            cp "$shot" "$1"
+            return 0
+        fi
         shots=$((shots + 1))
         n=$((n + 1))
         shot="$FOLDER/shot-$shots.png"

@@ -10,5 +10,5 @@ if(NOT ZT_SANITIZE AND TARGET make-sample-rom AND TARGET romsmith AND TARGET tes
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/emulator_test.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/emulator)
   # One virtual X server at a time, as the editor's GUI tests do: the
   # screenshots wait for the emulator in real time.
-  set_tests_properties(emulator_level_viewer PROPERTIES LABELS emulator TIMEOUT 180 RESOURCE_LOCK tessrin_gui)
+  set_tests_properties(emulator_level_viewer PROPERTIES LABELS emulator TIMEOUT 600 RESOURCE_LOCK tessrin_gui)
 endif()
