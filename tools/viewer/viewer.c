@@ -153,15 +153,16 @@ static void decompress(uint32_t at, uint8_t* out, uint16_t target) {
     const uint8_t* data_area = flag + rom_word(at);
     const uint8_t* data = data_area;
     const uint8_t* latest = flag;
-    uint8_t bit = 0;
+    uint8_t bit = 0, bits = *flag; /* the flag byte's bits not yet read, from bit 7 down */
     uint16_t count = 0;
-#define NEXT_BIT(v)                         \
-    do {                                    \
-        v = (uint8_t)((*flag >> (7 - bit)) & 1); \
-        if (++bit == 8) {                   \
-            bit = 0;                        \
-            ++flag;                         \
-        }                                   \
+#define NEXT_BIT(v)              \
+    do {                         \
+        v = (uint8_t)(bits >> 7); \
+        bits = (uint8_t)(bits << 1); \
+        if (++bit == 8) {        \
+            bit = 0;             \
+            bits = *++flag;      \
+        }                        \
     } while (0)
     while (count < target && latest < data_area) {
         latest = flag;
