@@ -20,8 +20,9 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# What the demo runs: the sample builder, the converter and the editor.
-DEMO_TARGETS = make-sample-rom romsmith tessrin
+# What the demo runs: the sample builder, the converter, the editor, its
+# whole-level renderer, and the helper that waits for the emulator's screenshot.
+DEMO_TARGETS = make-sample-rom romsmith tessrin tessrin-render emulator-compare
 
 .PHONY: all deps configure build check demo bench windows windows-check clean asan-configure asan-build asan-check fuzz
 

@@ -1,7 +1,8 @@
 // Lays the sample cartridge out: the cartridge header, the program pointers
 // that an import redirects, the themes and the resource graphics (the level
-// tables and maps are in sample_levels.cpp), each at the fixed offsets where
-// the converter reads them or in free space claimed through SampleImage.
+// tables and maps are in sample_levels.cpp, the level viewer and the vectors
+// in sample_viewer.cpp), each at the fixed offsets where the converter reads
+// them or in free space claimed through SampleImage.
 #include "converter/compression.h"
 #include "converter/graphics_tables.h"
 #include "converter/import.h"
@@ -22,11 +23,6 @@ Bytes text(const char* s, size_t length) {
 }
 
 void cartridge_header(SampleImage& img) {
-    Bytes vectors;
-    append_be32(vectors, 0x00FFFE00);  // initial stack
-    append_be32(vectors, 0x00000200);  // entry point
-    vectors.resize(0x100, 0);
-    img.put(0, vectors, "68000 vectors");
     Bytes h;
     auto add = [&h](const Bytes& b) { h.insert(h.end(), b.begin(), b.end()); };
     add(text("SEGA MEGA DRIVE ", 16));
@@ -45,7 +41,6 @@ void cartridge_header(SampleImage& img) {
     add(text("", 40));
     add(text("JUE", 16));
     img.put(0x100, h, "cartridge header");
-    img.put(0x200, {0x4E, 0x71, 0x60, 0xFE}, "program entry");  // nop; bra.s to itself
 }
 
 // The game program's references to the level data sit where an import
@@ -146,6 +141,7 @@ SampleImage build_sample_rom() {
     place_level_names(img, z);
     place_maps(img, z);
     themes(img, z);
+    place_viewer(img);  // last: it claims room of its own, outside every zone
     finish(img);
     return img;
 }

@@ -195,5 +195,8 @@ struct Zones {
 void place_level_names(SampleImage& img, Zones& z);
 void place_maps(SampleImage& img, Zones& z);
 
+// The level viewer's program and the 68000 vectors that start it.
+void place_viewer(SampleImage& img);
+
 // Builds the image; its problems list says why it is unusable, if it is.
 SampleImage build_sample_rom();
