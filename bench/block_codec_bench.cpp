@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "converter/block_codec.h"
+#include "rom/block_codec.h"
 
 namespace {
 

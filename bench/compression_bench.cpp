@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tools/sample_rom.h"
 

@@ -1,14 +1,15 @@
 #include "converter/cli.h"
 
-#include "converter/cartridge.h"
-#include "converter/compression.h"
-#include "converter/extract_graphics.h"
+#include "converter/decompress_dump.h"
 #include "converter/extract_all.h"
+#include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/output.h"
 #include "formats/program_names.h"
+#include "rom/cartridge.h"
+#include "rom/compression.h"
 
 namespace {
 

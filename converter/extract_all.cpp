@@ -10,7 +10,7 @@
 #include "converter/extract_all.h"
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -115,7 +115,7 @@ bool extract_all(Run& run) {
         if (!map_exists(run, map)) continue;  // maps the ROM does not hold are no failure
         // (A header past the ROM's end is reported by the map's extraction.)
         RomReader reads(run.rom.bytes);
-        const uint8_t theme = load_level_header(reads, map).theme();
+        const uint8_t theme = load_level_header(reads, map).map_theme();
         const std::string name = map_file_name(map);
         const MapExtraction e = extract_one(
             run, [&run, map] { return extract_map(run, map, 0xFF, true); },

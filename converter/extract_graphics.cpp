@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
 #include "converter/output.h"
+#include "converter/present.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
 
 namespace {
 

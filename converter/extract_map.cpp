@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/output.h"
+#include "converter/present.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
 
 MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep_edits) {
     const char* during = "map extraction";
@@ -78,7 +79,7 @@ MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep
     file_size += compress_block_layout(m.blocks).size();
 
     const size_t room = file_size < map_file_max_size ? map_file_max_size - file_size : 0;
-    DecodedBackground background = decode_background_layout(rom, h.background_layout, h.theme(), room);
+    DecodedBackground background = decode_background_layout(rom, h.background_layout, h.map_theme(), room);
     reads.note(background.past_end);
     cut_short = cut_short || background.cut_short;
     file_size += background.section.size();

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/cartridge.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/rom_lock.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/program_names.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/cartridge.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
 
 namespace {
 
@@ -181,12 +181,6 @@ uint64_t level_data_end(const std::vector<MapRecord>& maps, uint8_t present) {
 }
 
 }  // namespace
-
-uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
-    uint16_t sum = 0;
-    for (size_t i = rom_checksum_from; i + 1 < size; i += 2) sum = uint16_t(sum + ((rom[i] << 8) | rom[i + 1]));
-    return sum;
-}
 
 void import_maps(Run& run, Compressor compressor) {
     Console& con = run.con;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/background_codec.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/background_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};

@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/enemy_codec.h"
 #include "converter/import.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/enemy_codec.h"
 
 namespace {
 

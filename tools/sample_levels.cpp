@@ -1,12 +1,12 @@
 // The level tables of the sample cartridge: the level order, the map
 // pointers and level headers, the maps' four layouts (encoded with the
 // converter's own encoders), and the level names with their bonuses.
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/import.h"
-#include "converter/level_tables.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
+#include "rom/layout.h"
+#include "rom/level_header.h"
 #include "tools/sample_rom.h"
 
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "converter/background_codec.h"
+#include "rom/background_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {

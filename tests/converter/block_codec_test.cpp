@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/block_codec.h"
+#include "converter/present.h"
+#include "rom/block_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {

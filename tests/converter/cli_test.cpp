@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
 #include "converter/cli.h"
-#include "converter/enemy_codec.h"
 #include "converter/import.h"
-#include "converter/compression.h"
 #include "formats/bytes.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 

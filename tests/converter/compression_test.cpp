@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
 #include "converter/output.h"
+#include "converter/present.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tests/support/console_capture.h"
 

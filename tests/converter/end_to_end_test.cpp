@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "tests/support/take_result.h"
 #include "formats/map_file.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/take_result.h"
 
 namespace {
 

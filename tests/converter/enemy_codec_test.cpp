@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/enemy_codec.h"
+#include "rom/enemy_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {

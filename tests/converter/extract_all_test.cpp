@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/theme_file.h"
@@ -24,7 +24,7 @@ std::set<uint8_t> used_themes() {
     std::set<uint8_t> themes;
     RomReader rom(sample().rom);
     for (uint8_t m : sample().present) {
-        const uint8_t t = load_level_header(rom, m).theme();
+        const uint8_t t = load_level_header(rom, m).map_theme();
         if (t >= 1 && t <= 10) themes.insert(t);
     }
     return themes;

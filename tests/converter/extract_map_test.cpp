@@ -11,9 +11,9 @@
 
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/block_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
+#include "rom/block_codec.h"
 #include "tests/converter/captured_console.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"

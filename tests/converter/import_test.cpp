@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "converter/block_codec.h"
-#include "converter/compression.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <set>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
-#include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/take_result.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
     int min_squares = 1 << 30, max_width = 0, chase = 0, chase_and_weather = 0;
     for (uint8_t m : sample().present) {
         LevelHeader h = load_level_header(rom, m);
-        themes.insert(h.theme());
+        themes.insert(h.map_theme());
         weathers.insert(h.weather());
         extra_rows.insert(h.extra_rows);
         min_squares = std::min(min_squares, int(h.grid_squares()));
@@ -264,7 +264,7 @@ TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
         // Background: pieces less the origin of a list header, or the 232 bytes.
         Bytes background;
         uint32_t at = h.background_layout;
-        switch (h.theme()) {
+        switch (h.map_theme()) {
         case 1: case 2: case 4: case 6: case 8: case 10: {
             uint32_t origin_x = 0, origin_y = 0;
             if (sample().word(at) == 0x8000) {
@@ -503,7 +503,7 @@ std::vector<Span> map_spans(uint8_t m, const MapFile& map) {
     EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), sample().rom.begin() + h.tile_layout)) << name;
     // The stream as stored, with the entries that extraction drops.
     s.push_back({h.block_layout, rd::read_blocks(sample().rom, h.block_layout).length, name + " blocks"});
-    BackgroundForm form = background_form(h.theme());
+    BackgroundForm form = background_form(h.map_theme());
     if (form == BackgroundForm::block) s.push_back({h.background_layout, 232, name + " background"});
     if (form == BackgroundForm::list) {
         uint32_t list = h.background_layout;
@@ -555,7 +555,7 @@ TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
     bool data_apart = false, empty_list = false, no_enemies = false, left_of_origin = false;
     for (uint8_t m : sample().present) {
         LevelHeader h = load_level_header(rom, m);
-        BackgroundForm form = background_form(h.theme());
+        BackgroundForm form = background_form(h.map_theme());
         if (form == BackgroundForm::none) backgrounds.insert("none");
         if (form == BackgroundForm::block) backgrounds.insert("block");
         if (form == BackgroundForm::list) {

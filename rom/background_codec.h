@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "converter/encoded_layout.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "rom/encoded_layout.h"
 
 // BackgroundForm, background_form(theme), the 232-byte block size, the piece
 // size and the end word come with the map file format.

@@ -1,8 +1,8 @@
-#include "converter/enemy_codec.h"
+#include "rom/enemy_codec.h"
 
 #include <cstdio>
 
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     DecodedEnemies d;

@@ -7,10 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "converter/encoded_layout.h"
-#include "converter/console.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "rom/encoded_layout.h"
 
 // block_entry_size, block_type_flag, block_hidden and block_type_mask come
 // with the map file format.
@@ -52,10 +51,6 @@ struct DecodedBlocks {
 // cut off by the end is not applied. Prints nothing.
 DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width, uint8_t height,
                                 uint8_t block_filter);
-
-// Prints the line and pause of each unknown entry kept, as the game's tools
-// always have, then one line for the entries left unshown (without pausing).
-void report_unknown_blocks(Console& con, const DecodedBlocks& blocks);
 
 // Turns map-file squares (type byte 0x80 | code) into the encoder's grid:
 // byte 0 becomes (code + 1), or 0 for an empty square and for a code whose

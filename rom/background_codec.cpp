@@ -1,6 +1,6 @@
-#include "converter/background_codec.h"
+#include "rom/background_codec.h"
 
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, uint8_t map_theme, size_t room) {
     DecodedBackground d;

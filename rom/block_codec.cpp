@@ -1,4 +1,4 @@
-#include "converter/block_codec.h"
+#include "rom/block_codec.h"
 
 #include <string>
 
@@ -142,16 +142,6 @@ DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width
     d.consumed = uint32_t(2 + (in.bits_read() + 7) / 8);
     if (in.overran() && !d.past_end) d.past_end = uint32_t(in.first_missing());
     return d;
-}
-
-void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
-    for (const UnknownBlock& u : blocks.unknown) {
-        con.print("\nFound block-type 0x%02X at 0x%06X\n", u.code, u.position);
-        con.pause();
-    }
-    if (blocks.more_unknown)
-        con.print("\n%llu more entries of unknown block types are not shown\n",
-                  static_cast<unsigned long long>(blocks.more_unknown));
 }
 
 std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, uint32_t columns) {

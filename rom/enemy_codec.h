@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "converter/encoded_layout.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "rom/encoded_layout.h"
 
 // The map file's enemy section (enemy_header_size = 7 bytes before the
 // records, enemy_record_size) comes with the map file format.
