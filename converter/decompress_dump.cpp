@@ -10,7 +10,7 @@
 void decompress_dump(Run& run, uint32_t address) {
     char name[32];
     std::snprintf(name, sizeof name, "0x%X.dat", address);
-    run.con.print("\nWriting data as \"%s\"...\n\n", name);
+    run.con.progress("\nWriting data as \"%s\"...\n\n", name);
     const Decompressed d = decompress(run.rom.bytes, address, 0);
     // A dump cut off at 65535 bytes would pass for the whole stream.
     if (d.cut_short) run.con.error("the data at 0x%X does not fit in 65535 bytes; \"%s\" is not written", address, name);

@@ -1,10 +1,12 @@
 #include "converter/present.h"
 
+#include <cstdio>
+
 void print_size_report(Console& con, const Decompressed& d) {
-    con.print("  COMPRESSED DATA SIZE:   %i bytes\n", int(d.consumed));
-    con.print("  DECOMPRESSED DATA SIZE: %i bytes\n", int(d.size));
-    con.print("  RATIO:                  %3.01f %c\n", double(d.size) / double(d.consumed) * 100.0, '%');
-    con.print("\n");
+    con.progress("  COMPRESSED DATA SIZE:   %i bytes\n", int(d.consumed));
+    con.progress("  DECOMPRESSED DATA SIZE: %i bytes\n", int(d.size));
+    con.progress("  RATIO:                  %3.01f %c\n", double(d.size) / double(d.consumed) * 100.0, '%');
+    con.progress("\n");
 }
 
 void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
@@ -15,4 +17,13 @@ void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
     if (blocks.more_unknown)
         con.print("\n%llu more entries of unknown block types are not shown\n",
                   static_cast<unsigned long long>(blocks.more_unknown));
+}
+
+std::string enemy_finding_text(const EnemyFinding& f) {
+    char text[96];
+    if (f.kind == EnemyFinding::no_header_end)
+        std::snprintf(text, sizeof text, "End of enemy header not found. (art_load[3] = 0x%04X)", f.value);
+    else
+        std::snprintf(text, sizeof text, "Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)", f.value);
+    return text;
 }

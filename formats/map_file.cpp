@@ -194,8 +194,12 @@ Bytes map_header_bytes(const MapFile& m, int header_size) {
 }
 
 Result<Bytes> write_map_file(const MapFile& m, int header_size) {
+    return write_map_file(m, header_size, compress_block_layout(m.blocks));
+}
+
+Result<Bytes> write_map_file(const MapFile& m, int header_size, const Bytes& blocks) {
     auto refuse = [](std::string what) { return file_problem("", std::move(what)); };
-    if (header_size != map_header_size_converter && header_size != map_header_size_editor)
+    if (header_size != map_header_size_five_words && header_size != map_header_size_six_words)
         return refuse("header size " + std::to_string(header_size) + " is neither 28 nor 30");
     const size_t grid = m.grid_size();
     if (grid == 0) return refuse("map has no squares (width or height is 0)");
@@ -225,7 +229,6 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
     f.insert(f.end(), m.tiles.begin(), m.tiles.end());
     f.insert(f.end(), m.tile_overshoot.begin(), m.tile_overshoot.end());
     const size_t block_at = f.size();
-    const Bytes blocks = compress_block_layout(m.blocks);
     f.insert(f.end(), blocks.begin(), blocks.end());
     const size_t background_at = f.size();
     f.insert(f.end(), m.background.begin(), m.background.end());
@@ -240,7 +243,7 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
     put_le16(f, map_background_offset_at, uint16_t(background_at));
     put_le16(f, map_enemy_offset_at, uint16_t(enemy_at));
     put_le16(f, map_file_end_at, uint16_t(end));
-    if (header_size == map_header_size_editor) put_le16(f, map_sixth_word_at, uint16_t(end));
+    if (header_size == map_header_size_six_words) put_le16(f, map_sixth_word_at, uint16_t(end));
     // Never hand out a file that its own reader would refuse (a background
     // section that does not fit the theme's form, for one): the caller keeps
     // the old file and can report the problem instead.

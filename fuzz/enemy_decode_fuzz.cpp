@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t offset = in.u32();
     const std::vector<uint8_t>& rom = fuzz_rom(base, in);
     const DecodedEnemies d = decode_enemy_layout(rom, offset);
-    if (!d.error.empty()) {
+    if (d.finding) {
         FUZZ_CHECK(d.section.empty());
         return 0;
     }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(encoded.bytes.size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(section));
     encoded.bytes[3] = uint8_t(enemy_rom_header_size);  // the data right behind its header
     const DecodedEnemies again = decode_enemy_layout(encoded.bytes, 0);
-    FUZZ_CHECK(again.error.empty());
+    FUZZ_CHECK(!again.finding);
     FUZZ_CHECK(!again.past_end);
     FUZZ_CHECK(again.section == section);
     return 0;

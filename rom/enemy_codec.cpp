@@ -1,6 +1,6 @@
 #include "rom/enemy_codec.h"
 
-#include <cstdio>
+#include <string>
 
 #include "rom/rom_reader.h"
 
@@ -10,17 +10,13 @@ DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     const uint32_t data = in.pointer(offset);
     const Bytes art_load = in.copy(offset + 8, 8);
     const uint16_t end_mark = load_be16(&art_load[6]);
-    char message[96];
     if (end_mark != enemy_header_end) {
-        std::snprintf(message, sizeof message, "End of enemy header not found. (art_load[3] = 0x%04X)", end_mark);
-        d.error = message;
+        d.finding = EnemyFinding{EnemyFinding::no_header_end, end_mark};
     } else {
         const uint8_t marker = in.byte(data);
         const uint8_t count = in.byte(data + 1);
         if (marker & 0x7F) {
-            std::snprintf(message, sizeof message, "Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)",
-                          marker);
-            d.error = message;
+            d.finding = EnemyFinding{EnemyFinding::bad_start_marker, marker};
         } else {
             d.section.assign(art_load.begin(), art_load.begin() + 6);
             d.section.push_back(count);
@@ -64,4 +60,8 @@ EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section) {
     r.bytes.push_back(count);
     r.bytes.insert(r.bytes.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
     return r;
+}
+
+void place_enemy_layout(Bytes& layout, uint32_t at) {
+    if (layout.size() >= 4) store_be32(layout.data(), at + enemy_rom_header_size);
 }

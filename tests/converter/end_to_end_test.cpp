@@ -286,7 +286,7 @@ TEST(EndToEnd, EditorMapFilesImportTheSameAsTheConverters) {
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
         ASSERT_EQ(take(parse_map_file(file), map), "");
-        ASSERT_EQ(take(write_map_file(map, map_header_size_editor), editor_files[m]), "");
+        ASSERT_EQ(take(write_map_file(map, map_header_size_six_words), editor_files[m]), "");
         ASSERT_EQ(editor_files[m][18], 30);  // the editor's 30-byte header
     }
     ImportRun r(sample().rom, editor_files);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/present.h"
 #include "rom/enemy_codec.h"
 #include "tests/converter/captured_console.h"
 
@@ -20,7 +21,7 @@ Bytes8 enemy_header(uint16_t end_mark, uint32_t data = 0x180) {
 
 Bytes8 decode(CapturedRun& cr) {
     const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
-    EXPECT_EQ(d.error, "");
+    EXPECT_FALSE(d.finding);
     EXPECT_FALSE(d.past_end);
     EXPECT_EQ(d.consumed, d.section.empty() ? 0u : uint32_t(d.section.size() - 5));
     return d.section;
@@ -76,7 +77,8 @@ TEST(EnemyDecoder, BadHeaderOrMarkerLeavesTheSectionEmpty) {
         cr.put_rom(0x180, {c.marker, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x20});
         const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
         EXPECT_TRUE(d.section.empty());
-        EXPECT_EQ("ERROR: " + d.error + "\n", c.message);
+        ASSERT_TRUE(d.finding);
+        EXPECT_EQ("ERROR: " + enemy_finding_text(*d.finding) + "\n", c.message);
     }
 }
 

@@ -66,7 +66,7 @@ MapFile test_map(uint8_t width, uint8_t height_byte, uint8_t theme, uint8_t seed
     return mf;
 }
 
-Bytes map_file_bytes(const MapFile& mf, int header_size = map_header_size_converter) {
+Bytes map_file_bytes(const MapFile& mf, int header_size = map_header_size_five_words) {
     Result<Bytes> out = write_map_file(mf, header_size);
     EXPECT_TRUE(out) << out.message();
     return out ? out.value() : Bytes();
@@ -228,7 +228,7 @@ TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
     ASSERT_TRUE(img.save(dir.file("rom.bin")));
     const MapFile a = test_map(1, 0x01, 1, 2), b = test_map(4, 0x81, 3, 3), c = test_map(2, 0x02, 1, 4);
     write_map(dir, 0x00, map_file_bytes(a));
-    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_editor));
+    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_six_words));
     write_map(dir, 0x7D, map_file_bytes(c));
     ProgramResult r = import(dir);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -243,7 +243,7 @@ TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
 
     // The same map in the converter's 28-byte form gives the same ROM.
     ASSERT_TRUE(img.save(dir.file("rom.bin")));
-    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_converter));
+    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_five_words));
     ASSERT_EQ(import(dir).status, 0);
     EXPECT_EQ(read_rom(dir), once);
 

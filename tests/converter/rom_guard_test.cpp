@@ -46,7 +46,7 @@ Bytes good_map_file() {
     m.blocks.assign(m.grid_size() * block_entry_size, 0);
     m.background = {0xFF, 0xFF};
     m.enemies = {0, 0, 0, 0, 0, 0, 0};
-    return write_map_file(m, map_header_size_converter).value();
+    return write_map_file(m, map_header_size_five_words).value();
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

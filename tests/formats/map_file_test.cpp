@@ -105,7 +105,7 @@ void expect_same_content(const MapFile& got, const MapFile& want) {
 
 TEST(MapFile, ConverterHeaderBytes) {
     MapFile m = sample_map();
-    Bytes f = written(m, map_header_size_converter);
+    Bytes f = written(m, map_header_size_five_words);
     const Bytes head = {'Z', 'M', 'A', 'P', 0x80, 0x00, 0x01, 0x41, 0x81, 0x21,
                         0x23, 0x01, 0x40, 0x00, 0x60, 0x02, 0xA0, 0x00, 28, 0};
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 20), head);
@@ -127,8 +127,8 @@ TEST(MapFile, ConverterHeaderBytes) {
 
 TEST(MapFile, EditorHeaderRepeatsTheFileLength) {
     MapFile m = sample_map();
-    Bytes f28 = written(m, map_header_size_converter);
-    Bytes f30 = written(m, map_header_size_editor);
+    Bytes f28 = written(m, map_header_size_five_words);
+    Bytes f30 = written(m, map_header_size_six_words);
     EXPECT_EQ(f30.size(), f28.size() + 2);
     EXPECT_EQ(get_le16(f30, 18), 30);
     EXPECT_EQ(f30[28], f30[26]);
