@@ -57,6 +57,64 @@ uint8_t block_y_width(uint32_t rows) {
     return rows >= 256 ? 9 : rows >= 128 ? 8 : rows >= 64 ? 7 : rows >= 32 ? 6 : rows >= 16 ? 5 : 4;
 }
 
+namespace {
+
+// One entry of the stream after its X and Y: the run (len + 1 squares, step
+// apart) and the data bytes it carries.
+struct BlockEntry {
+    uint32_t len = 0;
+    uint64_t step = 1;
+    uint8_t values[16] = {};  // per-square d1 of a run_values entry
+    uint8_t e[5] = {};        // d1 to d4 of a ghost or telepad entry
+};
+
+BlockEntry read_entry(BitReader& in, const TypeRule& rule, uint64_t columns) {
+    BlockEntry b;
+    switch (rule.fields) {
+    case Fields::run:
+    case Fields::run_values:
+        b.len = in.read(4);
+        b.step = in.read(1) ? columns : 1;
+        for (uint32_t k = 0; k <= b.len && rule.fields == Fields::run_values; ++k)
+            b.values[k] = uint8_t(in.read(rule.value_bits));
+        break;
+    case Fields::ghost:
+        b.len = in.read(3);
+        b.step = in.read(1) ? columns : 1;
+        b.e[1] = uint8_t(in.read(8));
+        b.e[3] = uint8_t(in.read(3));
+        b.e[2] = uint8_t(in.read(8));
+        b.e[4] = uint8_t(in.read(8));
+        break;
+    case Fields::telepad:
+        b.e[1] = uint8_t(in.read(8));
+        b.e[2] = uint8_t(in.read(8));
+        b.e[4] = uint8_t(in.read(1));
+        b.e[3] = uint8_t(in.read(8));
+        break;
+    case Fields::position:
+    case Fields::unknown: break;
+    }
+    return b;
+}
+
+// Sets the squares of an entry starting at square `at`; a run reaching out
+// of the grid sets only the squares inside it.
+void apply_entry(Bytes& grid, uint64_t squares, uint64_t at, uint8_t type_byte, const TypeRule& rule,
+                 const BlockEntry& b) {
+    for (uint32_t k = 0; k <= b.len; ++k) {
+        const uint64_t index = at + k * b.step;
+        if (index >= squares) continue;
+        uint8_t* sq = &grid[index * block_entry_size];
+        sq[0] = type_byte;
+        if (rule.fields == Fields::run_values) sq[1] = b.values[k];
+        if (rule.fields == Fields::ghost || rule.fields == Fields::telepad)
+            for (int i = 1; i < 5; ++i) sq[i] = b.e[i];
+    }
+}
+
+}  // namespace
+
 DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width, uint8_t height,
                                 uint8_t block_filter) {
     DecodedBlocks d;
@@ -77,14 +135,12 @@ DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width
         const uint8_t code = uint8_t(in.read(6));
         if (code == block_list_end_code || in.overran()) break;
         const uint8_t type = code & block_type_mask;
-        const uint8_t type_byte = uint8_t(block_type_flag | code);
         const TypeRule rule = rule_of(type);
         const bool keep = block_filter == all_block_types || block_filter == type;
         for (;;) {
             const uint32_t x = in.read(xw);
             if (x == list_end || in.overran()) break;
             const uint32_t y = in.read(yw);
-            const uint64_t at = uint64_t(y) * columns + x;
             if (rule.fields == Fields::unknown) {
                 if (in.overran()) break;
                 if (d.unknown.size() < shown_unknown_blocks)
@@ -93,49 +149,11 @@ DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width
                     ++d.more_unknown;
                 continue;
             }
-
             // Read the whole entry first; where it lands is decided after.
-            uint32_t len = 0;
-            uint64_t step = 1;
-            uint8_t values[16] = {};
-            uint8_t e[5] = {};
-            switch (rule.fields) {
-            case Fields::run:
-            case Fields::run_values:
-                len = in.read(4);
-                step = in.read(1) ? columns : 1;
-                for (uint32_t k = 0; k <= len && rule.fields == Fields::run_values; ++k)
-                    values[k] = uint8_t(in.read(rule.value_bits));
-                break;
-            case Fields::ghost:
-                len = in.read(3);
-                step = in.read(1) ? columns : 1;
-                e[1] = uint8_t(in.read(8));
-                e[3] = uint8_t(in.read(3));
-                e[2] = uint8_t(in.read(8));
-                e[4] = uint8_t(in.read(8));
-                break;
-            case Fields::telepad:
-                e[1] = uint8_t(in.read(8));
-                e[2] = uint8_t(in.read(8));
-                e[4] = uint8_t(in.read(1));
-                e[3] = uint8_t(in.read(8));
-                break;
-            case Fields::position:
-            case Fields::unknown: break;
-            }
+            const BlockEntry entry = read_entry(in, rule, columns);
             if (in.overran()) break;
-            if (!keep) continue;
-
-            for (uint32_t k = 0; k <= len; ++k) {
-                const uint64_t index = at + k * step;
-                if (index >= squares) continue;  // a run reaching out of the grid
-                uint8_t* sq = &d.grid[index * block_entry_size];
-                sq[0] = type_byte;
-                if (rule.fields == Fields::run_values) sq[1] = values[k];
-                if (rule.fields == Fields::ghost || rule.fields == Fields::telepad)
-                    for (int i = 1; i < 5; ++i) sq[i] = e[i];
-            }
+            if (keep)
+                apply_entry(d.grid, squares, uint64_t(y) * columns + x, uint8_t(block_type_flag | code), rule, entry);
         }
         if (in.overran()) break;
     }
@@ -167,18 +185,130 @@ std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, u
     return grid;
 }
 
+namespace {
+
+// The encoder's grid (5 bytes per square, the guard row included) and its size.
+struct EncoderGrid {
+    std::vector<uint8_t>& g;
+    uint32_t columns;
+    uint64_t squares;  // without the guard row
+    uint64_t total;    // with it
+
+    uint8_t& byte0(uint64_t s) { return g[s * block_entry_size]; }
+    uint8_t data(uint64_t s, int i) const { return g[s * block_entry_size + uint64_t(i)]; }
+};
+
+// The encoder's values in stream order: each type, then its hidden variant;
+// hidden collision blocks have no code.
+std::vector<uint8_t> encoder_values() {
+    std::vector<uint8_t> order;
+    for (uint8_t t = 0; t <= last_block_type; ++t) {
+        order.push_back(uint8_t(t + 1));
+        if (t != last_block_type) order.push_back(uint8_t(t + 1 + block_hidden));
+    }
+    return order;
+}
+
+// Counts the squares equal to v along one direction from s; a lower type (or
+// an empty or used square), or for a hidden v the same type shown, ends it.
+// end receives the distance of the last equal square.
+uint32_t scan_run(EncoderGrid& grid, uint8_t v, const TypeRule& rule, uint64_t s, uint64_t step, uint32_t& end) {
+    uint32_t count = 0;
+    end = 0;
+    for (uint32_t u = 1; u < rule.longest_run; ++u) {
+        const uint64_t q = s + u * step;
+        if (q >= grid.total) break;
+        const uint8_t b = grid.byte0(q);
+        if ((b & block_type_mask) < (v & block_type_mask)) break;
+        if ((v & block_hidden) && (b & block_type_mask) == (v & block_type_mask) && !(b & block_hidden)) break;
+        if (b == v) {
+            ++count;
+            end = u;
+        }
+    }
+    return count;
+}
+
+// Writes the fields of the entry at square s after its X and Y, folding the
+// longer of its runs across or down. Squares of a run down are used up here;
+// returns how many squares of a run across follow s (to be passed over).
+uint32_t write_entry(BitWriter& out, EncoderGrid& grid, uint8_t v, const TypeRule& rule, uint64_t s) {
+    if (rule.fields == Fields::telepad) {
+        out.put(grid.data(s, 1), 8);
+        out.put(grid.data(s, 2), 8);
+        out.put(grid.data(s, 4) & 1u, 1);
+        out.put(grid.data(s, 3), 8);
+        return 0;
+    }
+    if (rule.longest_run == 0 || rule.fields == Fields::position) return 0;
+
+    uint32_t h = 0, w = 0;
+    const uint32_t across = scan_run(grid, v, rule, s, 1, h);
+    const uint32_t down_count = scan_run(grid, v, rule, s, grid.columns, w);
+    const bool down = down_count > across;
+    const uint64_t step = down ? grid.columns : 1;
+    uint32_t end = down ? w : h;
+    if (rule.fields == Fields::ghost) {
+        // All squares of a ghost run share one set of times.
+        for (uint32_t k = 1; k <= end; ++k) {
+            bool same = true;
+            for (int i = 1; i < 5; ++i) same = same && grid.data(s + k * step, i) == grid.data(s, i);
+            if (!same) {
+                end = k - 1;
+                break;
+            }
+        }
+        out.put(end, 3);
+        out.put(down ? 1 : 0, 1);
+        out.put(grid.data(s, 1), 8);
+        out.put(grid.data(s, 3) & 7u, 3);
+        out.put(grid.data(s, 2), 8);
+        out.put(grid.data(s, 4), 8);
+    } else {
+        out.put(end, 4);
+        out.put(down ? 1 : 0, 1);
+        if (rule.fields == Fields::run_values) {
+            for (uint32_t k = 0; k <= end; ++k)
+                out.put(grid.data(s + k * step, 1) & ((1u << rule.value_bits) - 1), rule.value_bits);
+        }
+    }
+    if (!down) return end;
+    for (uint32_t k = 1; k <= end; ++k)
+        if (grid.byte0(s + k * step) == v) grid.byte0(s + k * step) = 0;
+    return 0;
+}
+
+// Writes the position list of value v: its code, every entry, the list end.
+// Nothing when no square holds v.
+void write_list(BitWriter& out, EncoderGrid& grid, uint8_t v, uint8_t xw, uint8_t yw) {
+    const TypeRule rule = type_rules[uint8_t((v & block_type_mask) - 1)];
+    bool written = false;
+    for (uint64_t s = 0; s < grid.squares; ++s) {
+        if (grid.byte0(s) != v) continue;
+        if (!written) {
+            out.put(uint8_t(v - 1), 6);
+            written = true;
+        }
+        out.put(uint32_t(s % grid.columns), xw);
+        out.put(uint32_t(s / grid.columns), yw);
+        s += write_entry(out, grid, v, rule, s);
+    }
+    if (written) out.put((1u << xw) - 1, xw);
+}
+
+}  // namespace
+
 EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t height) {
     EncodedLayout r;
     const uint32_t columns = uint32_t(width) * squares_per_screen_row;
     const uint32_t rows = uint32_t(height) * rows_per_screen;
-    const uint64_t squares = uint64_t(columns) * rows;
-    const uint64_t total = g.size() / block_entry_size;  // with the guard row
+    EncoderGrid grid{g, columns, uint64_t(columns) * rows, g.size() / block_entry_size};
     const uint8_t xw = block_x_width(columns), yw = block_y_width(rows);
     const uint32_t list_end = (1u << xw) - 1;
 
-    if (total < squares + columns) {
-        r.problem = "block grid of " + std::to_string(total) + " squares, " + std::to_string(squares + columns) +
-                    " expected";
+    if (grid.total < grid.squares + columns) {
+        r.problem = "block grid of " + std::to_string(grid.total) + " squares, " +
+                    std::to_string(grid.squares + columns) + " expected";
         return r;
     }
     // The widest coordinates: 10 bits of X, one value of which ends a list, and 9 bits of Y.
@@ -188,100 +318,11 @@ EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t h
         return r;
     }
 
-    auto byte0 = [&](uint64_t s) -> uint8_t& { return g[s * block_entry_size]; };
-    auto data = [&](uint64_t s, int i) -> uint8_t { return g[s * block_entry_size + uint64_t(i)]; };
-
     BitWriter out;
     out.put(block_layout_mark, 8);
     out.put(xw, 4);
     out.put(yw, 4);
-
-    // Each type, then its hidden variant; hidden collision blocks have no code.
-    std::vector<uint8_t> order;
-    for (uint8_t t = 0; t <= last_block_type; ++t) {
-        order.push_back(uint8_t(t + 1));
-        if (t != last_block_type) order.push_back(uint8_t(t + 1 + block_hidden));
-    }
-
-    for (uint8_t v : order) {
-        const uint8_t type = uint8_t((v & block_type_mask) - 1);
-        const TypeRule rule = type_rules[type];
-        // Counts the squares equal to v along one direction; a lower type (or
-        // empty or used square), or for a hidden v the same type shown, ends it.
-        auto scan = [&](uint64_t s, uint64_t step, uint32_t& end) {
-            uint32_t count = 0;
-            end = 0;
-            for (uint32_t u = 1; u < rule.longest_run; ++u) {
-                uint64_t q = s + u * step;
-                if (q >= total) break;
-                uint8_t b = byte0(q);
-                if ((b & block_type_mask) < (v & block_type_mask)) break;
-                if ((v & block_hidden) && (b & block_type_mask) == (v & block_type_mask) && !(b & block_hidden)) break;
-                if (b == v) {
-                    ++count;
-                    end = u;
-                }
-            }
-            return count;
-        };
-
-        bool written = false;
-        for (uint64_t s = 0; s < squares; ++s) {
-            if (byte0(s) != v) continue;
-            if (!written) {
-                out.put(uint8_t(v - 1), 6);
-                written = true;
-            }
-            out.put(uint32_t(s % columns), xw);
-            out.put(uint32_t(s / columns), yw);
-            if (rule.fields == Fields::telepad) {
-                out.put(data(s, 1), 8);
-                out.put(data(s, 2), 8);
-                out.put(data(s, 4) & 1u, 1);
-                out.put(data(s, 3), 8);
-                continue;
-            }
-            if (rule.longest_run == 0 || rule.fields == Fields::position) continue;
-
-            uint32_t h = 0, w = 0;
-            uint32_t across = scan(s, 1, h);
-            uint32_t down_count = scan(s, columns, w);
-            const bool down = down_count > across;
-            const uint64_t step = down ? columns : 1;
-            uint32_t end = down ? w : h;
-            if (rule.fields == Fields::ghost) {
-                // All squares of a ghost run share one set of times.
-                for (uint32_t k = 1; k <= end; ++k) {
-                    bool same = true;
-                    for (int i = 1; i < 5; ++i) same = same && data(s + k * step, i) == data(s, i);
-                    if (!same) {
-                        end = k - 1;
-                        break;
-                    }
-                }
-                out.put(end, 3);
-                out.put(down ? 1 : 0, 1);
-                out.put(data(s, 1), 8);
-                out.put(data(s, 3) & 7u, 3);
-                out.put(data(s, 2), 8);
-                out.put(data(s, 4), 8);
-            } else {
-                out.put(end, 4);
-                out.put(down ? 1 : 0, 1);
-                if (rule.fields == Fields::run_values) {
-                    for (uint32_t k = 0; k <= end; ++k)
-                        out.put(data(s + k * step, 1) & ((1u << rule.value_bits) - 1), rule.value_bits);
-                }
-            }
-            if (down) {
-                for (uint32_t k = 1; k <= end; ++k)
-                    if (byte0(s + k * step) == v) byte0(s + k * step) = 0;
-            } else {
-                s += end;
-            }
-        }
-        if (written) out.put(list_end, xw);
-    }
+    for (uint8_t v : encoder_values()) write_list(out, grid, v, xw, yw);
     out.put(block_list_end_code, 6);
     r.bytes = out.take();
     if (r.bytes.size() > max_block_layout_bytes) {
