@@ -13,6 +13,7 @@
 #include "rom/background_codec.h"
 #include "rom/block_codec.h"
 #include "rom/enemy_codec.h"
+#include "rom/layout.h"
 
 namespace {
 

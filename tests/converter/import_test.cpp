@@ -14,6 +14,7 @@
 #include "rom/block_codec.h"
 #include "rom/compression.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/old_form_map.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
@@ -245,6 +246,13 @@ TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
     ASSERT_TRUE(img.save(dir.file("rom.bin")));
     write_map(dir, 0x2C, map_file_bytes(b, map_header_size_five_words));
     ASSERT_EQ(import(dir).status, 0);
+    EXPECT_EQ(read_rom(dir), once);
+
+    // And so does the old form with its 26-byte header and 6-byte block records.
+    ASSERT_TRUE(img.save(dir.file("rom.bin")));
+    write_map(dir, 0x2C, old_form_map_file(b));
+    const ProgramResult old_form = import(dir);
+    ASSERT_EQ(old_form.status, 0) << old_form.out;
     EXPECT_EQ(read_rom(dir), once);
 
     // Importing again over the imported ROM rewrites the same bytes.

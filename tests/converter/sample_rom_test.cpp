@@ -15,6 +15,7 @@
 #include "rom/block_codec.h"
 #include "rom/compression.h"
 #include "rom/graphics_tables.h"
+#include "rom/layout.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
 #include "tests/support/take_result.h"
@@ -64,12 +65,6 @@ struct Span {
     std::string what;
 };
 
-// Program references to the level data base, its level order pointer and its
-// map pointers: where an import writes its redirections.
-const uint32_t program_pointer_offsets[] = {0x690,   0x6B8,   0x11A50, 0x19AF8, 0x236C,  0xBCD2,
-                                            0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0,
-                                            0x3051A, 0x3075C, 0x307E4, 0x11A44, 0x19AEC};
-
 TEST(SampleRom, IsBuiltAsAWholeMebibyte) {
     ASSERT_EQ(sample().build_status, 0) << sample().build_output;
     EXPECT_EQ(sample().rom.size(), 0x100000u);
@@ -102,10 +97,9 @@ TEST(SampleRom, CartridgeHeaderHoldsTheRomEndAndAMatchingChecksum) {
 }
 
 TEST(SampleRom, ProgramPointersNameTheOriginalLevelData) {
-    const uint32_t expected[] = {0x4033A, 0x4033A, 0x4033A, 0x4033A, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E,
-                                 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x40342, 0x40342};
-    for (size_t i = 0; i < std::size(program_pointer_offsets); ++i)
-        EXPECT_EQ(sample().pointer(program_pointer_offsets[i]), expected[i]) << std::hex << program_pointer_offsets[i];
+    // Each reference names the game's own table the import's value stands for.
+    for (const PointerPatch& p : import_pointer_patches)
+        EXPECT_EQ(sample().pointer(p.offset), p.value - import_base + level_data_base) << std::hex << p.offset;
 }
 
 TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
@@ -437,7 +431,7 @@ std::vector<Span> fixed_places() {
                            {0x7B018, 0x1C, "theme tables"},
                            {level_name_entries_offset, shared_level_name_entry_offset + 10 - level_name_entries_offset, "level names"},
                            {named_level_count_offset, 2, "named level count"}};
-    for (uint32_t at : program_pointer_offsets) s.push_back({at, 4, "program pointer"});
+    for (const PointerPatch& p : import_pointer_patches) s.push_back({p.offset, 4, "program pointer"});
     int named = int(sample().word(named_level_count_offset));
     s.push_back({path_bonus_offset, uint32_t(named), "path bonuses"});
     s.push_back({speed_bonus_offset, uint32_t(named), "speed bonuses"});
