@@ -49,15 +49,15 @@ std::string prepare_map(const MapFile& mf, MapRecord& rec, Compressor compressor
 
     rec.layouts[0] = compressor(mf.tiles);
     if (rec.layouts[0].size() > 0xFFFF) return "tile layout does not compress into 65535 bytes";
-    EncodedLayout blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
-    if (!blocks.ok()) return "block layout: " + blocks.problem;
-    EncodedLayout background = encode_background_layout(mf.background, mf.background_theme());
-    if (!background.ok()) return "background layout: " + background.problem;
-    EncodedLayout enemies = encode_enemy_layout(mf.enemies);
-    if (!enemies.ok()) return "enemy layout: " + enemies.problem;
-    rec.layouts[1] = std::move(blocks.bytes);
-    rec.layouts[2] = std::move(background.bytes);
-    rec.layouts[3] = std::move(enemies.bytes);
+    Result<Bytes> blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
+    if (!blocks.ok()) return "block layout: " + blocks.problem().what;
+    Result<Bytes> background = encode_background_layout(mf.background, mf.background_theme());
+    if (!background.ok()) return "background layout: " + background.problem().what;
+    Result<Bytes> enemies = encode_enemy_layout(mf.enemies);
+    if (!enemies.ok()) return "enemy layout: " + enemies.problem().what;
+    rec.layouts[1] = std::move(blocks.value());
+    rec.layouts[2] = std::move(background.value());
+    rec.layouts[3] = std::move(enemies.value());
     return "";
 }
 

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes& section = d.section;
     FUZZ_CHECK(section.size() == enemy_header_size + enemy_record_size * enemy_count(section));
 
-    EncodedLayout encoded = encode_enemy_layout(section);
+    Result<Bytes> encoded = encode_enemy_layout(section);
     FUZZ_CHECK(encoded.ok());
-    FUZZ_CHECK(encoded.bytes.size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(section));
-    encoded.bytes[3] = uint8_t(enemy_rom_header_size);  // the data right behind its header
-    const DecodedEnemies again = decode_enemy_layout(encoded.bytes, 0);
+    FUZZ_CHECK(encoded.value().size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(section));
+    encoded.value()[3] = uint8_t(enemy_rom_header_size);  // the data right behind its header
+    const DecodedEnemies again = decode_enemy_layout(encoded.value(), 0);
     FUZZ_CHECK(!again.finding);
     FUZZ_CHECK(!again.past_end);
     FUZZ_CHECK(again.section == section);

@@ -298,8 +298,8 @@ void write_list(BitWriter& out, EncoderGrid& grid, uint8_t v, uint8_t xw, uint8_
 
 }  // namespace
 
-EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t height) {
-    EncodedLayout r;
+Result<Bytes> encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t height) {
+    Bytes r;
     const uint32_t columns = uint32_t(width) * squares_per_screen_row;
     const uint32_t rows = uint32_t(height) * rows_per_screen;
     EncoderGrid grid{g, columns, uint64_t(columns) * rows, g.size() / block_entry_size};
@@ -307,15 +307,13 @@ EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t h
     const uint32_t list_end = (1u << xw) - 1;
 
     if (grid.total < grid.squares + columns) {
-        r.problem = "block grid of " + std::to_string(grid.total) + " squares, " +
-                    std::to_string(grid.squares + columns) + " expected";
-        return r;
+        return layout_problem("block grid of " + std::to_string(grid.total) + " squares, " +
+                    std::to_string(grid.squares + columns) + " expected");
     }
     // The widest coordinates: 10 bits of X, one value of which ends a list, and 9 bits of Y.
     if (columns > 0 && rows > 0 && (columns - 1 >= list_end || rows - 1 >= (1u << yw))) {
-        r.problem = "map of " + std::to_string(columns) + " x " + std::to_string(rows) +
-                    " squares is too large for block coordinates";
-        return r;
+        return layout_problem("map of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                    " squares is too large for block coordinates");
     }
 
     BitWriter out;
@@ -324,16 +322,15 @@ EncodedLayout encode_block_grid(std::vector<uint8_t> g, uint8_t width, uint8_t h
     out.put(yw, 4);
     for (uint8_t v : encoder_values()) write_list(out, grid, v, xw, yw);
     out.put(block_list_end_code, 6);
-    r.bytes = out.take();
-    if (r.bytes.size() > max_block_layout_bytes) {
-        r.problem = "block layout of " + std::to_string(r.bytes.size()) + " bytes exceeds the game's limit of " +
-                    std::to_string(max_block_layout_bytes) + " bytes";
-        r.bytes.clear();
-    }
-    return r;
+    const Bytes bytes = out.take();
+    if (bytes.size() > max_block_layout_bytes)
+        return layout_problem("block layout of " + std::to_string(bytes.size()) +
+                              " bytes exceeds the game's limit of " + std::to_string(max_block_layout_bytes) +
+                              " bytes");
+    return bytes;
 }
 
-EncodedLayout encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height) {
+Result<Bytes> encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height) {
     const uint32_t columns = uint32_t(width) * squares_per_screen_row;
     return encode_block_grid(prepare_encoder_grid(squares, columns), width, height);
 }

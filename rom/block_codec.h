@@ -61,8 +61,8 @@ std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, u
 // Encodes a prepared grid (consumed) into the ROM block layout bytes: 0x40,
 // the coordinate widths, the bit stream padded to whole bytes. Refuses maps
 // too large for the coordinates and layouts above 8191 bytes.
-EncodedLayout encode_block_grid(std::vector<uint8_t> encoder_grid, uint8_t width, uint8_t height);
+Result<Bytes> encode_block_grid(std::vector<uint8_t> encoder_grid, uint8_t width, uint8_t height);
 
 // prepare_encoder_grid + encode_block_grid, from map-file squares
 // (width x height x 280 squares of 5 bytes).
-EncodedLayout encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height);
+Result<Bytes> encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height);

@@ -1,13 +1,10 @@
 #pragma once
-// What a layout encoder hands back to the import: the ROM bytes, or the
-// reason the layout cannot be stored (the caller adds the map's file name).
-#include <cstdint>
+// What a layout encoder hands back: the ROM bytes, or a problem whose `what`
+// says why the layout cannot be stored (the caller adds the map file's name).
 #include <string>
-#include <vector>
+#include <utility>
 
-struct EncodedLayout {
-    std::vector<uint8_t> bytes;
-    std::string problem;  // empty when the bytes are good
+#include "formats/endian.h"
+#include "formats/result.h"
 
-    bool ok() const { return problem.empty(); }
-};
+inline Problem layout_problem(std::string what) { return file_problem("", std::move(what)); }

@@ -38,27 +38,25 @@ DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     return d;
 }
 
-EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section) {
-    EncodedLayout r;
+Result<Bytes> encode_enemy_layout(const std::vector<uint8_t>& section) {
+    Bytes r;
     if (section.size() < enemy_header_size) {
-        r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes, at least " +
-                    std::to_string(enemy_header_size) + " expected";
-        return r;
+        return layout_problem("enemy layout of " + std::to_string(section.size()) + " bytes, at least " +
+                    std::to_string(enemy_header_size) + " expected");
     }
     uint8_t count = section[6];
     size_t needed = enemy_header_size + size_t(count) * enemy_record_size;
     if (section.size() < needed) {
-        r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes is too short for " +
-                    std::to_string(count) + " enemies (" + std::to_string(needed) + " bytes)";
-        return r;
+        return layout_problem("enemy layout of " + std::to_string(section.size()) + " bytes is too short for " +
+                    std::to_string(count) + " enemies (" + std::to_string(needed) + " bytes)");
     }
-    r.bytes.assign(enemy_rom_header_size, 0);
-    for (size_t i = 0; i < 6; ++i) r.bytes[8 + i] = section[i];
-    r.bytes[14] = uint8_t(enemy_header_end >> 8);
-    r.bytes[15] = uint8_t(enemy_header_end);
-    r.bytes.push_back(enemy_start_marker);
-    r.bytes.push_back(count);
-    r.bytes.insert(r.bytes.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
+    r.assign(enemy_rom_header_size, 0);
+    for (size_t i = 0; i < 6; ++i) r[8 + i] = section[i];
+    r[14] = uint8_t(enemy_header_end >> 8);
+    r[15] = uint8_t(enemy_header_end);
+    r.push_back(enemy_start_marker);
+    r.push_back(count);
+    r.insert(r.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
     return r;
 }
 

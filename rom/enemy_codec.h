@@ -39,7 +39,7 @@ DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset);
 // The ROM block for a map file's enemy section: the 16-byte header with its
 // first four bytes (the data pointer) left 0, then marker 0x80, the count and
 // the records: 18 + 8 n bytes. A section too short for its count is refused.
-EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section);
+Result<Bytes> encode_enemy_layout(const std::vector<uint8_t>& section);
 // Points an encoded layout's header at its enemy data, for a layout placed
 // at ROM offset `at` (the data follows the 16-byte header).
 void place_enemy_layout(Bytes& layout, uint32_t at);

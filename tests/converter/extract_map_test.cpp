@@ -126,8 +126,8 @@ RomImage build_rom() {
 
     LevelHeader e = make_level_header(1, 1, 2);
     e.tile_layout = rom.append_stream(tile_layout(280));
-    EncodedLayout blocks = encode_block_layout(every_block_type(), 1, 1);
-    e.block_layout = rom.append_data(blocks.bytes);
+    Result<Bytes> blocks = encode_block_layout(every_block_type(), 1, 1);
+    e.block_layout = rom.append_data(blocks.value());
     e.background_layout = rom.append_data({0xFF, 0xFF});
     e.enemy_layout = rom.data_cursor;
     rom.append_data(enemy_layout(rom.data_cursor, 0x7D00, 0x80));
