@@ -51,8 +51,9 @@ std::optional<Problem> check_enemies(const Bytes& file, size_t begin, size_t end
     return std::nullopt;
 }
 
-Result<MapFile> read_map(const Bytes& file) {
-    MapFile m;
+// The header's fields up to the offset words: the magic, the form and
+// version, the size, attributes and points.
+std::optional<Problem> read_header_fields(const Bytes& file, MapFile& m) {
     if (file.size() > map_file_max_size)
         return file_problem("", num(file.size()) + " bytes, above the limit of " + num(map_file_max_size));
     if (file.size() < 5) return header_problem(0, "file of " + num(file.size()) + " bytes is too short for a map header");
@@ -83,7 +84,13 @@ Result<MapFile> read_map(const Bytes& file) {
         return header_problem(map_attr1_at - shift, "the two copies of the map theme disagree: " + num(m.theme()) +
                                                         " in the first attribute byte, " + num(m.background_theme()) +
                                                         " in the second");
+    return std::nullopt;
+}
 
+// The offset words and the grid size, each section after the one before it
+// and within the file. w is the first offset word.
+std::optional<Problem> read_offsets(const Bytes& file, MapFile& m, size_t w) {
+    const size_t shift = m.old_form ? map_old_form_shift : 0;
     // The header holds as many offset words as fit before the tile layout;
     // the five that locate the sections must all be there.
     m.tile_offset = get_le16(file, w);
@@ -122,6 +129,16 @@ Result<MapFile> read_map(const Bytes& file) {
                                          " lies before the background layout");
     if (m.file_end < m.enemy_offset)
         return header_problem(w + 8, "file length word " + num(m.file_end) + " lies before the enemy layout");
+    return std::nullopt;
+}
+
+Result<MapFile> read_map(const Bytes& file) {
+    MapFile m;
+    if (auto p = read_header_fields(file, m)) return *p;
+    const size_t w = map_tile_offset_at - (m.old_form ? map_old_form_shift : 0);  // the first offset word
+    if (auto p = read_offsets(file, m, w)) return *p;
+    const size_t grid = m.grid_size();
+    const size_t t = m.tile_offset;
 
     Result<ExpandedBlocks> blocks =
         m.old_form ? expand_old_form_block_layout(file, m.block_offset, m.background_offset, grid)
