@@ -58,7 +58,7 @@ struct DecodeCase {
     Bytes stream;
     uint32_t target;
     Bytes prefix;
-    Bytes expected;  // the ByteBuffer afterwards
+    Bytes expected;  // the output stream afterwards: the prefix, then the decoded bytes
     uint32_t size;
     int compressed;
 };
