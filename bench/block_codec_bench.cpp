@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "converter/block_codec.h"
+#include "rom/block_codec.h"
 
 namespace {
 
@@ -33,21 +33,21 @@ std::vector<uint8_t> sample_squares() {
 void BM_EncodeBlockLayout(benchmark::State& state) {
     const std::vector<uint8_t> squares = sample_squares();
     for (auto _ : state) {
-        EncodedLayout r = encode_block_layout(squares, bench_width, bench_height);
-        benchmark::DoNotOptimize(r.bytes.data());
+        Result<Bytes> r = encode_block_layout(squares, bench_width, bench_height);
+        benchmark::DoNotOptimize(r.value().data());
     }
-    state.counters["bytes"] = double(encode_block_layout(squares, bench_width, bench_height).bytes.size());
+    state.counters["bytes"] = double(encode_block_layout(squares, bench_width, bench_height).value().size());
 }
 BENCHMARK(BM_EncodeBlockLayout);
 
 void BM_DecodeBlockLayout(benchmark::State& state) {
-    EncodedLayout r = encode_block_layout(sample_squares(), bench_width, bench_height);
+    Result<Bytes> r = encode_block_layout(sample_squares(), bench_width, bench_height);
     if (!r.ok()) {
-        state.SkipWithError(r.problem.c_str());
+        state.SkipWithError(r.problem().what.c_str());
         return;
     }
     for (auto _ : state) {
-        std::vector<uint8_t> grid = decode_block_grid(r.bytes, 0, bench_width, bench_height, 0xFF).grid;
+        std::vector<uint8_t> grid = decode_block_grid(r.value(), 0, bench_width, bench_height, 0xFF).grid;
         benchmark::DoNotOptimize(grid.data());
     }
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tools/sample_rom.h"
 
@@ -59,14 +59,9 @@ BENCHMARK(BM_CompressUniform)->Arg(65535);
 void BM_DecompressTileLayout(benchmark::State& state) {
     auto input = tile_layout(23, 2, 7);
     auto stream = compress(input);
-    Run run;
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    run.con.out = sink;
-    run.rom.bytes = stream;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(decompress(run.rom.bytes, 0, uint32_t(input.size())));
+        benchmark::DoNotOptimize(decompress(stream, 0, uint32_t(input.size())));
     }
-    std::fclose(sink);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
 }
 BENCHMARK(BM_DecompressTileLayout);

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
 #include "converter/extract_all.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tools/sample_rom.h"
 

@@ -1,14 +1,15 @@
 #include "converter/cli.h"
 
-#include "converter/cartridge.h"
-#include "converter/compression.h"
-#include "converter/extract_graphics.h"
+#include "converter/decompress_dump.h"
 #include "converter/extract_all.h"
+#include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/output.h"
 #include "formats/program_names.h"
+#include "rom/cartridge.h"
+#include "rom/compression.h"
 
 namespace {
 
@@ -76,31 +77,77 @@ std::optional<uint32_t> parse_hex(const std::string& text, size_t width) {
     return value;
 }
 
+namespace {
+
+// An odd count means one flag word stands at an option position; only the
+// first one found is taken out of a. False when there is none.
+bool take_flag(std::vector<std::string>& a, Settings& s) {
+    for (const FlagWord& w : flag_words) {
+        for (size_t p = 2; p <= 8 && p < a.size(); p += 2) {
+            if (a[p] == w.word) {
+                s.*w.flag = 1;
+                a.erase(a.begin() + long(p));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// One valued option: its word, the digits it reads, and the check of its range.
+struct ValuedOption {
+    const char* word;
+    size_t width;
+    // Stores the value; returns the range message, or nullptr when it fits.
+    const char* (*store)(Settings& s, uint32_t v);
+};
+
+constexpr ValuedOption valued_options[] = {
+    {"-info", 2,
+     [](Settings& s, uint32_t v) -> const char* {
+         s.level = uint8_t(v);
+         return s.level > last_level ? "level is out of range; only levels between 00 and 69 are allowed" : nullptr;
+     }},
+    {"-map", 2,
+     [](Settings& s, uint32_t v) -> const char* {
+         s.map = uint8_t(v);
+         return s.map > last_map ? "map is out of range; only maps between 0 and 7D are allowed" : nullptr;
+     }},
+    {"-theme", 1,
+     [](Settings& s, uint32_t v) -> const char* {
+         s.theme = uint8_t(v);
+         return s.theme == 0 || s.theme > 0x0A ? "theme is out of range; only themes between 1 and A are allowed"
+                                               : nullptr;
+     }},
+    {"-block", 2,
+     [](Settings& s, uint32_t v) -> const char* {
+         s.block_filter = uint8_t(v);
+         return s.block_filter > 0x10 && s.block_filter != 0xFF
+                    ? "block is out of range; only blocks between 00 and 10 are allowed"
+                    : nullptr;
+     }},
+    {"-decompress", 6,
+     [](Settings& s, uint32_t v) -> const char* {
+         s.decompress_address = int32_t(v);
+         return nullptr;
+     }},
+};
+
+}  // namespace
+
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine cl;
     std::vector<std::string> a = args;
     Settings& s = cl.settings;
-    bool flag_found = false;
     auto usage = [&cl, &args]() {
         cl.status = CommandLine::usage;
         cl.message = usage_reason(args);
         return cl;
     };
 
-    // An odd count means one flag word stands at an option position; only
-    // the first one found is taken out.
+    bool flag_found = false;
     if (a.size() % 2 == 1) {
-        for (const FlagWord& w : flag_words) {
-            if (flag_found) break;
-            for (size_t p = 2; p <= 8 && p < a.size(); p += 2) {
-                if (a[p] == w.word) {
-                    s.*w.flag = 1;
-                    a.erase(a.begin() + long(p));
-                    flag_found = true;
-                    break;
-                }
-            }
-        }
+        flag_found = take_flag(a, s);
         if (!flag_found) return usage();
     }
     const size_t n = a.size();
@@ -108,58 +155,24 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     for (size_t p = 2; p < n; p += 2)
         if (!is_option_word(a[p])) return usage();
 
-    // The value of an option: the argument after the first position holding its word.
-    auto value_of = [&a, n](const char* word) -> const std::string* {
-        for (size_t p = 2; p < n; p += 2)
-            if (a[p] == word) return &a[p + 1];
-        return nullptr;
-    };
-    auto fail = [&cl](const char* message) {
-        cl.status = CommandLine::out_of_range;
-        cl.message = message;
-        return cl;
-    };
-    // Reads an option's value; nothing (and the reason set) when it is no hexadecimal number.
-    auto read = [&cl](const char* word, const std::string& text, size_t width) {
-        const std::optional<uint32_t> v = parse_hex(text, width);
+    s.level = s.map = s.theme = 0xFF;
+    for (const ValuedOption& o : valued_options) {
+        // The value of an option: the argument after the first position holding its word.
+        const std::string* text = nullptr;
+        for (size_t p = 2; p < n && !text; p += 2)
+            if (a[p] == o.word) text = &a[p + 1];
+        if (!text) continue;
+        const std::optional<uint32_t> v = parse_hex(*text, o.width);
         if (!v) {
             cl.status = CommandLine::usage;
-            cl.message = "\"" + text + "\" is not a hexadecimal value for " + word;
+            cl.message = "\"" + *text + "\" is not a hexadecimal value for " + o.word;
+            return cl;
         }
-        return v;
-    };
-
-    s.level = s.map = s.theme = 0xFF;
-    if (const std::string* text = value_of("-info")) {
-        const std::optional<uint32_t> v = read("-info", *text, 2);
-        if (!v) return cl;
-        s.level = uint8_t(*v);
-        if (s.level > last_level) return fail("level is out of range; only levels between 00 and 69 are allowed");
-    }
-    if (const std::string* text = value_of("-map")) {
-        const std::optional<uint32_t> v = read("-map", *text, 2);
-        if (!v) return cl;
-        s.map = uint8_t(*v);
-        if (s.map > last_map) return fail("map is out of range; only maps between 0 and 7D are allowed");
-    }
-    if (const std::string* text = value_of("-theme")) {
-        const std::optional<uint32_t> v = read("-theme", *text, 1);
-        if (!v) return cl;
-        s.theme = uint8_t(*v);
-        if (s.theme == 0 || s.theme > 0x0A)
-            return fail("theme is out of range; only themes between 1 and A are allowed");
-    }
-    if (const std::string* text = value_of("-block")) {
-        const std::optional<uint32_t> v = read("-block", *text, 2);
-        if (!v) return cl;
-        s.block_filter = uint8_t(*v);
-        if (s.block_filter > 0x10 && s.block_filter != 0xFF)
-            return fail("block is out of range; only blocks between 00 and 10 are allowed");
-    }
-    if (const std::string* text = value_of("-decompress")) {
-        const std::optional<uint32_t> v = read("-decompress", *text, 6);
-        if (!v) return cl;
-        s.decompress_address = int32_t(*v);
+        if (const char* range = o.store(s, *v)) {
+            cl.status = CommandLine::out_of_range;
+            cl.message = range;
+            return cl;
+        }
     }
 
     cl.rom_path = a[1];

@@ -9,7 +9,32 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+void append_formatted(std::string& to, const char* fmt, va_list ap) {
+    va_list again;
+    va_copy(again, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, again);
+    va_end(again);
+    if (n <= 0) return;
+    const size_t at = to.size();
+    to.resize(at + size_t(n) + 1);
+    std::vsnprintf(&to[at], size_t(n) + 1, fmt, ap);
+    to.resize(at + size_t(n));
+}
+
+}  // namespace
+
 void Console::print(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    if (findings) append_formatted(*findings, fmt, ap);
+    else std::vfprintf(out, fmt, ap);
+    va_end(ap);
+}
+
+void Console::progress(const char* fmt, ...) {
+    if (findings) return;
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(out, fmt, ap);
@@ -18,12 +43,18 @@ void Console::print(const char* fmt, ...) {
 
 void Console::error(const char* fmt, ...) {
     ++errors;
-    std::fputs("ERROR: ", out);
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(out, fmt, ap);
+    if (findings) {
+        *findings += "ERROR: ";
+        append_formatted(*findings, fmt, ap);
+        *findings += '\n';
+    } else {
+        std::fputs("ERROR: ", out);
+        std::vfprintf(out, fmt, ap);
+        std::fputc('\n', out);
+    }
     va_end(ap);
-    std::fputc('\n', out);
 }
 
 void Console::pause() {

@@ -1,62 +1,39 @@
 // -all: a folder ready for editing in one run. Every map the ROM holds, every
 // theme those maps are drawn with and the editor's resource file are written
 // by the same actions as -map, -theme and -resource; their progress reports
-// are summed up as one line per file, while whatever they find wrong is shown
-// in full.
-#include <cstdio>
-#include <cstring>
+// are left out for one line per file, while whatever they find wrong is shown
+// in full under it.
 #include <string>
 
 #include "converter/extract_all.h"
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
 
 namespace {
 
-// The lines an extraction prints when all goes well. Anything else it prints
-// (errors, unknown block types, warnings) is passed on as it is.
-constexpr const char* progress_prefixes[] = {
-    "Writing map as ", "Writing theme as ", "Writing Tessrin data as ",
-    "  COMPRESSED DATA SIZE:", "  DECOMPRESSED DATA SIZE:", "  RATIO:",
-};
-
-bool is_progress_line(const std::string& line) {
-    if (line.empty()) return true;
-    for (const char* p : progress_prefixes)
-        if (line.compare(0, std::strlen(p), p) == 0) return true;
-    return false;
-}
-
-// Runs one extraction with its console output taken into a temporary file,
-// then prints the line that says what it left on disk and, indented under
-// it, whatever the extraction printed that is not progress. Returns what
-// the extraction returned.
+// Runs one extraction with its findings (errors, unknown block types,
+// warnings) held back and its progress reports dropped, then prints the line
+// that says what it left on disk and, indented under it, each line of what
+// it found. Returns what the extraction returned.
 template <typename Extraction, typename Line>
 auto extract_one(Run& run, Extraction extraction, Line line) {
     Console& con = run.con;
-    std::FILE* shown = con.out;
-    std::FILE* taken = std::tmpfile();
-    if (taken) con.out = taken;
+    std::string found;
+    con.findings = &found;
     const auto outcome = extraction();
-    con.out = shown;
+    con.findings = nullptr;
     con.print("%s\n", line(outcome).c_str());
-    if (!taken) return outcome;
-    std::rewind(taken);
-    std::string text;
-    for (int c = 0; c != EOF;) {
-        c = std::fgetc(taken);
-        if (c != '\n' && c != EOF) {
-            text.push_back(char(c));
-            continue;
-        }
-        if (!is_progress_line(text)) con.print("  %s\n", text.c_str());
-        text.clear();
+    size_t at = 0;
+    while (at < found.size()) {
+        size_t end = found.find('\n', at);
+        if (end == std::string::npos) end = found.size();
+        if (end > at) con.print("  %s\n", found.substr(at, end - at).c_str());
+        at = end + 1;
     }
-    std::fclose(taken);
     return outcome;
 }
 
@@ -113,9 +90,6 @@ bool extract_all(Run& run) {
     for (int m = 0; m < map_count; ++m) {
         const uint8_t map = uint8_t(m);
         if (!map_exists(run, map)) continue;  // maps the ROM does not hold are no failure
-        // (A header past the ROM's end is reported by the map's extraction.)
-        RomReader reads(run.rom.bytes);
-        const uint8_t theme = load_level_header(reads, map).theme();
         const std::string name = map_file_name(map);
         const MapExtraction e = extract_one(
             run, [&run, map] { return extract_map(run, map, 0xFF, true); },
@@ -128,7 +102,7 @@ bool extract_all(Run& run) {
         else if (e.file == MapExtraction::unchanged) ++unchanged;
         else ++maps.done;
         // Themes 0 and 11 to 15 have no graphics in the game.
-        if (theme >= 1 && theme <= 10) theme_used[theme] = true;
+        if (e.map_theme >= 1 && e.map_theme <= 10) theme_used[e.map_theme] = true;
     }
     for (uint8_t theme = 1; theme <= 10; ++theme) {
         if (!theme_used[theme]) continue;

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
 #include "converter/output.h"
+#include "converter/present.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ uint32_t colour_block_pointer(RomReader& reads, uint32_t table, uint8_t theme) {
 void extract_theme(Run& run, uint8_t theme) {
     OutputFile out{theme_file_name(theme)};
     if (!create_output(run.con, out)) return;
-    run.con.print("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
+    run.con.progress("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
 
     RomReader reads(run.rom.bytes);
     ThemeFile t;
@@ -70,7 +71,7 @@ void extract_theme(Run& run, uint8_t theme) {
 void extract_resource(Run& run) {
     OutputFile out{resource_file_name};
     if (!create_output(run.con, out)) return;
-    run.con.print("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
+    run.con.progress("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
 
     // The pieces in file order; a compressed one sees the file so far.
     RomReader reads(run.rom.bytes);

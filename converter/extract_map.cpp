@@ -5,26 +5,109 @@
 #include <filesystem>
 #include <string>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/output.h"
+#include "converter/present.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
+
+namespace {
+
+const char* const during = "map extraction";
+
+// The map file being decoded: its fields, its block section (built once,
+// for the size and for the file) and what the decoders found on the way.
+struct MapDecoding {
+    MapFile m;
+    Bytes block_section;
+    size_t file_size = map_header_size_five_words;  // the file so far, as the decoder's copies may read it back
+    bool cut_short = false;
+    bool without_enemies = false;
+};
+
+// A map without squares has no tile layout to decode (a target of 0 would
+// mean "size unknown" to the decoder). A last copy that runs past the grid
+// adds nothing the map holds, but its bytes stay in the tile section: the
+// decoder's whole output.
+void decode_tiles(Run& run, RomReader& reads, const LevelHeader& h, size_t grid, MapDecoding& d) {
+    if (grid == 0) return;
+    Decompressed tiles = decompress(run.rom.bytes, h.tile_layout, uint32_t(grid),
+                                    map_header_bytes(d.m, map_header_size_five_words));
+    if (tiles.cut_short) report_cut_short(run.con, h.tile_layout);
+    print_size_report(run.con, tiles);
+    reads.note(tiles.past_end);
+    d.cut_short = tiles.cut_short;
+    d.file_size += tiles.bytes.size();
+    d.m.tiles = std::move(tiles.bytes);
+    if (d.m.tiles.size() > grid) d.m.tile_overshoot.assign(d.m.tiles.begin() + long(grid), d.m.tiles.end());
+    d.m.tiles.resize(grid, 0);
+}
+
+void decode_layouts(Run& run, RomReader& reads, const LevelHeader& h, uint8_t block_filter, MapDecoding& d) {
+    const Bytes& rom = run.rom.bytes;
+    DecodedBlocks blocks = decode_block_grid(rom, h.block_layout, h.width, h.height, block_filter);
+    report_unknown_blocks(run.con, blocks);
+    reads.note(blocks.past_end);
+    d.m.blocks = std::move(blocks.grid);
+    d.block_section = compress_block_layout(d.m.blocks);
+    d.file_size += d.block_section.size();
+
+    const size_t room = d.file_size < map_file_max_size ? map_file_max_size - d.file_size : 0;
+    DecodedBackground background = decode_background_layout(rom, h.background_layout, h.map_theme(), room);
+    reads.note(background.past_end);
+    d.cut_short = d.cut_short || background.cut_short;
+    d.file_size += background.section.size();
+    d.m.background = std::move(background.section);
+
+    DecodedEnemies enemies = decode_enemy_layout(rom, h.enemy_layout);
+    if (enemies.finding) {
+        run.con.error("%s", enemy_finding_text(*enemies.finding).c_str());
+        // The message names only the bad word; a second line says which map and where.
+        if (enemies.finding->kind == EnemyFinding::no_header_end)
+            run.con.print("map 0x%02X: enemy header at ROM offset 0x%06X\n", h.map, h.enemy_layout);
+    }
+    d.without_enemies = enemies.finding.has_value();
+    reads.note(enemies.past_end);
+    d.file_size += enemies.section.size();
+    d.m.enemies = std::move(enemies.section);
+}
+
+// With -all a map file already there is never replaced: it is compared with
+// the new one (only read when the sizes agree) and left as it is.
+MapExtraction compare_with_file(Console& con, const OutputFile& out, const Bytes& file, MapExtraction done) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(out.name, ec);
+    const uintmax_t size = regular ? std::filesystem::file_size(out.name, ec) : 0;
+    Result<Bytes> there = regular && !ec && size != file.size() ? Result<Bytes>(Bytes{})
+                                                                : read_whole_file(out.name, map_file_max_size);
+    finish_output(con, out, {}, false);
+    if (!there) {
+        con.error("%s; it is not replaced", there.message().c_str());
+        MapExtraction failed;
+        failed.map_theme = done.map_theme;
+        return failed;
+    }
+    done.file = there.value() == file ? MapExtraction::unchanged : MapExtraction::kept;
+    return done;
+}
+
+}  // namespace
 
 MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep_edits) {
-    const char* during = "map extraction";
     Console& con = run.con;
-    const Bytes& rom = run.rom.bytes;
-    RomReader reads(rom);
+    RomReader reads(run.rom.bytes);
     const LevelHeader h = load_level_header(reads, map);
+    MapExtraction failed;
+    failed.map_theme = h.map_theme();
     if (!map_exists(run, map)) {
         con.error("this map doesn't exist");
         con.pause();
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return {};
+        return failed;
     }
 
     OutputFile out{map_file_name(map)};
@@ -34,100 +117,32 @@ MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep
         con.error("map %02x has %zu squares; a map file holds at most %zu, \"%s\" not written", map, grid,
                   map_grid_max_squares, out.name.c_str());
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return {};
+        return failed;
     }
     if (!create_output(con, out)) {
         report_read_past_end(con, reads.past_end, "by the map extraction");
-        return {};
+        return failed;
     }
 
-    MapFile m;
-    m.width = h.width;
-    m.height_byte = h.height_byte();
-    m.attr1 = h.attributes[0];
-    m.attr2 = h.attributes[1];
-    m.start_x = h.start_x;
-    m.start_y = h.start_y;
-    m.end_x = h.end_x;
-    m.end_y = h.end_y;
-    con.print("\nWriting map as \"%s\"...\n\n", out.name.c_str());
+    MapDecoding d;
+    d.m = map_file_from_level_header(h);
+    con.progress("\nWriting map as \"%s\"...\n\n", out.name.c_str());
+    decode_tiles(run, reads, h, grid, d);
+    decode_layouts(run, reads, h, block_filter, d);
 
-    // The file so far, as the decoder's copies may read it back.
-    size_t file_size = map_header_size_converter;
-    bool cut_short = false;
-    // A map without squares has no tile layout to decode (a target of 0
-    // would mean "size unknown" to the decoder).
-    if (grid > 0) {
-        Decompressed tiles = decompress(rom, h.tile_layout, uint32_t(grid), map_header_bytes(m, map_header_size_converter));
-        if (tiles.cut_short) report_cut_short(con, h.tile_layout);
-        print_size_report(con, tiles);
-        reads.note(tiles.past_end);
-        cut_short = tiles.cut_short;
-        file_size += tiles.bytes.size();
-        // A last copy that runs past the grid adds nothing the map holds, but
-        // its bytes stay in the tile section: the decoder's whole output.
-        m.tiles = std::move(tiles.bytes);
-        if (m.tiles.size() > grid) m.tile_overshoot.assign(m.tiles.begin() + long(grid), m.tiles.end());
-        m.tiles.resize(grid, 0);
-    }
-
-    DecodedBlocks blocks = decode_block_grid(rom, h.block_layout, h.width, h.height, block_filter);
-    report_unknown_blocks(con, blocks);
-    reads.note(blocks.past_end);
-    m.blocks = std::move(blocks.grid);
-    file_size += compress_block_layout(m.blocks).size();
-
-    const size_t room = file_size < map_file_max_size ? map_file_max_size - file_size : 0;
-    DecodedBackground background = decode_background_layout(rom, h.background_layout, h.theme(), room);
-    reads.note(background.past_end);
-    cut_short = cut_short || background.cut_short;
-    file_size += background.section.size();
-    m.background = std::move(background.section);
-
-    DecodedEnemies enemies = decode_enemy_layout(rom, h.enemy_layout);
-    if (!enemies.error.empty()) {
-        con.error("%s", enemies.error.c_str());
-        // The message names only the bad word; a second line says which map and where.
-        if (enemies.error.rfind("End of enemy header not found", 0) == 0)
-            con.print("map 0x%02X: enemy header at ROM offset 0x%06X\n", map, h.enemy_layout);
-    }
-    reads.note(enemies.past_end);
-    file_size += enemies.section.size();
-    m.enemies = std::move(enemies.section);
-
-    if (refuse_output_past_rom_end(run, reads.past_end, during, out.name)) {
-        finish_output(con, out, {}, false);
-        return {};
-    }
-    if (cut_short || file_size > map_file_max_size) {
+    if (refuse_output_past_rom_end(run, reads.past_end, during, out.name)) return failed;
+    if (d.cut_short || d.file_size > map_file_max_size) {
         con.error("map %02x does not fit in a map file of 65535 bytes; \"%s\" not written", map, out.name.c_str());
-        finish_output(con, out, {}, false);
-        return {};
+        return failed;
     }
-    Result<Bytes> file = write_map_file(m, map_header_size_converter);
+    Result<Bytes> file = write_map_file(d.m, map_header_size_five_words, d.block_section);
     if (!file) {
         con.error("map %02x cannot be written as \"%s\": %s", map, out.name.c_str(), file.message().c_str());
-        finish_output(con, out, {}, false);
-        return {};
+        return failed;
     }
-    MapExtraction done{MapExtraction::written, !enemies.error.empty()};
-    if (keep_edits && output_exists(out.name)) {
-        // Whatever is there may be the user's work: compared, never replaced.
-        std::error_code ec;
-        const bool regular = std::filesystem::is_regular_file(out.name, ec);
-        const uintmax_t size = regular ? std::filesystem::file_size(out.name, ec) : 0;
-        Result<Bytes> there = regular && !ec && size != file.value().size()
-                                  ? Result<Bytes>(Bytes{})
-                                  : read_whole_file(out.name, map_file_max_size);
-        finish_output(con, out, {}, false);
-        if (!there) {
-            con.error("%s; it is not replaced", there.message().c_str());
-            return {};
-        }
-        done.file = there.value() == file.value() ? MapExtraction::unchanged : MapExtraction::kept;
-        return done;
-    }
+    MapExtraction done{MapExtraction::written, d.without_enemies, h.map_theme()};
+    if (keep_edits && output_exists(out.name)) return compare_with_file(con, out, file.value(), done);
     const int errors = con.errors;
     finish_output(con, out, file.value());
-    return con.errors == errors ? done : MapExtraction{};
+    return con.errors == errors ? done : failed;
 }

@@ -10,6 +10,9 @@ struct MapExtraction {
     File file = not_written;
     // The enemy header could not be read: the file has no enemies.
     bool without_enemies = false;
+    // The map theme of its level header (read whether or not a file was
+    // written), which picks the theme file -all writes for it.
+    uint8_t map_theme = 0;
 };
 
 // Writes "mapXX.zvm" for one map, keeping only the filtered block type

@@ -14,24 +14,25 @@
 #include <string>
 #include <vector>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/cartridge.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/level_tables.h"
 #include "converter/rom_lock.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/program_names.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/cartridge.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
+#include "rom/layout.h"
+#include "rom/level_header.h"
 
 namespace {
 
 struct MapRecord {
     bool present = false;
     uint16_t map_pointer = 0;
-    std::array<uint8_t, level_header_size> header{};
-    Bytes layouts[4];  // tile, block, background, enemy
+    LevelHeader header;  // the layout offsets are set where the layouts are placed
+    Bytes layouts[4];    // tile, block, background, enemy
 };
 
 const char* const layout_names[4] = {"tile", "block", "background", "enemy"};
@@ -44,27 +45,19 @@ std::string prepare_map(const MapFile& mf, MapRecord& rec, Compressor compressor
     if (uint32_t(mf.width) * mf.height() > import_max_screens)
         return "map of " + std::to_string(mf.width) + " x " + std::to_string(mf.height()) +
                " screens is larger than the game's 46";
-    rec.header[0] = mf.width;
-    rec.header[1] = mf.height_byte;
-    rec.header[2] = mf.attr1;
-    rec.header[3] = mf.attr2;
-    const uint16_t points[4] = {mf.start_x, mf.start_y, mf.end_x, mf.end_y};
-    for (int i = 0; i < 4; ++i) {
-        rec.header[size_t(4 + 2 * i)] = uint8_t(points[i] >> 8);
-        rec.header[size_t(5 + 2 * i)] = uint8_t(points[i]);
-    }
+    rec.header = level_header_from_map_file(mf);
 
     rec.layouts[0] = compressor(mf.tiles);
     if (rec.layouts[0].size() > 0xFFFF) return "tile layout does not compress into 65535 bytes";
-    EncodedLayout blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
-    if (!blocks.ok()) return "block layout: " + blocks.problem;
-    EncodedLayout background = encode_background_layout(mf.background, mf.background_theme());
-    if (!background.ok()) return "background layout: " + background.problem;
-    EncodedLayout enemies = encode_enemy_layout(mf.enemies);
-    if (!enemies.ok()) return "enemy layout: " + enemies.problem;
-    rec.layouts[1] = std::move(blocks.bytes);
-    rec.layouts[2] = std::move(background.bytes);
-    rec.layouts[3] = std::move(enemies.bytes);
+    Result<Bytes> blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
+    if (!blocks.ok()) return "block layout: " + blocks.problem().what;
+    Result<Bytes> background = encode_background_layout(mf.background, mf.background_theme());
+    if (!background.ok()) return "background layout: " + background.problem().what;
+    Result<Bytes> enemies = encode_enemy_layout(mf.enemies);
+    if (!enemies.ok()) return "enemy layout: " + enemies.problem().what;
+    rec.layouts[1] = std::move(blocks.value());
+    rec.layouts[2] = std::move(background.value());
+    rec.layouts[3] = std::move(enemies.value());
     return "";
 }
 
@@ -182,30 +175,14 @@ uint64_t level_data_end(const std::vector<MapRecord>& maps, uint8_t present) {
 
 }  // namespace
 
-uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
-    uint16_t sum = 0;
-    for (size_t i = rom_checksum_from; i + 1 < size; i += 2) sum = uint16_t(sum + ((rom[i] << 8) | rom[i + 1]));
-    return sum;
-}
+namespace {
 
-void import_maps(Run& run, Compressor compressor) {
-    Console& con = run.con;
-    std::vector<MapRecord> maps(map_count);
-    int damaged = 0;
-    uint8_t present = 0;
-
-    RomLock lock;  // held until the new ROM is in place: one import at a time
-    if (Status locked = lock_rom(run.rom, lock); !locked) return (void)con.error("%s", locked.message().c_str());
-    // Nothing is written into a file that is not this game's cartridge.
-    if (Status cartridge = check_cartridge(run.rom.bytes, run.rom.path); !cartridge) {
-        con.error("%s", cartridge.message().c_str());
-        return;
-    }
+// Reads, checks and encodes every map file found. False (after the errors)
+// when any of them is damaged or two files stand for one map.
+bool prepare_maps(Console& con, std::vector<MapRecord>& maps, uint8_t& present, Compressor compressor) {
     const std::vector<std::vector<std::string>> map_files = find_map_files();
-    if (!one_file_per_map(con, map_files)) {
-        con.print("\nnothing was imported; the ROM file is unchanged\n");
-        return;
-    }
+    if (!one_file_per_map(con, map_files)) return false;
+    int damaged = 0;
     for (int m = 0; m < map_count; ++m) {
         // No map file: the map is absent. A link that leads nowhere is not
         // "no file": the reader refuses it by name.
@@ -226,7 +203,85 @@ void import_maps(Run& run, Compressor compressor) {
         ++present;
         rec.map_pointer = uint16_t(import_first_map_pointer + level_header_size * present);
     }
-    if (damaged) {
+    return damaged == 0;
+}
+
+// Writes the rebuilt level data from import_base into rom: the tables, each
+// map's layouts (each at an even offset) and then the headers that point at them.
+void write_level_data(Console& con, Bytes& rom, std::vector<MapRecord>& maps, uint8_t present) {
+    RomWriter out{rom, import_base};
+    con.print("starting level\n");
+    out.pointer(0);
+    con.print("pointer to level order\n");
+    out.pointer(out.at + 0x100);
+    con.print("map pointers\n");
+    for (const MapRecord& rec : maps) out.word(rec.map_pointer);
+    con.print("level order\n");
+    out.bytes(import_level_order, sizeof import_level_order);
+    con.print("level data\n");
+    const uint32_t headers_at = out.at;
+    out.skip(level_header_size * present);
+
+    for (int m = 0; m < map_count; ++m) {
+        MapRecord& rec = maps[size_t(m)];
+        if (!rec.present) continue;
+        con.print("  appending map 0x%02X...\n", m);
+        uint32_t* offsets[4] = {&rec.header.tile_layout, &rec.header.block_layout, &rec.header.background_layout,
+                                &rec.header.enemy_layout};
+        for (int l = 0; l < 4; ++l) {
+            Bytes& layout = rec.layouts[l];
+            const uint32_t a = out.at;
+            con.print("    - %s layout (0x%06X, 0x%04X)\n", layout_names[l], a, unsigned(layout.size()));
+            *offsets[l] = a;
+            if (l == 3) place_enemy_layout(layout, a);
+            out.bytes(layout.data(), layout.size());
+            if (layout.size() % 2) out.byte(0);
+        }
+    }
+
+    con.print("level headers\n");
+    out.at = headers_at;
+    for (const MapRecord& rec : maps) {
+        if (!rec.present) continue;
+        const std::array<uint8_t, level_header_size> header = level_header_bytes(rec.header);
+        out.bytes(header.data(), header.size());
+    }
+
+    con.print("pointers\n");
+    for (const PointerPatch& p : import_pointer_patches) {
+        out.at = p.offset;
+        out.pointer(p.value);
+    }
+}
+
+// Pads the ROM to whole MiB and fixes its end address and checksum.
+void finish_cartridge(Console& con, Bytes& rom) {
+    RomWriter out{rom};
+    con.print("\nadjusting file size...");
+    if (rom.size() % rom_size_unit) rom.resize((rom.size() / rom_size_unit + 1) * rom_size_unit, 0xFF);
+    out.at = rom_end_address_at;
+    out.pointer(uint32_t(rom.size() - 1));
+
+    con.print("\nfixing checksum...");
+    out.at = rom_checksum_at;
+    out.word(cartridge_checksum(rom.data(), rom.size()));
+}
+
+}  // namespace
+
+void import_maps(Run& run, Compressor compressor) {
+    Console& con = run.con;
+    std::vector<MapRecord> maps(map_count);
+    uint8_t present = 0;
+
+    RomLock lock;  // held until the new ROM is in place: one import at a time
+    if (Status locked = lock_rom(run.rom, lock); !locked) return (void)con.error("%s", locked.message().c_str());
+    // Nothing is written into a file that is not this game's cartridge.
+    if (Status cartridge = check_cartridge(run.rom.bytes, run.rom.path); !cartridge) {
+        con.error("%s", cartridge.message().c_str());
+        return;
+    }
+    if (!prepare_maps(con, maps, present, compressor)) {
         con.print("\nnothing was imported; the ROM file is unchanged\n");
         return;
     }
@@ -246,56 +301,9 @@ void import_maps(Run& run, Compressor compressor) {
     }
 
     const int unplayable = levels_without_maps(maps);
-
     Bytes rom = run.rom.bytes;
-    RomWriter out{rom, import_base};
-    con.print("starting level\n");
-    out.pointer(0);
-    con.print("pointer to level order\n");
-    out.pointer(out.at + 0x100);
-    con.print("map pointers\n");
-    for (const MapRecord& rec : maps) out.word(rec.map_pointer);
-    con.print("level order\n");
-    out.bytes(import_level_order, sizeof import_level_order);
-    con.print("level data\n");
-    const uint32_t headers_at = out.at;
-    out.skip(level_header_size * present);
-
-    for (int m = 0; m < map_count; ++m) {
-        MapRecord& rec = maps[size_t(m)];
-        if (!rec.present) continue;
-        con.print("  appending map 0x%02X...\n", m);
-        for (int l = 0; l < 4; ++l) {
-            Bytes& layout = rec.layouts[l];
-            const uint32_t a = out.at;
-            con.print("    - %s layout (0x%06X, 0x%04X)\n", layout_names[l], a, unsigned(layout.size()));
-            store_be32(&rec.header[size_t(12 + 4 * l)], a);
-            // The enemy header starts with a pointer to the enemy data behind it.
-            if (l == 3 && layout.size() >= 4) store_be32(layout.data(), a + enemy_rom_header_size);
-            out.bytes(layout.data(), layout.size());
-            if (layout.size() % 2) out.byte(0);
-        }
-    }
-
-    con.print("level headers\n");
-    out.at = headers_at;
-    for (const MapRecord& rec : maps)
-        if (rec.present) out.bytes(rec.header.data(), rec.header.size());
-
-    con.print("pointers\n");
-    for (const PointerPatch& p : import_pointer_patches) {
-        out.at = p.offset;
-        out.pointer(p.value);
-    }
-
-    con.print("\nadjusting file size...");
-    if (rom.size() % rom_size_unit) rom.resize((rom.size() / rom_size_unit + 1) * rom_size_unit, 0xFF);
-    out.at = rom_end_address_at;
-    out.pointer(uint32_t(rom.size() - 1));
-
-    con.print("\nfixing checksum...");
-    out.at = rom_checksum_at;
-    out.word(cartridge_checksum(rom.data(), rom.size()));
+    write_level_data(con, rom, maps, present);
+    finish_cartridge(con, rom);
 
     if (!write_file_atomic(run.rom.path, rom)) {
         con.print("\n");

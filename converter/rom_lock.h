@@ -2,8 +2,8 @@
 // The import's hold on its ROM file: one import at a time rewrites a ROM.
 #include <string>
 
-#include "converter/rom.h"
 #include "formats/result.h"
+#include "rom/rom_reader.h"
 
 // Released when it goes out of scope (and by the system when the process
 // ends).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "converter/console.h"
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 struct Settings {
     uint8_t level = 0xFF;

@@ -51,8 +51,9 @@ std::optional<Problem> check_enemies(const Bytes& file, size_t begin, size_t end
     return std::nullopt;
 }
 
-Result<MapFile> read_map(const Bytes& file) {
-    MapFile m;
+// The header's fields up to the offset words: the magic, the form and
+// version, the size, attributes and points.
+std::optional<Problem> read_header_fields(const Bytes& file, MapFile& m) {
     if (file.size() > map_file_max_size)
         return file_problem("", num(file.size()) + " bytes, above the limit of " + num(map_file_max_size));
     if (file.size() < 5) return header_problem(0, "file of " + num(file.size()) + " bytes is too short for a map header");
@@ -83,7 +84,13 @@ Result<MapFile> read_map(const Bytes& file) {
         return header_problem(map_attr1_at - shift, "the two copies of the map theme disagree: " + num(m.theme()) +
                                                         " in the first attribute byte, " + num(m.background_theme()) +
                                                         " in the second");
+    return std::nullopt;
+}
 
+// The offset words and the grid size, each section after the one before it
+// and within the file. w is the first offset word.
+std::optional<Problem> read_offsets(const Bytes& file, MapFile& m, size_t w) {
+    const size_t shift = m.old_form ? map_old_form_shift : 0;
     // The header holds as many offset words as fit before the tile layout;
     // the five that locate the sections must all be there.
     m.tile_offset = get_le16(file, w);
@@ -122,6 +129,16 @@ Result<MapFile> read_map(const Bytes& file) {
                                          " lies before the background layout");
     if (m.file_end < m.enemy_offset)
         return header_problem(w + 8, "file length word " + num(m.file_end) + " lies before the enemy layout");
+    return std::nullopt;
+}
+
+Result<MapFile> read_map(const Bytes& file) {
+    MapFile m;
+    if (auto p = read_header_fields(file, m)) return *p;
+    const size_t w = map_tile_offset_at - (m.old_form ? map_old_form_shift : 0);  // the first offset word
+    if (auto p = read_offsets(file, m, w)) return *p;
+    const size_t grid = m.grid_size();
+    const size_t t = m.tile_offset;
 
     Result<ExpandedBlocks> blocks =
         m.old_form ? expand_old_form_block_layout(file, m.block_offset, m.background_offset, grid)
@@ -194,8 +211,12 @@ Bytes map_header_bytes(const MapFile& m, int header_size) {
 }
 
 Result<Bytes> write_map_file(const MapFile& m, int header_size) {
+    return write_map_file(m, header_size, compress_block_layout(m.blocks));
+}
+
+Result<Bytes> write_map_file(const MapFile& m, int header_size, const Bytes& blocks) {
     auto refuse = [](std::string what) { return file_problem("", std::move(what)); };
-    if (header_size != map_header_size_converter && header_size != map_header_size_editor)
+    if (header_size != map_header_size_five_words && header_size != map_header_size_six_words)
         return refuse("header size " + std::to_string(header_size) + " is neither 28 nor 30");
     const size_t grid = m.grid_size();
     if (grid == 0) return refuse("map has no squares (width or height is 0)");
@@ -225,7 +246,6 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
     f.insert(f.end(), m.tiles.begin(), m.tiles.end());
     f.insert(f.end(), m.tile_overshoot.begin(), m.tile_overshoot.end());
     const size_t block_at = f.size();
-    const Bytes blocks = compress_block_layout(m.blocks);
     f.insert(f.end(), blocks.begin(), blocks.end());
     const size_t background_at = f.size();
     f.insert(f.end(), m.background.begin(), m.background.end());
@@ -240,7 +260,7 @@ Result<Bytes> write_map_file(const MapFile& m, int header_size) {
     put_le16(f, map_background_offset_at, uint16_t(background_at));
     put_le16(f, map_enemy_offset_at, uint16_t(enemy_at));
     put_le16(f, map_file_end_at, uint16_t(end));
-    if (header_size == map_header_size_editor) put_le16(f, map_sixth_word_at, uint16_t(end));
+    if (header_size == map_header_size_six_words) put_le16(f, map_sixth_word_at, uint16_t(end));
     // Never hand out a file that its own reader would refuse (a background
     // section that does not fit the theme's form, for one): the caller keeps
     // the old file and can report the problem instead.

@@ -22,8 +22,9 @@ constexpr char map_magic[4] = {'Z', 'M', 'A', 'P'};
 constexpr uint8_t map_format_flag = 0x80;  // byte 4 of the current form
 constexpr uint8_t map_version = 0;         // the only version understood
 
-constexpr int map_header_size_converter = 28;  // five offset words
-constexpr int map_header_size_editor = 30;     // six: the file length twice
+// The converter writes the five-word header, the editor the six-word one.
+constexpr int map_header_size_five_words = 28;  // five offset words
+constexpr int map_header_size_six_words = 30;   // six: the file length twice
 constexpr int map_header_size_old = 26;
 
 // Offsets of the header fields in the current form; the old form has every
@@ -135,7 +136,9 @@ struct MapFile {
 
     uint8_t height() const { return height_byte & 0x3F; }
     uint8_t extra_height() const { return uint8_t(height_byte >> 6); }
-    // The theme that picks the theme file (first attribute byte).
+    // The theme that picks the theme file: bits 3-0 of the first attribute
+    // byte (header byte 2 of the level header; LevelHeader::map_theme()
+    // reads the second).
     uint8_t theme() const { return attr1 & 0x0F; }
     // The theme that picks the background form (second attribute byte).
     uint8_t background_theme() const { return attr2 & 0x0F; }
@@ -179,6 +182,9 @@ Bytes map_header_bytes(const MapFile& map, int header_size);
 // refuse (e.g. a list-form background without its FF FF end), so what is
 // written always reads back.
 Result<Bytes> write_map_file(const MapFile& map, int header_size);
+// The same with the block section given: compress_block_layout(map.blocks),
+// for a caller that has already built it.
+Result<Bytes> write_map_file(const MapFile& map, int header_size, const Bytes& block_section);
 
 // Number of enemies of an enemy section: 0 when it is shorter than its
 // 7-byte header (what a failed extraction leaves).

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/background_codec.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/background_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
@@ -30,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
 
-    const EncodedLayout encoded = encode_background_layout(section, theme);
+    const Result<Bytes> encoded = encode_background_layout(section, theme);
     // A list whose first piece word is the header mark cannot be written
     // back as a plain list (the game would read it as a header): refused.
     if (background_form(theme) == BackgroundForm::list && section.size() > 2 &&
         get_be16(section, 0) == background_list_header) {
-        FUZZ_CHECK(!encoded.ok() && encoded.bytes.empty());
+        FUZZ_CHECK(!encoded.ok());
         return 0;
     }
     FUZZ_CHECK(encoded.ok());
-    const DecodedBackground again = decode_background_layout(encoded.bytes, 0, theme, room);
+    const DecodedBackground again = decode_background_layout(encoded.value(), 0, theme, room);
     FUZZ_CHECK(!again.past_end && !again.cut_short);
     FUZZ_CHECK(again.section == section);
     return 0;

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/block_codec.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/block_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};

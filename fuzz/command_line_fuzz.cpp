@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converter/cli.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "fuzz/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/compression.h"
 #include "fuzz/check.h"
+#include "rom/compression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > max_stream_size) return 0;  // a tile layout is 1 to 65535 bytes

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/compression.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/compression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};

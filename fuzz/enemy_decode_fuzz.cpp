@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/enemy_codec.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/enemy_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t offset = in.u32();
     const std::vector<uint8_t>& rom = fuzz_rom(base, in);
     const DecodedEnemies d = decode_enemy_layout(rom, offset);
-    if (!d.error.empty()) {
+    if (d.finding) {
         FUZZ_CHECK(d.section.empty());
         return 0;
     }
@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes& section = d.section;
     FUZZ_CHECK(section.size() == enemy_header_size + enemy_record_size * enemy_count(section));
 
-    EncodedLayout encoded = encode_enemy_layout(section);
+    Result<Bytes> encoded = encode_enemy_layout(section);
     FUZZ_CHECK(encoded.ok());
-    FUZZ_CHECK(encoded.bytes.size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(section));
-    encoded.bytes[3] = uint8_t(enemy_rom_header_size);  // the data right behind its header
-    const DecodedEnemies again = decode_enemy_layout(encoded.bytes, 0);
-    FUZZ_CHECK(again.error.empty());
+    FUZZ_CHECK(encoded.value().size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(section));
+    encoded.value()[3] = uint8_t(enemy_rom_header_size);  // the data right behind its header
+    const DecodedEnemies again = decode_enemy_layout(encoded.value(), 0);
+    FUZZ_CHECK(!again.finding);
     FUZZ_CHECK(!again.past_end);
     FUZZ_CHECK(again.section == section);
     return 0;

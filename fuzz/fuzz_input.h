@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "converter/console.h"
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 struct FuzzInput {
     const uint8_t* data;

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/enemy_codec.h"
 #include "converter/import.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/enemy_codec.h"
+#include "rom/layout.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ constexpr Kept kept[block_type_count] = {
     {true, {0x0F, 0, 0, 0}},       {false, {0, 0, 0, 0}},      {false, {0, 0, 0, 0}},
     {false, {0, 0, 0, 0}},         {true, {0x07, 0, 0, 0}}};
 
-void check_blocks(const MapFile& map, const EncodedLayout& encoded) {
-    const DecodedBlocks back = decode_block_grid(encoded.bytes, 0, map.width, map.height(), all_block_types);
+void check_blocks(const MapFile& map, const Result<Bytes>& encoded) {
+    const DecodedBlocks back = decode_block_grid(encoded.value(), 0, map.width, map.height(), all_block_types);
     FUZZ_CHECK(!back.past_end);
     const std::vector<uint8_t>& decoded = back.grid;
     FUZZ_CHECK(decoded.size() == map.blocks.size());
@@ -71,16 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MapFile& map = parsed.value();
     if (uint32_t(map.width) * map.height() > import_max_screens) return 0;  // the import refuses it
 
-    const EncodedLayout blocks = encode_block_layout(map.blocks, map.width, map.height());
+    const Result<Bytes> blocks = encode_block_layout(map.blocks, map.width, map.height());
     if (blocks.ok()) {
-        FUZZ_CHECK(blocks.bytes.size() <= max_block_layout_bytes + 3);
+        FUZZ_CHECK(blocks.value().size() <= max_block_layout_bytes + 3);
         check_blocks(map, blocks);
     }
-    const EncodedLayout background = encode_background_layout(map.background, map.background_theme());
+    const Result<Bytes> background = encode_background_layout(map.background, map.background_theme());
     if (background.ok() && background_form(map.background_theme()) == BackgroundForm::block)
-        FUZZ_CHECK(background.bytes.size() == background_block_form_size);
-    const EncodedLayout enemies = encode_enemy_layout(map.enemies);
+        FUZZ_CHECK(background.value().size() == background_block_form_size);
+    const Result<Bytes> enemies = encode_enemy_layout(map.enemies);
     if (enemies.ok())
-        FUZZ_CHECK(enemies.bytes.size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(map.enemies));
+        FUZZ_CHECK(enemies.value().size() == enemy_rom_header_size + 2 + enemy_record_size * enemy_count(map.enemies));
     return 0;
 }

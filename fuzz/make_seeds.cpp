@@ -18,13 +18,13 @@
 
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/block_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "converter/run.h"
 #include "formats/bytes.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
 #include "fuzz/fuzz_input.h"
+#include "rom/block_codec.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
                                           next_start(h.tile_layout)));
         w.put("blocks", tag, rom_seed(h.block_layout, h.block_layout, {h.width, h.height, all_block_types},
                                       next_start(h.block_layout)));
-        w.put("background", tag, rom_seed(h.background_layout, h.background_layout, {h.theme(), 0xFF, 0xFF},
+        w.put("background", tag, rom_seed(h.background_layout, h.background_layout, {h.map_theme(), 0xFF, 0xFF},
                                           next_start(h.background_layout)));
         // The enemy header points at its data, which may lie before or after it.
         RomReader reader(run.rom.bytes);

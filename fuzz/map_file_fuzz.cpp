@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(map.tiles.size() == map.grid_size());
     FUZZ_CHECK(map.blocks.size() == map.grid_size() * block_entry_size);
 
-    for (int header : {map_header_size_converter, map_header_size_editor}) {
+    for (int header : {map_header_size_five_words, map_header_size_six_words}) {
         const Result<Bytes> written = write_map_file(map, header);
         if (!written) continue;  // e.g. too big once rewritten
         const Result<MapFile> again = parse_map_file(written.value());

@@ -3,10 +3,10 @@
 // tables and maps are in sample_levels.cpp, the level viewer and the vectors
 // in sample_viewer.cpp), each at the fixed offsets where the converter reads
 // them or in free space claimed through SampleImage.
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
-#include "converter/import.h"
-#include "converter/level_tables.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
+#include "rom/layout.h"
+#include "rom/level_header.h"
 #include "tools/sample_rom.h"
 
 namespace {

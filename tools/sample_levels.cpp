@@ -1,12 +1,12 @@
 // The level tables of the sample cartridge: the level order, the map
 // pointers and level headers, the maps' four layouts (encoded with the
 // converter's own encoders), and the level names with their bonuses.
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/enemy_codec.h"
-#include "converter/import.h"
-#include "converter/level_tables.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
+#include "rom/layout.h"
+#include "rom/level_header.h"
 #include "tools/sample_rom.h"
 
 
@@ -97,12 +97,12 @@ uint32_t place_enemies(SampleImage& img, Zones& z, const MapPlan& m) {
     const EnemyPlan& e = m.enemies;
     std::string what = "enemy layout of map " + std::to_string(m.map);
     if (!e.data_apart && e.start_marker == 0x80) {
-        EncodedLayout block = encode_enemy_layout(enemy_section(e));
+        Result<Bytes> block = encode_enemy_layout(enemy_section(e));
         if (!block.ok()) {
-            img.problems.push_back(what + ": " + block.problem);
+            img.problems.push_back(what + ": " + block.problem().what);
             return 0;
         }
-        uint32_t at = img.place(z.layouts, block.bytes, what);
+        uint32_t at = img.place(z.layouts, block.value(), what);
         img.poke_pointer(at, at + enemy_rom_header_size);
         img.poke_pointer(at + 4, e.spare);
         return at;
@@ -127,9 +127,9 @@ uint32_t place_background(SampleImage& img, Zones& z, const MapPlan& m) {
     case BackgroundPlan::none: return 0;
     case BackgroundPlan::plain_list:
     case BackgroundPlan::block: {
-        EncodedLayout bytes = encode_background_layout(b.map_section, m.theme);
-        if (!bytes.ok()) img.problems.push_back(what + ": " + bytes.problem);
-        return img.place(z.layouts, bytes.bytes, what);
+        Result<Bytes> bytes = encode_background_layout(b.map_section, m.theme);
+        if (!bytes.ok()) img.problems.push_back(what + ": " + bytes.problem().what);
+        return img.place(z.layouts, bytes ? bytes.value() : Bytes(), what);
     }
     case BackgroundPlan::list_with_origin: {
         // The ROM keeps positions relative to the origin in the list header.
@@ -185,9 +185,9 @@ void place_maps(SampleImage& img, Zones& z) {
         h.end_x = m.end_x;
         h.end_y = m.end_y;
         h.tile_layout = img.place(z.layouts, compress(m.tiles), "tile layout of " + name);
-        EncodedLayout blocks = encode_block_layout(m.blocks, m.width, m.height);
-        if (!blocks.ok()) img.problems.push_back("block layout of " + name + ": " + blocks.problem);
-        h.block_layout = img.place(z.layouts, blocks.bytes, "block layout of " + name);
+        Result<Bytes> blocks = encode_block_layout(m.blocks, m.width, m.height);
+        if (!blocks.ok()) img.problems.push_back("block layout of " + name + ": " + blocks.problem().what);
+        h.block_layout = img.place(z.layouts, blocks ? blocks.value() : Bytes(), "block layout of " + name);
         h.background_layout = place_background(img, z, m);
         h.enemy_layout = place_enemies(img, z, m);
         auto bytes = level_header_bytes(h);

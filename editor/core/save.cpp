@@ -20,7 +20,7 @@ std::string build_saved_map(const Document& doc, Bytes& out) {
     m.background = doc.background;
     // The writer keeps the enemy section as far as its count reaches.
     m.enemies = doc.enemies;
-    Result<Bytes> written = write_map_file(m, map_header_size_editor);
+    Result<Bytes> written = write_map_file(m, map_header_size_six_words);
     if (!written) return written.message();
     out = std::move(written.value());
     return "";

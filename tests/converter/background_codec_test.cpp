@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "converter/background_codec.h"
+#include "rom/background_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {
@@ -131,9 +131,9 @@ TEST(BackgroundEncoder, SectionsToRomBytes) {
         {"a torn first piece starting with the header mark is dropped", 8, {0x80, 0x00, 0, 1}, {0xFF, 0xFF}},
     };
     for (const auto& c : cases) {
-        EncodedLayout r = encode_background_layout(c.section, c.theme);
-        EXPECT_TRUE(r.ok()) << c.name << ": " << r.problem;
-        EXPECT_EQ(r.bytes, c.rom) << c.name;
+        Result<Bytes> r = encode_background_layout(c.section, c.theme);
+        EXPECT_TRUE(r.ok()) << c.name << ": " << r.problem().what;
+        EXPECT_EQ(r.value(), c.rom) << c.name;
     }
 }
 
@@ -142,10 +142,9 @@ TEST(BackgroundEncoder, SectionsToRomBytes) {
 // something else: the encoder refuses it instead of writing it.
 TEST(BackgroundEncoder, FirstPieceWordOfTheHeaderMarkIsRefused) {
     for (int theme : {1, 2, 4, 6, 8, 10}) {
-        const EncodedLayout r = encode_background_layout({0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF}, uint8_t(theme));
+        const Result<Bytes> r = encode_background_layout({0x80, 0x00, 0, 1, 0, 2, 0xFF, 0xFF}, uint8_t(theme));
         EXPECT_FALSE(r.ok()) << "theme " << theme;
-        EXPECT_EQ(r.problem, "first piece word 0x8000 would be read as a list header") << "theme " << theme;
-        EXPECT_TRUE(r.bytes.empty()) << "theme " << theme;
+        EXPECT_EQ(r.problem().what, "first piece word 0x8000 would be read as a list header") << "theme " << theme;
     }
     // The block form has no header mark: its first byte may be anything.
     Bytes8 block(232, 0);
@@ -156,17 +155,16 @@ TEST(BackgroundEncoder, FirstPieceWordOfTheHeaderMarkIsRefused) {
 TEST(BackgroundEncoder, BlockForm) {
     Bytes8 section(232);
     for (size_t i = 0; i < section.size(); ++i) section[i] = uint8_t(255 - i);
-    EncodedLayout r = encode_background_layout(section, 9);
+    Result<Bytes> r = encode_background_layout(section, 9);
     EXPECT_TRUE(r.ok());
-    EXPECT_EQ(r.bytes, section);
+    EXPECT_EQ(r.value(), section);
 
     section.push_back(0x42);  // more than the block: the block alone is taken
-    EXPECT_EQ(encode_background_layout(section, 3).bytes.size(), 232u);
+    EXPECT_EQ(encode_background_layout(section, 3).value().size(), 232u);
 
     section.resize(231);
-    EncodedLayout short_block = encode_background_layout(section, 5);
+    Result<Bytes> short_block = encode_background_layout(section, 5);
     EXPECT_FALSE(short_block.ok());
-    EXPECT_TRUE(short_block.bytes.empty());
 }
 
 TEST(BackgroundCodec, HeaderListComesBackAsAPlainList) {
@@ -174,13 +172,13 @@ TEST(BackgroundCodec, HeaderListComesBackAsAPlainList) {
     cr.put_rom(0x200, {0x80, 0x00, 0x01, 0x00, 0x00, 0x20, 0x00, 0x00, 0x03, 0x00});
     cr.put_rom(0x300, {0x00, 0x07, 0x01, 0x80, 0x00, 0x30, 0x00, 0x08, 0x01, 0x10, 0x00, 0x21, 0xFF, 0xFF});
     Bytes8 section = decode(cr, 0x200, 8);
-    EncodedLayout r = encode_background_layout(section, 8);
+    Result<Bytes> r = encode_background_layout(section, 8);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.bytes, (Bytes8{0x00, 0x07, 0x00, 0x80, 0x00, 0x10, 0x00, 0x08, 0x00, 0x10, 0x00, 0x01, 0xFF, 0xFF}));
+    EXPECT_EQ(r.value(), (Bytes8{0x00, 0x07, 0x00, 0x80, 0x00, 0x10, 0x00, 0x08, 0x00, 0x10, 0x00, 0x01, 0xFF, 0xFF}));
 
     // The rebuilt list decodes to the same section.
     CapturedRun again;
-    again.put_rom(0x500, r.bytes);
+    again.put_rom(0x500, r.value());
     EXPECT_EQ(decode(again, 0x500, 8), section);
 }
 

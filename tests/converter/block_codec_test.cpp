@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/block_codec.h"
+#include "converter/present.h"
+#include "rom/block_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {
@@ -103,17 +104,17 @@ const EncodeCase encode_cases[] = {
 
 TEST(BlockEncoder, KnownStreams) {
     for (const auto& c : encode_cases) {
-        EncodedLayout r = encode_block_layout(grid_of(c), 1, 1);
-        ASSERT_TRUE(r.ok()) << c.name << ": " << r.problem;
-        EXPECT_EQ(r.bytes, one_screen_stream(c.stream)) << c.name;
+        Result<Bytes> r = encode_block_layout(grid_of(c), 1, 1);
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.problem().what;
+        EXPECT_EQ(r.value(), one_screen_stream(c.stream)) << c.name;
     }
 }
 
 TEST(BlockEncoder, ExamplesGivenAsBytes) {
-    EXPECT_EQ(encode_block_layout(empty_grid(1, 1), 1, 1).bytes, (Grid{0x40, 0x54, 0xFC}));
+    EXPECT_EQ(encode_block_layout(empty_grid(1, 1), 1, 1).value(), (Grid{0x40, 0x54, 0xFC}));
     Grid g = empty_grid(1, 1);
     place(g, 1, 0, 0, 0);
-    EXPECT_EQ(encode_block_layout(g, 1, 1).bytes, (Grid{0x40, 0x54, 0x00, 0x00, 0x0F, 0xFE}));
+    EXPECT_EQ(encode_block_layout(g, 1, 1).value(), (Grid{0x40, 0x54, 0x00, 0x00, 0x0F, 0xFE}));
 }
 
 TEST(BlockEncoder, CoordinateWidths) {
@@ -126,8 +127,8 @@ TEST(BlockEncoder, CoordinateWidths) {
         EXPECT_EQ(block_y_width(c.count), c.y) << c.count << " rows";
     }
     // A map 7 screens wide (140 columns) and 3 high (42 rows): widths 8 and 6.
-    EncodedLayout r = encode_block_layout(empty_grid(7, 3), 7, 3);
-    EXPECT_EQ(r.bytes, (Grid{0x40, 0x86, 0xFC}));
+    Result<Bytes> r = encode_block_layout(empty_grid(7, 3), 7, 3);
+    EXPECT_EQ(r.value(), (Grid{0x40, 0x86, 0xFC}));
 }
 
 TEST(BlockEncoder, PartnerRuleAndGuardRow) {
@@ -158,18 +159,17 @@ TEST(BlockEncoder, RefusesLayoutsAboveTheLimit) {
     Grid g = empty_grid(10, 10);
     for (int y = 0; y < 140; ++y)
         for (int x = (y & 1); x < 200; x += 2) place(g, 10, x, y, 1, uint8_t(x));
-    EncodedLayout r = encode_block_layout(g, 10, 10);
+    Result<Bytes> r = encode_block_layout(g, 10, 10);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.bytes.empty());
-    EXPECT_NE(r.problem.find("8191"), std::string::npos) << r.problem;
+    EXPECT_NE(r.problem().what.find("8191"), std::string::npos) << r.problem().what;
 
     // The same pattern on a 4 x 4 screen map fits (about 6400 bytes).
     Grid small = empty_grid(4, 4);
     for (int y = 0; y < 56; ++y)
         for (int x = (y & 1); x < 80; x += 2) place(small, 4, x, y, 1, uint8_t(x));
-    EncodedLayout fits = encode_block_layout(small, 4, 4);
-    EXPECT_TRUE(fits.ok()) << fits.problem;
-    EXPECT_LE(fits.bytes.size(), max_block_layout_bytes);
+    Result<Bytes> fits = encode_block_layout(small, 4, 4);
+    EXPECT_TRUE(fits.ok()) << fits.problem().what;
+    EXPECT_LE(fits.value().size(), max_block_layout_bytes);
 }
 
 TEST(BlockEncoder, RefusesMapsBeyondTheCoordinates) {
@@ -363,10 +363,10 @@ TEST(BlockCodec, RoundTripsGeneratedGrids) {
             for (int i = 1; i < 5; ++i) sq[i] = pick(2) ? uint8_t(rng()) : uint8_t(pick(2));
         }
 
-        EncodedLayout r = encode_block_layout(g, width, height);
-        ASSERT_TRUE(r.ok()) << r.problem;
+        Result<Bytes> r = encode_block_layout(g, width, height);
+        ASSERT_TRUE(r.ok()) << r.problem().what;
         CapturedRun cr;
-        Grid back = decode_all(cr, r.bytes, width, height).grid;
+        Grid back = decode_all(cr, r.value(), width, height).grid;
         ASSERT_EQ(back.size(), g.size());
 
         std::vector<bool> partner(squares, false);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
 #include "converter/cli.h"
-#include "converter/enemy_codec.h"
 #include "converter/import.h"
-#include "converter/compression.h"
 #include "formats/bytes.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
@@ -458,13 +458,13 @@ TEST(Romsmith, ExtractionRunsBeforeTheImport) {
     h.tile_layout = img.append_stream(tiles);
     std::vector<uint8_t> squares(h.grid_squares() * block_entry_size, 0);
     squares[7 * block_entry_size] = 0x80;
-    EncodedLayout blocks = encode_block_layout(squares, h.width, h.height);
-    ASSERT_TRUE(blocks.ok()) << blocks.problem;
-    h.block_layout = img.append_data(blocks.bytes);
-    h.background_layout = img.append_data(encode_background_layout({0xFF, 0xFF}, 1).bytes);
-    EncodedLayout enemies = encode_enemy_layout({0, 1, 0, 2, 0, 3, 0});
-    ASSERT_TRUE(enemies.ok()) << enemies.problem;
-    h.enemy_layout = img.append_data(enemies.bytes);
+    Result<Bytes> blocks = encode_block_layout(squares, h.width, h.height);
+    ASSERT_TRUE(blocks.ok()) << blocks.problem().what;
+    h.block_layout = img.append_data(blocks.value());
+    h.background_layout = img.append_data(encode_background_layout({0xFF, 0xFF}, 1).value());
+    Result<Bytes> enemies = encode_enemy_layout({0, 1, 0, 2, 0, 3, 0});
+    ASSERT_TRUE(enemies.ok()) << enemies.problem().what;
+    h.enemy_layout = img.append_data(enemies.value());
     img.put_pointer(h.enemy_layout, h.enemy_layout + 16);
     img.set_map(0x05, h);
     img.set_level_map(0x10, 0x05);

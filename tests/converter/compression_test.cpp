@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
 #include "converter/output.h"
+#include "converter/present.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tests/support/console_capture.h"
 
@@ -18,28 +19,30 @@ namespace {
 
 struct Decoded {
     Bytes stream;  // the prefix, then the output
-    uint32_t size = 0;
-    std::string report;
+    Decompressed out;
 };
 
 // Decodes the stream placed at offset 0x10 of a small ROM (bytes after it as
-// given), with prefix already in the ByteBuffer.
+// given), with prefix already in the output stream.
 Decoded decode(const Bytes& stream, uint32_t target, const Bytes& prefix = {}, const Bytes& after = {}) {
+    Bytes rom(0x10, 0xEE);
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    rom.insert(rom.end(), after.begin(), after.end());
+    rom.resize(rom.size() + 16, 0);
+    Decoded d;
+    d.out = decompress(rom, 0x10, target, prefix);
+    d.stream = prefix;
+    d.stream.insert(d.stream.end(), d.out.bytes.begin(), d.out.bytes.end());
+    return d;
+}
+
+// What the converter prints after decoding the stream at 0x10.
+std::string printed(const Decompressed& out) {
     Run run;
     ConsoleCapture capture(run.con);
-    run.rom.bytes.assign(0x10, 0xEE);
-    run.rom.bytes.insert(run.rom.bytes.end(), stream.begin(), stream.end());
-    run.rom.bytes.insert(run.rom.bytes.end(), after.begin(), after.end());
-    run.rom.bytes.resize(run.rom.bytes.size() + 16, 0);
-    const Decompressed out = decompress(run.rom.bytes, 0x10, target, prefix);
     if (out.cut_short) report_cut_short(run.con, 0x10);
     print_size_report(run.con, out);
-    Decoded d;
-    d.size = out.size;
-    d.stream = prefix;
-    d.stream.insert(d.stream.end(), out.bytes.begin(), out.bytes.end());
-    d.report = capture.str();
-    return d;
+    return capture.str();
 }
 
 std::string report(int compressed, int decompressed, const char* ratio) {
@@ -55,7 +58,7 @@ struct DecodeCase {
     Bytes stream;
     uint32_t target;
     Bytes prefix;
-    Bytes expected;  // the ByteBuffer afterwards
+    Bytes expected;  // the output stream afterwards: the prefix, then the decoded bytes
     uint32_t size;
     int compressed;
 };
@@ -85,15 +88,14 @@ TEST(Decompress, KnownStreams) {
         SCOPED_TRACE(c.name);
         Decoded d = decode(c.stream, c.target, c.prefix);
         EXPECT_EQ(d.stream, c.expected);
-        EXPECT_EQ(d.size, c.size);
-        EXPECT_NE(d.report.find("  COMPRESSED DATA SIZE:   " + std::to_string(c.compressed) + " bytes\n"), std::string::npos)
-            << d.report;
+        EXPECT_EQ(d.out.size, c.size);
+        EXPECT_EQ(d.out.consumed, uint32_t(c.compressed));
     }
 }
 
 TEST(Decompress, ReportFormat) {
-    EXPECT_EQ(decode({0x00, 0x01, 0x80, 0x41}, 1).report, report(4, 1, "25.0"));
-    EXPECT_EQ(decode({0x00, 0x00}, 5).report, report(2, 5, "250.0"));
+    EXPECT_EQ(printed(decode({0x00, 0x01, 0x80, 0x41}, 1).out), report(4, 1, "25.0"));
+    EXPECT_EQ(printed(decode({0x00, 0x00}, 5).out), report(2, 5, "250.0"));
     // 1440 bytes out of a 600-byte stream: 68 flag bytes holding three empty
     // counted copies and 523 literals, then the one code read after the flag
     // area (from the first data byte, 0x01: a short copy), then zero padding.
@@ -113,7 +115,9 @@ TEST(Decompress, ReportFormat) {
     stream.push_back(0x01);  // the short copy's distance
     ASSERT_EQ(stream.size(), 600u);
     Decoded d = decode(stream, 1440);
-    EXPECT_EQ(d.report, report(600, 1440, "240.0"));
+    EXPECT_EQ(d.out.consumed, 600u);
+    EXPECT_EQ(d.out.size, 1440u);
+    EXPECT_EQ(printed(d.out), report(600, 1440, "240.0"));
 }
 
 // Without a target the end-of-stream code does not stop the decoder: the
@@ -122,14 +126,16 @@ TEST(Decompress, EndRules) {
     const Bytes one_byte = {0x00, 0x01, 0xA3, 0x07, 0x00, 0x00};
     Decoded with_target = decode(one_byte, 1);
     EXPECT_EQ(with_target.stream, Bytes{0x07});
-    EXPECT_EQ(with_target.report, report(4, 1, "25.0"));
+    EXPECT_EQ(with_target.out.consumed, 4u);
+    EXPECT_EQ(with_target.out.size, 1u);
 
     // The padding bit 0 and the first data bits read as 0 0 0: a 2-byte copy
     // whose distance is the byte after the stream.
     Decoded zero_distance = decode(one_byte, 0, {}, {0x00});
     EXPECT_EQ(zero_distance.stream, (Bytes{0x07, 0x00}));
-    EXPECT_EQ(zero_distance.size, 2u);
-    EXPECT_EQ(zero_distance.report, report(7, 2, "28.6"));
+    EXPECT_EQ(zero_distance.out.size, 2u);
+    EXPECT_EQ(zero_distance.out.consumed, 7u);
+    EXPECT_EQ(printed(zero_distance.out), report(7, 2, "28.6"));
 
     Decoded distance_one = decode(one_byte, 0, {}, {0x01});
     EXPECT_EQ(distance_one.stream, (Bytes{0x07, 0x07, 0x07}));
@@ -149,7 +155,10 @@ TEST(Decompress, RefusesStreamsBeyond65535Bytes) {
     Bytes prefix(65000, 0x11);
     Decoded d = decode(stream, 0, prefix);
     EXPECT_EQ(d.stream.size(), 65535u);
-    EXPECT_NE(d.report.find("ERROR: the data at 0x10 does not fit in 65535 bytes"), std::string::npos) << d.report;
+    EXPECT_TRUE(d.out.cut_short);
+    const std::string text = printed(d.out);
+    EXPECT_EQ(text.rfind("ERROR: the data at 0x10 does not fit in 65535 bytes; its output is cut short\n", 0), 0u)
+        << text;
 }
 
 TEST(Compress, KnownVectors) {
@@ -265,8 +274,7 @@ TEST(Compress, MatchesExhaustiveSearchAndRoundTrips) {
         Decoded d = decode(out, uint32_t(in.size()));
         EXPECT_EQ(d.stream, in);
         // Decoding stops at the last real code: the end code's two data bytes are not read.
-        EXPECT_NE(d.report.find("  COMPRESSED DATA SIZE:   " + std::to_string(out.size() - 2) + " bytes\n"),
-                  std::string::npos);
+        EXPECT_EQ(d.out.consumed, out.size() - 2);
     }
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
 #include "formats/map_file.h"
+#include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tests/converter/sample_cartridge.h"
 

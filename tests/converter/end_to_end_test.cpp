@@ -8,37 +8,19 @@
 
 #include <algorithm>
 
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "tests/support/take_result.h"
 #include "formats/map_file.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/layout.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/take_result.h"
 
 namespace {
 
 SampleCartridge& sample() { return SampleCartridge::get(); }
 
 constexpr uint32_t base = 0x100000;
-
-// The level order every import writes (106 levels, then FF FF).
-const uint8_t rebuilt_level_order[108] = {
-    0x4A, 0x4B, 0x2D, 0x2E, 0x01, 0x00, 0x02, 0x0E, 0x54, 0x56, 0x18, 0x1D, 0x3D, 0x37, 0x2C, 0x2B, 0x13, 0x4C,
-    0x49, 0x14, 0x16, 0x0B, 0x0C, 0x3F, 0x40, 0x34, 0x1C, 0x27, 0x21, 0x0D, 0x6C, 0x4F, 0x4D, 0x19, 0x0A, 0x5C,
-    0x25, 0x26, 0x35, 0x3E, 0x2F, 0x31, 0x74, 0x3B, 0x5A, 0x33, 0x3A, 0x57, 0x10, 0x59, 0x38, 0x05, 0x30, 0x55,
-    0x32, 0x0F, 0x48, 0x47, 0x03, 0x53, 0x04, 0x36, 0x15, 0x12, 0x22, 0x41, 0x17, 0x4E, 0x58, 0x11, 0x39, 0x42,
-    0x3C, 0x61, 0x5E, 0x5F, 0x60, 0x5D, 0x62, 0x64, 0x67, 0x6E, 0x75, 0x66, 0x68, 0x6D, 0x6F, 0x70, 0x77, 0x78,
-    0x63, 0x65, 0x69, 0x6A, 0x6B, 0x71, 0x08, 0x7C, 0x7D, 0x7A, 0x7B, 0x79, 0x72, 0x73, 0x76, 0x09, 0xFF, 0xFF};
-
-struct Patch {
-    uint32_t value;
-    std::vector<uint32_t> offsets;
-};
-const Patch patches[] = {
-    {0x00100000, {0x690, 0x6B8, 0x11A50, 0x19AF8}},
-    {0x00100004, {0x236C, 0xBCD2, 0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0, 0x3051A, 0x3075C, 0x307E4}},
-    {0x00100008, {0x11A44, 0x19AEC}},
-};
 
 uint32_t be16(const Bytes& b, uint32_t at) { return uint32_t(b.at(at) << 8 | b.at(at + 1)); }
 uint32_t be32(const Bytes& b, uint32_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
@@ -112,11 +94,10 @@ TEST(EndToEnd, FirstMebibyteKeepsEverythingButThePointersAndHeaderFields) {
     const ImportRun& r = imported();
     ASSERT_GE(r.after.size(), 0x100000u);
     std::vector<bool> may_change(0x100000, false);
-    for (const Patch& p : patches)
-        for (uint32_t at : p.offsets) {
-            for (uint32_t i = 0; i < 4; ++i) may_change[at + i] = true;
-            EXPECT_EQ(be32(r.after, at), p.value) << std::hex << at;
-        }
+    for (const PointerPatch& p : import_pointer_patches) {
+        for (uint32_t i = 0; i < 4; ++i) may_change[p.offset + i] = true;
+        EXPECT_EQ(be32(r.after, p.offset), p.value) << std::hex << p.offset;
+    }
     for (uint32_t i = 0; i < 4; ++i) may_change[0x1A4 + i] = true;
     may_change[0x18E] = may_change[0x18F] = true;
     for (uint32_t at = 0; at < 0x100000; ++at)
@@ -129,7 +110,7 @@ TEST(EndToEnd, RebuiltTablesHoldTheFixedOrderAndOnePointerPerPresentMap) {
     const Bytes& rom = imported().after;
     EXPECT_EQ(be32(rom, base), 0u);
     EXPECT_EQ(be32(rom, base + 4), base + 0x104);
-    EXPECT_TRUE(std::equal(std::begin(rebuilt_level_order), std::end(rebuilt_level_order), rom.begin() + base + 0x104));
+    EXPECT_TRUE(std::equal(std::begin(import_level_order), std::end(import_level_order), rom.begin() + base + 0x104));
     uint32_t k = 0;
     for (uint32_t m = 0; m < 126; ++m) {
         bool present = sample().map_files.count(uint8_t(m)) > 0;
@@ -286,7 +267,7 @@ TEST(EndToEnd, EditorMapFilesImportTheSameAsTheConverters) {
     for (auto& [m, file] : sample().map_files) {
         MapFile map;
         ASSERT_EQ(take(parse_map_file(file), map), "");
-        ASSERT_EQ(take(write_map_file(map, map_header_size_editor), editor_files[m]), "");
+        ASSERT_EQ(take(write_map_file(map, map_header_size_six_words), editor_files[m]), "");
         ASSERT_EQ(editor_files[m][18], 30);  // the editor's 30-byte header
     }
     ImportRun r(sample().rom, editor_files);

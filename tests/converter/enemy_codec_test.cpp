@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/enemy_codec.h"
+#include "converter/present.h"
+#include "rom/enemy_codec.h"
 #include "tests/converter/captured_console.h"
 
 namespace {
@@ -20,7 +21,7 @@ Bytes8 enemy_header(uint16_t end_mark, uint32_t data = 0x180) {
 
 Bytes8 decode(CapturedRun& cr) {
     const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
-    EXPECT_EQ(d.error, "");
+    EXPECT_FALSE(d.finding);
     EXPECT_FALSE(d.past_end);
     EXPECT_EQ(d.consumed, d.section.empty() ? 0u : uint32_t(d.section.size() - 5));
     return d.section;
@@ -76,7 +77,8 @@ TEST(EnemyDecoder, BadHeaderOrMarkerLeavesTheSectionEmpty) {
         cr.put_rom(0x180, {c.marker, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x20});
         const DecodedEnemies d = decode_enemy_layout(cr.run.rom.bytes, 0x100);
         EXPECT_TRUE(d.section.empty());
-        EXPECT_EQ("ERROR: " + d.error + "\n", c.message);
+        ASSERT_TRUE(d.finding);
+        EXPECT_EQ("ERROR: " + enemy_finding_text(*d.finding) + "\n", c.message);
     }
 }
 
@@ -84,20 +86,20 @@ TEST(EnemyEncoder, BuildsHeaderAndData) {
     const Bytes8 section = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x02,
                             0x01, 0x00, 0x00, 0x02, 0x00, 0x10, 0x00, 0x20,
                             0x09, 0x7F, 0x00, 0x14, 0x01, 0x00, 0x02, 0x00};
-    EncodedLayout r = encode_enemy_layout(section);
-    ASSERT_TRUE(r.ok()) << r.problem;
+    Result<Bytes> r = encode_enemy_layout(section);
+    ASSERT_TRUE(r.ok()) << r.problem().what;
     const Bytes8 expected = {0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x7D, 0x00, 0x80, 0x02,
                              0x01, 0x00, 0x00, 0x02, 0x00, 0x10, 0x00, 0x20,
                              0x09, 0x7F, 0x00, 0x14, 0x01, 0x00, 0x02, 0x00};
-    EXPECT_EQ(r.bytes, expected);
+    EXPECT_EQ(r.value(), expected);
 
-    EncodedLayout none = encode_enemy_layout({1, 2, 3, 4, 5, 6, 0});
+    Result<Bytes> none = encode_enemy_layout({1, 2, 3, 4, 5, 6, 0});
     ASSERT_TRUE(none.ok());
-    EXPECT_EQ(none.bytes, (Bytes8{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0x7D, 0x00, 0x80, 0x00}));
+    EXPECT_EQ(none.value(), (Bytes8{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0x7D, 0x00, 0x80, 0x00}));
 
     // Bytes after the last record are not part of the layout.
     Bytes8 longer = {1, 2, 3, 4, 5, 6, 0, 0xAA, 0xBB};
-    EXPECT_EQ(encode_enemy_layout(longer).bytes.size(), 18u);
+    EXPECT_EQ(encode_enemy_layout(longer).value().size(), 18u);
 }
 
 TEST(EnemyEncoder, RefusesSectionsTooShortForTheirCount) {
@@ -108,9 +110,8 @@ TEST(EnemyEncoder, RefusesSectionsTooShortForTheirCount) {
         {1, 2, 3, 4, 5, 6, 1, 0, 0, 0, 0, 0, 0, 0},  // one byte short
     };
     for (const auto& s : sections) {
-        EncodedLayout r = encode_enemy_layout(s);
+        Result<Bytes> r = encode_enemy_layout(s);
         EXPECT_FALSE(r.ok()) << s.size() << " bytes";
-        EXPECT_TRUE(r.bytes.empty());
     }
 }
 
@@ -120,13 +121,13 @@ TEST(EnemyCodec, ExtractedLayoutSurvivesAnImport) {
     cr.put_rom(0x180, {0x00, 0x02, 0x01, 0x02, 0x00, 0x14, 0x00, 0x10, 0x00, 0x20,
                        0x05, 0x06, 0x12, 0x34, 0x01, 0x11, 0x00, 0x21});
     Bytes8 section = decode(cr);
-    EncodedLayout r = encode_enemy_layout(section);
+    Result<Bytes> r = encode_enemy_layout(section);
     ASSERT_TRUE(r.ok());
     // Placed at 0x100 with its data pointer (0x100 + 16) filled in, as the import does.
-    EXPECT_EQ(Bytes8(r.bytes.begin() + 4, r.bytes.begin() + 8), (Bytes8{0, 0, 0, 0}));
-    r.bytes[2] = 0x01, r.bytes[3] = 0x10;
+    EXPECT_EQ(Bytes8(r.value().begin() + 4, r.value().begin() + 8), (Bytes8{0, 0, 0, 0}));
+    r.value()[2] = 0x01, r.value()[3] = 0x10;
     CapturedRun again;
-    again.put_rom(0x100, r.bytes);
+    again.put_rom(0x100, r.value());
     EXPECT_EQ(decode(again), section);
     EXPECT_EQ(again.run.rom.bytes[0x110], 0x80);  // the marker is 0x80 after an import
     EXPECT_EQ(section[10], 0x02);                 // the turned parameter stays turned

@@ -3,11 +3,13 @@
 // went well, and one pause and exit status 1 when a file could not be written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
+#include "rom/block_codec.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/theme_file.h"
@@ -24,24 +26,26 @@ std::set<uint8_t> used_themes() {
     std::set<uint8_t> themes;
     RomReader rom(sample().rom);
     for (uint8_t m : sample().present) {
-        const uint8_t t = load_level_header(rom, m).theme();
+        const uint8_t t = load_level_header(rom, m).map_theme();
         if (t >= 1 && t <= 10) themes.insert(t);
     }
     return themes;
 }
 
-// The lines -all shows under a file: what an extraction of it printed
-// besides its progress report.
-std::string findings(const std::string& extraction_output) {
+// The lines -all shows under a map file of the sample: the unknown block
+// entries its block layout holds (the sample's only findings), as the block
+// decoder reports them.
+std::string findings(uint8_t map) {
+    RomReader rom(sample().rom);
+    const LevelHeader h = load_level_header(rom, map);
+    const DecodedBlocks blocks = decode_block_grid(sample().rom, h.block_layout, h.width, h.height, all_block_types);
     std::string shown;
-    size_t at = 0;
-    while (at < extraction_output.size()) {
-        size_t end = extraction_output.find('\n', at);
-        if (end == std::string::npos) end = extraction_output.size();
-        const std::string line = extraction_output.substr(at, end - at);
-        if (line.rfind("Found block-type", 0) == 0 || line.rfind("ERROR: ", 0) == 0) shown += "  " + line + "\n";
-        at = end + 1;
+    char line[64];
+    for (const UnknownBlock& u : blocks.unknown) {
+        std::snprintf(line, sizeof line, "  Found block-type 0x%02X at 0x%06X\n", u.code, u.position);
+        shown += line;
     }
+    EXPECT_EQ(blocks.more_unknown, 0u);
     return shown;
 }
 
@@ -66,7 +70,7 @@ TEST(ExtractAll, WritesEveryMapItsThemesAndTheResourceFile) {
 
     std::string expected = "\n";
     for (uint8_t m : sample().present) {
-        expected += "wrote " + map_file_name(m) + "\n" + findings(sample().extraction_output[m]);
+        expected += "wrote " + map_file_name(m) + "\n" + findings(m);
         EXPECT_EQ(file(dir, map_file_name(m)), sample().map_files[m]) << map_file_name(m);
     }
     const std::set<uint8_t> themes = used_themes();

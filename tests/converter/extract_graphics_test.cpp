@@ -11,14 +11,14 @@
 
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
-#include "tests/support/take_result.h"
 #include "formats/bytes.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
 #include "tests/converter/captured_console.h"
 #include "tests/support/program_run.h"
+#include "tests/support/take_result.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/block_codec.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
+#include "rom/block_codec.h"
 #include "tests/converter/captured_console.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
@@ -126,8 +126,8 @@ RomImage build_rom() {
 
     LevelHeader e = make_level_header(1, 1, 2);
     e.tile_layout = rom.append_stream(tile_layout(280));
-    EncodedLayout blocks = encode_block_layout(every_block_type(), 1, 1);
-    e.block_layout = rom.append_data(blocks.bytes);
+    Result<Bytes> blocks = encode_block_layout(every_block_type(), 1, 1);
+    e.block_layout = rom.append_data(blocks.value());
     e.background_layout = rom.append_data({0xFF, 0xFF});
     e.enemy_layout = rom.data_cursor;
     rom.append_data(enemy_layout(rom.data_cursor, 0x7D00, 0x80));

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "converter/block_codec.h"
-#include "converter/compression.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/old_form_map.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
@@ -66,7 +67,7 @@ MapFile test_map(uint8_t width, uint8_t height_byte, uint8_t theme, uint8_t seed
     return mf;
 }
 
-Bytes map_file_bytes(const MapFile& mf, int header_size = map_header_size_converter) {
+Bytes map_file_bytes(const MapFile& mf, int header_size = map_header_size_five_words) {
     Result<Bytes> out = write_map_file(mf, header_size);
     EXPECT_TRUE(out) << out.message();
     return out ? out.value() : Bytes();
@@ -228,7 +229,7 @@ TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
     ASSERT_TRUE(img.save(dir.file("rom.bin")));
     const MapFile a = test_map(1, 0x01, 1, 2), b = test_map(4, 0x81, 3, 3), c = test_map(2, 0x02, 1, 4);
     write_map(dir, 0x00, map_file_bytes(a));
-    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_editor));
+    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_six_words));
     write_map(dir, 0x7D, map_file_bytes(c));
     ProgramResult r = import(dir);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -243,8 +244,15 @@ TEST(Import, SeveralMapsEditorAndConverterFormsAndTwice) {
 
     // The same map in the converter's 28-byte form gives the same ROM.
     ASSERT_TRUE(img.save(dir.file("rom.bin")));
-    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_converter));
+    write_map(dir, 0x2C, map_file_bytes(b, map_header_size_five_words));
     ASSERT_EQ(import(dir).status, 0);
+    EXPECT_EQ(read_rom(dir), once);
+
+    // And so does the old form with its 26-byte header and 6-byte block records.
+    ASSERT_TRUE(img.save(dir.file("rom.bin")));
+    write_map(dir, 0x2C, old_form_map_file(b));
+    const ProgramResult old_form = import(dir);
+    ASSERT_EQ(old_form.status, 0) << old_form.out;
     EXPECT_EQ(read_rom(dir), once);
 
     // Importing again over the imported ROM rewrites the same bytes.

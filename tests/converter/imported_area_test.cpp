@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "converter/extract_map.h"
-#include "converter/enemy_codec.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
-#include "converter/cartridge.h"
+#include "converter/level_report.h"
+#include "rom/cartridge.h"
+#include "rom/enemy_codec.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/rom_image.h"
 
@@ -22,7 +22,7 @@ TEST(LevelHeader, FieldsFromTheRomBytesAndBack) {
     EXPECT_EQ(h.width, 5);
     EXPECT_EQ(h.height, 3);
     EXPECT_EQ(h.extra_rows, 1);
-    EXPECT_EQ(h.theme(), 3);
+    EXPECT_EQ(h.map_theme(), 3);
     EXPECT_EQ(h.weather(), 3);
     EXPECT_TRUE(h.chase());
     EXPECT_EQ(h.start_x, 0x0120);

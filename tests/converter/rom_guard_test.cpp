@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "converter/block_codec.h"
-#include "converter/cartridge.h"
-#include "converter/compression.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/block_codec.h"
+#include "rom/cartridge.h"
+#include "rom/compression.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
@@ -46,7 +46,7 @@ Bytes good_map_file() {
     m.blocks.assign(m.grid_size() * block_entry_size, 0);
     m.background = {0xFF, 0xFF};
     m.enemies = {0, 0, 0, 0, 0, 0, 0};
-    return write_map_file(m, map_header_size_converter).value();
+    return write_map_file(m, map_header_size_five_words).value();
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

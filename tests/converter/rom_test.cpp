@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 TEST(RomReader, BigEndianReads) {
     const Bytes rom = {0x12, 0x34, 0x56, 0x78, 0x9A};

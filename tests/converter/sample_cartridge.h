@@ -12,7 +12,7 @@
 
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "tests/converter/captured_console.h"
 #include "tests/support/program_run.h"

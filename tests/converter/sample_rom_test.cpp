@@ -8,16 +8,17 @@
 #include <algorithm>
 #include <set>
 
-#include "converter/background_codec.h"
-#include "converter/block_codec.h"
-#include "converter/compression.h"
-#include "converter/graphics_tables.h"
-#include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/graphics_tables.h"
+#include "rom/layout.h"
 #include "tests/converter/level_data_reader.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/take_result.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ struct Span {
     std::string what;
 };
 
-// Program references to the level data base, its level order pointer and its
-// map pointers: where an import writes its redirections.
-const uint32_t program_pointer_offsets[] = {0x690,   0x6B8,   0x11A50, 0x19AF8, 0x236C,  0xBCD2,
-                                            0x11A38, 0x11AC8, 0x11D6E, 0x11DE0, 0x14C3C, 0x19AE0,
-                                            0x3051A, 0x3075C, 0x307E4, 0x11A44, 0x19AEC};
-
 TEST(SampleRom, IsBuiltAsAWholeMebibyte) {
     ASSERT_EQ(sample().build_status, 0) << sample().build_output;
     EXPECT_EQ(sample().rom.size(), 0x100000u);
@@ -102,10 +97,9 @@ TEST(SampleRom, CartridgeHeaderHoldsTheRomEndAndAMatchingChecksum) {
 }
 
 TEST(SampleRom, ProgramPointersNameTheOriginalLevelData) {
-    const uint32_t expected[] = {0x4033A, 0x4033A, 0x4033A, 0x4033A, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E,
-                                 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x4033E, 0x40342, 0x40342};
-    for (size_t i = 0; i < std::size(program_pointer_offsets); ++i)
-        EXPECT_EQ(sample().pointer(program_pointer_offsets[i]), expected[i]) << std::hex << program_pointer_offsets[i];
+    // Each reference names the game's own table the import's value stands for.
+    for (const PointerPatch& p : import_pointer_patches)
+        EXPECT_EQ(sample().pointer(p.offset), p.value - import_base + level_data_base) << std::hex << p.offset;
 }
 
 TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
@@ -116,7 +110,7 @@ TEST(SampleRom, MapsCoverEveryThemeSizeAndAttribute) {
     int min_squares = 1 << 30, max_width = 0, chase = 0, chase_and_weather = 0;
     for (uint8_t m : sample().present) {
         LevelHeader h = load_level_header(rom, m);
-        themes.insert(h.theme());
+        themes.insert(h.map_theme());
         weathers.insert(h.weather());
         extra_rows.insert(h.extra_rows);
         min_squares = std::min(min_squares, int(h.grid_squares()));
@@ -264,7 +258,7 @@ TEST(SampleRom, ExtractedLayoutsMatchTheCartridgeReadIndependently) {
         // Background: pieces less the origin of a list header, or the 232 bytes.
         Bytes background;
         uint32_t at = h.background_layout;
-        switch (h.theme()) {
+        switch (h.map_theme()) {
         case 1: case 2: case 4: case 6: case 8: case 10: {
             uint32_t origin_x = 0, origin_y = 0;
             if (sample().word(at) == 0x8000) {
@@ -437,7 +431,7 @@ std::vector<Span> fixed_places() {
                            {0x7B018, 0x1C, "theme tables"},
                            {level_name_entries_offset, shared_level_name_entry_offset + 10 - level_name_entries_offset, "level names"},
                            {named_level_count_offset, 2, "named level count"}};
-    for (uint32_t at : program_pointer_offsets) s.push_back({at, 4, "program pointer"});
+    for (const PointerPatch& p : import_pointer_patches) s.push_back({p.offset, 4, "program pointer"});
     int named = int(sample().word(named_level_count_offset));
     s.push_back({path_bonus_offset, uint32_t(named), "path bonuses"});
     s.push_back({speed_bonus_offset, uint32_t(named), "speed bonuses"});
@@ -503,7 +497,7 @@ std::vector<Span> map_spans(uint8_t m, const MapFile& map) {
     EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), sample().rom.begin() + h.tile_layout)) << name;
     // The stream as stored, with the entries that extraction drops.
     s.push_back({h.block_layout, rd::read_blocks(sample().rom, h.block_layout).length, name + " blocks"});
-    BackgroundForm form = background_form(h.theme());
+    BackgroundForm form = background_form(h.map_theme());
     if (form == BackgroundForm::block) s.push_back({h.background_layout, 232, name + " background"});
     if (form == BackgroundForm::list) {
         uint32_t list = h.background_layout;
@@ -555,7 +549,7 @@ TEST(SampleRom, BackgroundsAndEnemiesInEveryStoredForm) {
     bool data_apart = false, empty_list = false, no_enemies = false, left_of_origin = false;
     for (uint8_t m : sample().present) {
         LevelHeader h = load_level_header(rom, m);
-        BackgroundForm form = background_form(h.theme());
+        BackgroundForm form = background_form(h.map_theme());
         if (form == BackgroundForm::none) backgrounds.insert("none");
         if (form == BackgroundForm::block) backgrounds.insert("block");
         if (form == BackgroundForm::list) {

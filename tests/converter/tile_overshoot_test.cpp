@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "converter/compression.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "editor/core/load.h"
 #include "editor/core/save.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/compression.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 #include "tests/support/program_run.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "converter/cartridge.h"
 #include "converter/import.h"
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
+#include "rom/cartridge.h"
 #include "tests/converter/captured_console.h"
 #include "tests/converter/sample_cartridge.h"
 #include "tests/support/rom_image.h"

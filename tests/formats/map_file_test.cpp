@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/map_file.h"
+#include "tests/support/old_form_map.h"
 #include "tests/support/take_result.h"
 
 namespace {
@@ -59,34 +60,6 @@ Bytes with_overshoot(Bytes f, size_t n, size_t first_word = 18) {
     return f;
 }
 
-// The same map in the old form: fields 2 bytes earlier, a 26-byte header and
-// one 6-byte record per square in the block section.
-Bytes old_form_of(const MapFile& m) {
-    Bytes f = {'Z', 'M', 'A', 'P', m.width, m.height_byte, m.attr1, m.attr2};
-    append_le16(f, m.start_x);
-    append_le16(f, m.start_y);
-    append_le16(f, m.end_x);
-    append_le16(f, m.end_y);
-    f.resize(map_header_size_old, 0);
-    size_t tile_at = f.size();
-    f.insert(f.end(), m.tiles.begin(), m.tiles.end());
-    size_t block_at = f.size();
-    for (size_t s = 0; s < m.grid_size(); ++s) {
-        f.insert(f.end(), m.blocks.begin() + long(s * 5), m.blocks.begin() + long(s * 5 + 5));
-        f.push_back(0xEE);  // the skipped sixth byte
-    }
-    size_t bg_at = f.size();
-    f.insert(f.end(), m.background.begin(), m.background.end());
-    size_t enemy_at = f.size();
-    f.insert(f.end(), m.enemies.begin(), m.enemies.end());
-    put_le16(f, 16, uint16_t(tile_at));
-    put_le16(f, 18, uint16_t(block_at));
-    put_le16(f, 20, uint16_t(bg_at));
-    put_le16(f, 22, uint16_t(enemy_at));
-    put_le16(f, 24, uint16_t(f.size()));
-    return f;
-}
-
 void expect_same_content(const MapFile& got, const MapFile& want) {
     EXPECT_EQ(got.width, want.width);
     EXPECT_EQ(got.height_byte, want.height_byte);
@@ -105,7 +78,7 @@ void expect_same_content(const MapFile& got, const MapFile& want) {
 
 TEST(MapFile, ConverterHeaderBytes) {
     MapFile m = sample_map();
-    Bytes f = written(m, map_header_size_converter);
+    Bytes f = written(m, map_header_size_five_words);
     const Bytes head = {'Z', 'M', 'A', 'P', 0x80, 0x00, 0x01, 0x41, 0x81, 0x21,
                         0x23, 0x01, 0x40, 0x00, 0x60, 0x02, 0xA0, 0x00, 28, 0};
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 20), head);
@@ -127,8 +100,8 @@ TEST(MapFile, ConverterHeaderBytes) {
 
 TEST(MapFile, EditorHeaderRepeatsTheFileLength) {
     MapFile m = sample_map();
-    Bytes f28 = written(m, map_header_size_converter);
-    Bytes f30 = written(m, map_header_size_editor);
+    Bytes f28 = written(m, map_header_size_five_words);
+    Bytes f30 = written(m, map_header_size_six_words);
     EXPECT_EQ(f30.size(), f28.size() + 2);
     EXPECT_EQ(get_le16(f30, 18), 30);
     EXPECT_EQ(f30[28], f30[26]);
@@ -143,7 +116,7 @@ TEST(MapFile, AllHeaderFormsReadBack) {
     const Case cases[] = {
         {"converter, 28-byte header", written(m, 28), false, 28, false},
         {"editor, 30-byte header", written(m, 30), false, 30, true},
-        {"old form, 26-byte header", old_form_of(m), true, 26, false},
+        {"old form, 26-byte header", old_form_map_file(m), true, 26, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +142,7 @@ TEST(MapFile, OldFormVersionIsNotChecked) {
     m.tiles.resize(m.grid_size());
     m.blocks.resize(m.grid_size() * block_entry_size);
     MapFile got;
-    EXPECT_EQ(take(parse_map_file(old_form_of(m)), got), "");
+    EXPECT_EQ(take(parse_map_file(old_form_map_file(m)), got), "");
     EXPECT_EQ(got.height(), 2);
 }
 
@@ -317,7 +290,7 @@ TEST(MapFile, TileSectionMayRunUpTo254BytesPastTheGrid) {
                   "tile layout at byte " + std::to_string(header) + ": 535 bytes, the grid has 280 squares");
     }
     // The old form has the same rule.
-    const Bytes old = old_form_of(m);
+    const Bytes old = old_form_map_file(m);
     MapFile got;
     ASSERT_EQ(take(parse_map_file(with_overshoot(old, 254, 16)), got), "");
     EXPECT_EQ(got.tiles, m.tiles);
@@ -331,7 +304,7 @@ TEST(MapFile, TileSectionMayRunUpTo254BytesPastTheGrid) {
 TEST(MapFile, ThemeCopiesMustAgree) {
     MapFile m = sample_map();
     m.attr1 = 0x03;  // theme 3 in the first copy, 1 in the second
-    EXPECT_EQ(parse_map_file(old_form_of(m), "map1b.zvm").message(),
+    EXPECT_EQ(parse_map_file(old_form_map_file(m), "map1b.zvm").message(),
               "\"map1b.zvm\": header at byte 6: the two copies of the map theme disagree: 3 in the first attribute "
               "byte, 1 in the second");
     // Bits other than the theme's may differ between the two bytes.
@@ -370,7 +343,7 @@ TEST(MapFile, BlockFormBackgroundLongerThan232IsRefused) {
 
 TEST(MapFile, OldFormBlockSectionTooShortIsRefused) {
     MapFile m = sample_map();
-    Bytes f = old_form_of(m);
+    Bytes f = old_form_map_file(m);
     put_le16(f, 20, uint16_t(get_le16(f, 20) - 1));  // background one byte earlier
     EXPECT_EQ(parse_map_file(f).message(), "block layout at byte 306: old-form block layout section is 1679 bytes, the grid needs 1680");
 }

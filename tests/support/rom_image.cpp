@@ -1,8 +1,8 @@
 #include "tests/support/rom_image.h"
 
-#include "converter/compression.h"
 #include "converter/import.h"
 #include "formats/bytes.h"
+#include "rom/compression.h"
 
 RomImage::RomImage(uint32_t size) : bytes(size, 0) {
     // A Mega Drive header and the program's references to the game's own

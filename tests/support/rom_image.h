@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/level_tables.h"
+#include "converter/level_report.h"
 
 struct RomImage {
     std::vector<uint8_t> bytes;

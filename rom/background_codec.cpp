@@ -1,6 +1,6 @@
-#include "converter/background_codec.h"
+#include "rom/background_codec.h"
 
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, uint8_t map_theme, size_t room) {
     DecodedBackground d;
@@ -50,33 +50,31 @@ DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, ui
     return d;
 }
 
-EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme) {
-    EncodedLayout r;
+Result<Bytes> encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme) {
+    Bytes r;
     switch (background_form(map_theme)) {
     case BackgroundForm::none: return r;
     case BackgroundForm::block:
         if (section.size() < background_block_form_size) {
-            r.problem = "background block of " + std::to_string(section.size()) + " bytes, " +
-                        std::to_string(background_block_form_size) + " expected";
-            return r;
+            return layout_problem("background block of " + std::to_string(section.size()) + " bytes, " +
+                        std::to_string(background_block_form_size) + " expected");
         }
-        r.bytes.assign(section.begin(), section.begin() + background_block_form_size);
+        r.assign(section.begin(), section.begin() + background_block_form_size);
         return r;
     case BackgroundForm::list: break;
     }
     // The game takes a list whose first word is the header mark for a list
     // header (origin and pointer), so a plain list cannot start with it.
     if (section.size() >= background_piece_size && get_be16(section, 0) == background_list_header) {
-        r.problem = "first piece word 0x8000 would be read as a list header";
-        return r;
+        return layout_problem("first piece word 0x8000 would be read as a list header");
     }
     // A list without its end stops at the section's end, so it never takes
     // in the enemy section behind it; a torn last piece is dropped.
     for (size_t at = 0; at + background_piece_size <= section.size(); at += background_piece_size) {
         if (section[at] == 0xFF && section[at + 1] == 0xFF) break;
-        r.bytes.insert(r.bytes.end(), section.begin() + long(at), section.begin() + long(at + background_piece_size));
+        r.insert(r.end(), section.begin() + long(at), section.begin() + long(at + background_piece_size));
     }
-    r.bytes.push_back(0xFF);
-    r.bytes.push_back(0xFF);
+    r.push_back(0xFF);
+    r.push_back(0xFF);
     return r;
 }

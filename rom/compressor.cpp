@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "converter/compression.h"
+#include "rom/compression.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "common_length reads the first differing byte from the low end of a word"

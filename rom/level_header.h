@@ -1,31 +1,16 @@
 #pragma once
-// The game's level tables: the level data base with its level order and map
-// pointers, the 28-byte level headers, the map-present table and the -info
-// report. The fixed ROM offsets live here, in one place, for every part of
-// the converter (and the test and sample-cartridge builders) to share.
+// The game's 28-byte level headers: the codec, where each map's header lies
+// (through the level data the game's program plays), the map-present rule,
+// the conversion to and from a map file's header fields, and the level name
+// decoder. Nothing here prints.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "converter/rom.h"
-#include "converter/run.h"
-
-constexpr uint32_t level_data_base = 0x4033A;
-constexpr uint32_t level_order_pointer_offset = level_data_base + 4;  // 0x4033E
-constexpr uint32_t map_pointers_offset = level_data_base + 8;         // 0x40342
-constexpr uint32_t named_level_count_offset = 0x1AB4C;
-constexpr uint32_t level_name_entries_offset = 0x1A842;  // 10 bytes per level
-constexpr uint32_t shared_level_name_entry_offset = 0x1AB1C;
-constexpr uint32_t path_bonus_offset = 0xD8E8;
-constexpr uint32_t speed_bonus_offset = 0xD934;
-
-constexpr int map_count = 126;    // maps 0x00 to 0x7D
-constexpr int level_count = 106;  // levels 0x00 to 0x69
-constexpr uint8_t last_level = 0x69;
-constexpr uint8_t last_map = 0x7D;
-constexpr uint32_t level_header_size = 28;
-constexpr uint32_t level_name_entry_size = 10;
+#include "formats/map_file.h"
+#include "rom/layout.h"
+#include "rom/rom_reader.h"
 
 // Theme names by map theme 0 to 10; themes 11 to 15 have none.
 constexpr const char* theme_names[11] = {"dummy", "sky",   "ice",   "hill",   "isle", "desert",
@@ -51,7 +36,9 @@ struct LevelHeader {
     // The grid's square count without the 16-bit wrap.
     uint32_t grid_squares() const { return uint32_t(width) * height * 280u; }
 
-    uint8_t theme() const { return attributes[1] & 0x0F; }
+    // The map theme: bits 3-0 of the second attribute byte (header byte 3),
+    // which picks the background form and the theme the game draws with.
+    uint8_t map_theme() const { return attributes[1] & 0x0F; }
     uint8_t weather() const { return uint8_t((attributes[1] >> 4) & 3); }
     bool chase() const { return (attributes[0] & 0x80) != 0; }
     uint8_t height_byte() const { return uint8_t((height & 0x3F) | (extra_rows << 6)); }
@@ -61,6 +48,12 @@ struct LevelHeader {
 LevelHeader parse_level_header(const uint8_t* bytes);
 // The 28 big-endian bytes of a header, as the ROM stores them.
 std::array<uint8_t, level_header_size> level_header_bytes(const LevelHeader& h);
+
+// The map file header fields a level header carries (size, attributes,
+// start and end), on an otherwise empty map file.
+MapFile map_file_from_level_header(const LevelHeader& h);
+// The level header fields a map file carries; the layout offsets stay 0.
+LevelHeader level_header_from_map_file(const MapFile& m);
 
 // The level tables are read where the game's program finds them: at
 // level_data_base, or at the import's base once every reference of the
@@ -74,16 +67,16 @@ bool map_has_level_header(RomReader& rom, uint8_t map);
 // Reads map m's level header through the map pointers.
 LevelHeader load_level_header(RomReader& rom, uint8_t map);
 
-// Fills run.map_present: for each map, whether the theme copies in bytes 2 and
-// 3 of its header agree. Returns the first offset read past the ROM's end.
-std::optional<uint32_t> build_map_present_table(Run& run);
-bool map_exists(const Run& run, uint8_t map);
+// Which maps the ROM holds: a map is there when the theme copies in bytes 2
+// and 3 of its header agree (and, in an imported area, its pointer is not 0).
+struct MapPresence {
+    std::array<bool, map_count> present{};
+    std::optional<uint32_t> past_end;  // the first offset read past the ROM's end
+};
+MapPresence find_present_maps(const Bytes& rom);
 
 // Decodes a level name from its encoded bytes at the offset; numerals is the
 // count of capital I's appended (when positive). *ended (when given) tells
 // whether the 0xFF end mark was found within max_level_name_bytes.
 constexpr uint32_t max_level_name_bytes = 256;
 std::string decode_level_name(RomReader& rom, uint32_t offset, int8_t numerals, bool* ended = nullptr);
-
-// The -info action: prints level L's name, bonuses and header.
-void report_level(Run& run, uint8_t level);

@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "converter/console.h"
-#include "converter/run.h"
 #include "formats/endian.h"
 
 // The longest distance a copy can reach (three high bits + one low byte).
@@ -32,12 +30,6 @@ struct Decompressed {
 // copies that reach back past this stream's start read it, and before plus
 // the output stay within max_stream_size bytes.
 Decompressed decompress(const Bytes& rom, uint32_t offset, uint32_t target, const Bytes& before = {});
-
-// The size report printed after every decode.
-void print_size_report(Console& con, const Decompressed& d);
-
-// The -decompress action: decodes the stream at the address into "0x<ADDRESS>.dat".
-void decompress_dump(Run& run, uint32_t address);
 
 // Encodes the input so that it decodes back with its length as target.
 // Byte-identical to the greedy exhaustive search over the window (farthest

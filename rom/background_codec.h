@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "converter/encoded_layout.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "rom/encoded_layout.h"
 
 // BackgroundForm, background_form(theme), the 232-byte block size, the piece
 // size and the end word come with the map file format.
@@ -35,4 +35,4 @@ DecodedBackground decode_background_layout(const Bytes& rom, uint32_t offset, ui
 // or nothing. A block-form section shorter than 232 bytes is refused, and
 // so is a list whose first piece word is the header mark 0x8000 (the game
 // would read the plain list as a list header).
-EncodedLayout encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme);
+Result<Bytes> encode_background_layout(const std::vector<uint8_t>& section, uint8_t map_theme);

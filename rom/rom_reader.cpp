@@ -1,4 +1,4 @@
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 #include <cstdio>
 #include <filesystem>

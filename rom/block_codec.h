@@ -7,10 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "converter/encoded_layout.h"
-#include "converter/console.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "rom/encoded_layout.h"
 
 // block_entry_size, block_type_flag, block_hidden and block_type_mask come
 // with the map file format.
@@ -53,10 +52,6 @@ struct DecodedBlocks {
 DecodedBlocks decode_block_grid(const Bytes& rom, uint32_t offset, uint8_t width, uint8_t height,
                                 uint8_t block_filter);
 
-// Prints the line and pause of each unknown entry kept, as the game's tools
-// always have, then one line for the entries left unshown (without pausing).
-void report_unknown_blocks(Console& con, const DecodedBlocks& blocks);
-
 // Turns map-file squares (type byte 0x80 | code) into the encoder's grid:
 // byte 0 becomes (code + 1), or 0 for an empty square and for a code whose
 // type is above the last block type (17 to 31), the square right of every telepad
@@ -66,8 +61,8 @@ std::vector<uint8_t> prepare_encoder_grid(const std::vector<uint8_t>& squares, u
 // Encodes a prepared grid (consumed) into the ROM block layout bytes: 0x40,
 // the coordinate widths, the bit stream padded to whole bytes. Refuses maps
 // too large for the coordinates and layouts above 8191 bytes.
-EncodedLayout encode_block_grid(std::vector<uint8_t> encoder_grid, uint8_t width, uint8_t height);
+Result<Bytes> encode_block_grid(std::vector<uint8_t> encoder_grid, uint8_t width, uint8_t height);
 
 // prepare_encoder_grid + encode_block_grid, from map-file squares
 // (width x height x 280 squares of 5 bytes).
-EncodedLayout encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height);
+Result<Bytes> encode_block_layout(const std::vector<uint8_t>& squares, uint8_t width, uint8_t height);

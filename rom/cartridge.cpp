@@ -1,11 +1,10 @@
-#include "converter/cartridge.h"
+#include "rom/cartridge.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "converter/import.h"
-#include "converter/level_tables.h"
+#include "rom/layout.h"
 
 namespace {
 
@@ -93,4 +92,10 @@ ProgramReferences program_references(const Bytes& rom) {
 
 uint32_t played_level_data_base(const Bytes& rom) {
     return program_references(rom) == ProgramReferences::imported ? import_base : level_data_base;
+}
+
+uint16_t cartridge_checksum(const uint8_t* rom, size_t size) {
+    uint16_t sum = 0;
+    for (size_t i = rom_checksum_from; i + 1 < size; i += 2) sum = uint16_t(sum + ((rom[i] << 8) | rom[i + 1]));
+    return sum;
 }

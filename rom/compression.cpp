@@ -1,11 +1,8 @@
-#include "converter/compression.h"
+#include "rom/compression.h"
 
-#include <cstdio>
-#include <string>
-
-#include "converter/output.h"
 #include "formats/bits.h"
 #include "formats/bytes.h"
+#include "rom/rom_reader.h"
 
 namespace {
 
@@ -95,23 +92,4 @@ Decompressed decompress(const Bytes& rom, uint32_t offset, uint32_t target, cons
     if (flags.overran() && (!d.past_end || flags.first_missing() < *d.past_end))
         d.past_end = uint32_t(flags.first_missing());
     return d;
-}
-
-void print_size_report(Console& con, const Decompressed& d) {
-    con.print("  COMPRESSED DATA SIZE:   %i bytes\n", int(d.consumed));
-    con.print("  DECOMPRESSED DATA SIZE: %i bytes\n", int(d.size));
-    con.print("  RATIO:                  %3.01f %c\n", double(d.size) / double(d.consumed) * 100.0, '%');
-    con.print("\n");
-}
-
-void decompress_dump(Run& run, uint32_t address) {
-    char name[32];
-    std::snprintf(name, sizeof name, "0x%X.dat", address);
-    run.con.print("\nWriting data as \"%s\"...\n\n", name);
-    const Decompressed d = decompress(run.rom.bytes, address, 0);
-    // A dump cut off at 65535 bytes would pass for the whole stream.
-    if (d.cut_short) run.con.error("the data at 0x%X does not fit in 65535 bytes; \"%s\" is not written", address, name);
-    print_size_report(run.con, d);
-    if (refuse_output_past_rom_end(run, d.past_end, "decompression", name) || d.cut_short) return;
-    if (!write_file_atomic(name, d.bytes)) run.con.error("cannot create file \"%s\"", name);
 }

@@ -1,8 +1,8 @@
-#include "converter/enemy_codec.h"
+#include "rom/enemy_codec.h"
 
-#include <cstdio>
+#include <string>
 
-#include "converter/rom.h"
+#include "rom/rom_reader.h"
 
 DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     DecodedEnemies d;
@@ -10,17 +10,13 @@ DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     const uint32_t data = in.pointer(offset);
     const Bytes art_load = in.copy(offset + 8, 8);
     const uint16_t end_mark = load_be16(&art_load[6]);
-    char message[96];
     if (end_mark != enemy_header_end) {
-        std::snprintf(message, sizeof message, "End of enemy header not found. (art_load[3] = 0x%04X)", end_mark);
-        d.error = message;
+        d.finding = EnemyFinding{EnemyFinding::no_header_end, end_mark};
     } else {
         const uint8_t marker = in.byte(data);
         const uint8_t count = in.byte(data + 1);
         if (marker & 0x7F) {
-            std::snprintf(message, sizeof message, "Expected 0x80 or 0x00 to start enemy layout data. (i = 0x%02X)",
-                          marker);
-            d.error = message;
+            d.finding = EnemyFinding{EnemyFinding::bad_start_marker, marker};
         } else {
             d.section.assign(art_load.begin(), art_load.begin() + 6);
             d.section.push_back(count);
@@ -42,26 +38,28 @@ DecodedEnemies decode_enemy_layout(const Bytes& rom, uint32_t offset) {
     return d;
 }
 
-EncodedLayout encode_enemy_layout(const std::vector<uint8_t>& section) {
-    EncodedLayout r;
+Result<Bytes> encode_enemy_layout(const std::vector<uint8_t>& section) {
+    Bytes r;
     if (section.size() < enemy_header_size) {
-        r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes, at least " +
-                    std::to_string(enemy_header_size) + " expected";
-        return r;
+        return layout_problem("enemy layout of " + std::to_string(section.size()) + " bytes, at least " +
+                    std::to_string(enemy_header_size) + " expected");
     }
     uint8_t count = section[6];
     size_t needed = enemy_header_size + size_t(count) * enemy_record_size;
     if (section.size() < needed) {
-        r.problem = "enemy layout of " + std::to_string(section.size()) + " bytes is too short for " +
-                    std::to_string(count) + " enemies (" + std::to_string(needed) + " bytes)";
-        return r;
+        return layout_problem("enemy layout of " + std::to_string(section.size()) + " bytes is too short for " +
+                    std::to_string(count) + " enemies (" + std::to_string(needed) + " bytes)");
     }
-    r.bytes.assign(enemy_rom_header_size, 0);
-    for (size_t i = 0; i < 6; ++i) r.bytes[8 + i] = section[i];
-    r.bytes[14] = uint8_t(enemy_header_end >> 8);
-    r.bytes[15] = uint8_t(enemy_header_end);
-    r.bytes.push_back(enemy_start_marker);
-    r.bytes.push_back(count);
-    r.bytes.insert(r.bytes.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
+    r.assign(enemy_rom_header_size, 0);
+    for (size_t i = 0; i < 6; ++i) r[8 + i] = section[i];
+    r[14] = uint8_t(enemy_header_end >> 8);
+    r[15] = uint8_t(enemy_header_end);
+    r.push_back(enemy_start_marker);
+    r.push_back(count);
+    r.insert(r.end(), section.begin() + long(enemy_header_size), section.begin() + long(needed));
     return r;
+}
+
+void place_enemy_layout(Bytes& layout, uint32_t at) {
+    if (layout.size() >= 4) store_be32(layout.data(), at + enemy_rom_header_size);
 }

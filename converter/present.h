@@ -1,0 +1,19 @@
+#pragma once
+// The converter's texts for what the codecs hand back: the size report after
+// a decode and the lines for block entries of unknown types.
+#include <string>
+
+#include "converter/console.h"
+#include "rom/block_codec.h"
+#include "rom/compression.h"
+#include "rom/enemy_codec.h"
+
+// The size report printed after every decode.
+void print_size_report(Console& con, const Decompressed& d);
+
+// Prints the line and pause of each unknown entry kept, as the game's tools
+// always have, then one line for the entries left unshown (without pausing).
+void report_unknown_blocks(Console& con, const DecodedBlocks& blocks);
+
+// The error text for enemies that could not be read, without "ERROR: ".
+std::string enemy_finding_text(const EnemyFinding& f);
