@@ -20,7 +20,7 @@ Bytes enemy_records(const Bytes& enemies) {
 bool same_map(const MapFile& a, const MapFile& b) {
     return a.width == b.width && a.height_byte == b.height_byte && a.attr1 == b.attr1 && a.attr2 == b.attr2 &&
            a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
-           a.tiles == b.tiles && a.blocks == b.blocks && a.background == b.background && enemy_records(a.enemies) == b.enemies;
+           a.tiles == b.tiles && a.tile_overshoot == b.tile_overshoot && a.blocks == b.blocks && a.background == b.background && enemy_records(a.enemies) == b.enemies;
 }
 
 }  // namespace
@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const MapFile& map = parsed.value();
     FUZZ_CHECK(map.tiles.size() == map.grid_size());
+    FUZZ_CHECK(map.tile_overshoot.size() <= map_tile_overshoot_max);
     FUZZ_CHECK(map.blocks.size() == map.grid_size() * block_entry_size);
 
     for (int header : {map_header_size_five_words, map_header_size_six_words}) {
