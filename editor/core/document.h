@@ -270,3 +270,8 @@ struct Document : MapDocument, Graphics, ViewState, InputState {
     History history;
     RegionClipboard region_clipboard;
 };
+
+// The cursor square's index in the tile layout and the block grid.
+inline uint16_t cursor_square(const Document& doc) {
+    return uint16_t(doc.square_index(doc.cursor_x, doc.cursor_y));
+}
