@@ -20,7 +20,7 @@ TEST(TileEdit, ArithmeticWraps) {
         tile(s, 4, 5) = c.before;
         s.frame(Session::at_square(4, 5).keys({c.key}));
         EXPECT_EQ(tile(s, 4, 5), c.after) << "key " << int(c.key) << " on " << int(c.before);
-        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(undo_steps(s.doc.history), 1);
         EXPECT_EQ(s.platform.count("pause 125"), 1) << "every tile key is throttled";
     }
 }
@@ -34,7 +34,7 @@ TEST(TileEdit, PlusOnAShownBlockChangesTheBlockAndStillPushes) {
     s.frame(Session::at_square(1, 1).keys({Key::PlusPad}));
     EXPECT_EQ(tile(s, 1, 1), 50);
     EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x81);
-    EXPECT_EQ(s.doc.undo_count, 2);
+    EXPECT_EQ(undo_steps(s.doc.history), 2);
 }
 
 TEST(TileEdit, AsteriskAndSlashIgnoreBlocks) {
@@ -55,7 +55,7 @@ TEST(TileEdit, DeleteWithBlocksHiddenClearsTheTileAndKeepsTheBlock) {
     s.frame(Session::at_square(2, 2).keys({Key::Del}));
     EXPECT_EQ(tile(s, 2, 2), 0);
     EXPECT_EQ(block_of(s.doc, 2, 2)[0], 0x85);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
 }
 
 TEST(TileEdit, DeleteOnAShownBlockDeletesItAndKeepsTheTile) {
@@ -66,13 +66,13 @@ TEST(TileEdit, DeleteOnAShownBlockDeletesItAndKeepsTheTile) {
     s.frame(Session::at_square(2, 2).keys({Key::DelPad}));
     EXPECT_EQ(tile(s, 2, 2), 33);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(block_of(s.doc, 2, 2)[i], 0);
-    EXPECT_EQ(s.doc.undo_count, 1) << "the deleted block can be undone";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "the deleted block can be undone";
 }
 
 TEST(TileEdit, DeleteOnTileZeroPushesNothing) {
     Session s(make_test_document(1, 1));
     s.frame(Session::at_square(3, 3).keys({Key::Del}));
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
     EXPECT_EQ(s.platform.count("pause 125"), 1) << "the chain throttles even when nothing changed";
 }
 
@@ -81,9 +81,9 @@ TEST(TileEdit, PasteRightAfterStartPastesZero) {
     tile(s, 3, 3) = 77;
     s.frame(Session::at_square(3, 3).keys({Key::P}));
     EXPECT_EQ(tile(s, 3, 3), 0);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::P);
-    EXPECT_EQ(s.doc.undo_count, 1) << "pasting an equal tile pushes nothing";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "pasting an equal tile pushes nothing";
 }
 
 TEST(TileEdit, CopyMovePaste) {
@@ -94,7 +94,7 @@ TEST(TileEdit, CopyMovePaste) {
     EXPECT_EQ(s.platform.count("pause 125"), 0) << "copy is not throttled";
     s.frame(Session::at_square(6, 4).keys({Key::P}));
     EXPECT_EQ(tile(s, 6, 4), 0x42);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
 }
 
 TEST(TileEdit, OnlyTheFirstChainKeyActs) {
@@ -113,7 +113,7 @@ TEST(TileEdit, PlusAndAChainKeyBothAct) {
     tile(s, 1, 1) = 10;
     s.frame(Session::at_square(1, 1).keys({Key::PlusPad, Key::Asterisk}));
     EXPECT_EQ(tile(s, 1, 1), 27);
-    EXPECT_EQ(s.doc.undo_count, 1) << "both steps coalesce on one square";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "both steps coalesce on one square";
     EXPECT_EQ(s.platform.count("pause 125"), 2);
 }
 
