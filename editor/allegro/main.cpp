@@ -21,6 +21,7 @@
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
 #include "editor/core/quit_box.h"
+#include "editor/core/tap_merge.h"
 #include "formats/program_names.h"
 
 namespace {
@@ -141,26 +142,18 @@ void key_event(int scancode) {
 END_OF_FUNCTION(key_event)
 
 InputSnapshot take_snapshot(uint32_t tick) {
-    // The keys as the previous snapshot saw them: a press while that one saw
-    // the key held is no missed tap (the repeats of a held key come as
-    // presses too).
-    static bool held_before[key_count] = {};
-    static int buttons_before = 0;
+    static TapMerge merge;  // what the previous snapshot showed
     InputSnapshot in;
     latch_mouse_buttons();
     if (mouse_needs_poll()) poll_mouse();
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
-    // A button pressed and released since the last snapshot counts as held
-    // in this one, as a tapped key does.
-    in.mouse_b = mouse_b | (take_latched_buttons() & ~buttons_before);
-    buttons_before = in.mouse_b;
+    in.mouse_b = merge_buttons(merge, mouse_b, take_latched_buttons());
     in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) {
         const int code = ALLEGRO_KEYS[k];
         const bool tapped = pressed_since_snapshot[code].exchange(false);
-        in.keys[size_t(k)] = key[code] != 0 || (tapped && !held_before[k]);
-        held_before[k] = in.keys[size_t(k)];
+        in.keys[size_t(k)] = merge_key(merge, Key(k), key[code] != 0, tapped);
     }
     in.tick = tick;
     in.close_requested = close_flag.exchange(0) != 0;
