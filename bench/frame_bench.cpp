@@ -93,8 +93,8 @@ int main(int, char** argv) {
     Document doc;
     bool ok = extract_sample(bin, dir);
     if (ok) {
-        std::string problem = load_stage_a(doc, (dir + "/tessrin").c_str(), (dir + "/map01.zvm").c_str(), nullptr);
-        if (problem.empty()) problem = load_stage_b(doc);
+        std::string problem = load_document(doc, (dir + "/tessrin").c_str(), (dir + "/map01.zvm").c_str(), nullptr,
+                                            MapAccess::read_write);
         if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
         ok = problem.empty();
     }

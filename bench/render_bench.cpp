@@ -64,7 +64,6 @@ Document busy_document() {
     doc.map_path = "map05.zvm";
     doc.theme_path = "theme2.zvt";
     take_images(doc, write_resource_file(res), file, write_theme_file(theme));
-    load_stage_b(doc);
     build_palette(doc);
     return doc;
 }

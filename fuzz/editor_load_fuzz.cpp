@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.map_path = "fuzz.zvm";
     doc.theme_path = "fuzz.zvt";
     std::string problem = take_images(doc, resource, image, theme);
-    if (problem.empty()) problem = load_stage_b(doc);
     // The editor refuses exactly the maps the shared reader refuses.
     FUZZ_CHECK(problem.empty() == parse_map_file(image).ok());
     if (!problem.empty()) {

@@ -21,6 +21,7 @@
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
 #include "editor/core/quit_box.h"
+#include "editor/core/tap_merge.h"
 #include "formats/program_names.h"
 
 namespace {
@@ -141,26 +142,18 @@ void key_event(int scancode) {
 END_OF_FUNCTION(key_event)
 
 InputSnapshot take_snapshot(uint32_t tick) {
-    // The keys as the previous snapshot saw them: a press while that one saw
-    // the key held is no missed tap (the repeats of a held key come as
-    // presses too).
-    static bool held_before[key_count] = {};
-    static int buttons_before = 0;
+    static TapMerge merge;  // what the previous snapshot showed
     InputSnapshot in;
     latch_mouse_buttons();
     if (mouse_needs_poll()) poll_mouse();
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
-    // A button pressed and released since the last snapshot counts as held
-    // in this one, as a tapped key does.
-    in.mouse_b = mouse_b | (take_latched_buttons() & ~buttons_before);
-    buttons_before = in.mouse_b;
+    in.mouse_b = merge_buttons(merge, mouse_b, take_latched_buttons());
     in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) {
         const int code = ALLEGRO_KEYS[k];
         const bool tapped = pressed_since_snapshot[code].exchange(false);
-        in.keys[size_t(k)] = key[code] != 0 || (tapped && !held_before[k]);
-        held_before[k] = in.keys[size_t(k)];
+        in.keys[size_t(k)] = merge_key(merge, Key(k), key[code] != 0, tapped);
     }
     in.tick = tick;
     in.close_requested = close_flag.exchange(0) != 0;
@@ -179,47 +172,18 @@ int fail(const std::string& message, bool allegro_up) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    Document doc;  // the view flags start at their initial values
-
-    // Without a display allegro_init fails, and nothing of Allegro may be
-    // used after that; loading errors are still reported first.
-    use_quiet_background_thread();
-    const bool allegro_up = allegro_init() == 0;
-    if (allegro_up) set_window_title("Tessrin");
-
-    if (argc != 2 && argc != 3) return fail(USAGE, allegro_up);
-
-    const std::string self = program_path(argv[0]);
-    std::string problem = load_stage_a(doc, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr);
-    if (!problem.empty()) return fail(problem, allegro_up);
-
-    if (!allegro_up) return fail(GFX_ERROR, false);
-    install_keyboard();
-    LOCK_VARIABLE(pressed_since_snapshot);
-    LOCK_FUNCTION(key_event);
-    keyboard_lowlevel_callback = key_event;
-    install_mouse();
-    install_timer();
-
+// The windowed mode, 640 x 480 or else 640 x 400, with the editor's palette
+// entries over the mode's default palette. Returns the height set, or 0 when
+// no mode could be set. The whole palette is kept in saved for every later
+// mode switch.
+int set_up_screen(Document& doc, PALETTE saved) {
     set_color_depth(8);
-    const int width = SCREEN_WIDTH;
     int height = SCREEN_HEIGHT;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) {
         height = FALLBACK_SCREEN_HEIGHT;
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
-            remove_timer();
-            return fail(GFX_ERROR, true);
-        }
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) return 0;
     }
-    doc.set_screen_size(uint16_t(width), uint16_t(height));
-
-    Canvas sprite(16, 16);
-
-    // The editor's own palette entries over the mode's default palette, then
-    // the whole palette kept for every later mode switch.
+    doc.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
     EditorColour colours[256];
     editor_palette(doc, colours);
     for (int i = 0; i < 256; ++i) {
@@ -227,39 +191,17 @@ int main(int argc, char* argv[]) {
         RGB c = {colours[i].r, colours[i].g, colours[i].b, 0};
         set_color(i, &c);
     }
-    PALETTE saved;
     get_palette(saved);
+    return height;
+}
 
-    BITMAP* back_bitmap = create_bitmap(width, height);
+// The 60 Hz loop until Esc quits or the screen is lost. Returns the exit
+// status.
+int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPlatform& platform) {
+    const int width = back_bitmap->w;
+    const int height = back_bitmap->h;
+    Canvas sprite(16, 16);
     Canvas back(width, height);
-    if (!back_bitmap) {
-        remove_timer();
-        return fail(GFX_ERROR, true);
-    }
-    clear_bitmap(back_bitmap);
-
-    problem = load_stage_b(doc);
-    if (!problem.empty()) {
-        remove_timer();
-        destroy_bitmap(back_bitmap);
-        return fail(problem, true);
-    }
-
-    FrameClock clock(quiet_background_running());
-    poll_mouse();
-    doc.brush = 0;
-    doc.anchor_x = NO_ANCHOR;
-    doc.anchor_y = NO_ANCHOR;
-
-    // The system draws the pointer, so it never lands in the screen's pixels
-    // (no droppings, and screen shots show exactly the frame).
-    enable_hardware_cursor();
-    AllegroPlatform platform(width, height, saved);
-    LOCK_VARIABLE(close_flag);
-    LOCK_FUNCTION(close_button_handler);
-    set_close_button_callback(close_button_handler);
-
-    int status = 0;
     IdleTracker idle;
     uint32_t tick = 0;
     bool resting = false;  // the last frame asked about was not needed
@@ -282,15 +224,67 @@ int main(int argc, char* argv[]) {
         copy_to_bitmap(back, back_bitmap);
         blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
-        if (!frame_keys(doc, in, mouse, platform)) break;
+        if (!frame_keys(doc, in, mouse, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
         platform.set_title(window_title(doc));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
-            status = 1;
-            break;
+            return 1;
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Document doc;  // the view flags start at their initial values
+
+    // Without a display allegro_init fails, and nothing of Allegro may be
+    // used after that; loading errors are still reported first.
+    use_quiet_background_thread();
+    const bool allegro_up = allegro_init() == 0;
+    if (allegro_up) set_window_title("Tessrin");
+
+    if (argc != 2 && argc != 3) return fail(USAGE, allegro_up);
+
+    const std::string self = program_path(argv[0]);
+    // The editor saves the map back: one it could not write is not opened.
+    const std::string problem = load_document(doc, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr,
+                                              MapAccess::read_write);
+    if (!problem.empty()) return fail(problem, allegro_up);
+
+    if (!allegro_up) return fail(GFX_ERROR, false);
+    install_keyboard();
+    LOCK_VARIABLE(pressed_since_snapshot);
+    LOCK_FUNCTION(key_event);
+    keyboard_lowlevel_callback = key_event;
+    install_mouse();
+    install_timer();
+
+    PALETTE saved;
+    const int height = set_up_screen(doc, saved);
+    BITMAP* back_bitmap = height ? create_bitmap(SCREEN_WIDTH, height) : nullptr;
+    if (!back_bitmap) {
+        remove_timer();
+        return fail(GFX_ERROR, true);
+    }
+    clear_bitmap(back_bitmap);
+
+    FrameClock clock(quiet_background_running());
+    poll_mouse();
+    doc.brush = 0;
+    doc.anchor_x = NO_ANCHOR;
+    doc.anchor_y = NO_ANCHOR;
+
+    // The system draws the pointer, so it never lands in the screen's pixels
+    // (no droppings, and screen shots show exactly the frame).
+    enable_hardware_cursor();
+    AllegroPlatform platform(SCREEN_WIDTH, height, saved);
+    LOCK_VARIABLE(close_flag);
+    LOCK_FUNCTION(close_button_handler);
+    set_close_button_callback(close_button_handler);
+
+    const int status = run_editor(doc, clock, back_bitmap, platform);
 
     remove_timer();
     show_mouse(nullptr);

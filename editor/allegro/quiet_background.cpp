@@ -43,12 +43,11 @@ bool wait_for_input(unsigned seen, std::chrono::steady_clock::time_point deadlin
 #include <cstdint>
 #include <cstring>
 
+#include "editor/core/quiet_schedule.h"
+
 namespace {
 
 constexpr int MAX_FUNCS = 16;
-constexpr long PERIOD_NS = 10 * 1000 * 1000;       // the 10 ms of Allegro's own manager
-constexpr long IDLE_PERIOD_NS = 30 * 1000 * 1000;  // once nothing has happened for a while
-constexpr int RUNS_BEFORE_IDLE = 50;               // half a second
 constexpr int64_t NS_PER_S = 1000000000;
 constexpr int64_t MIN_TIMER_DELAY_NS = 1000 * 1000;  // Allegro's timers are counted in milliseconds
 
@@ -140,40 +139,24 @@ void* thread_func(void*) {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    int64_t next_run = now_ns() + PERIOD_NS;
+    QuietSchedule schedule;
+    schedule.next_run = now_ns() + QUIET_PERIOD_NS;
     InputState last_input = InputState::now();
-    int quiet_runs = 0;
     while (thread_alive.load()) {
-        const bool idle = quiet_runs >= RUNS_BEFORE_IDLE;
-        int64_t wake = next_run;
-        // While the editor is in use the timers keep their own schedule;
-        // when idle they are served with the background functions.
-        if (!idle) {
-            const int64_t due = timer_due();
-            if (due < wake) wake = due;
-        }
-        const timespec until = from_ns(wake);
+        const timespec until = from_ns(quiet_wake(schedule, timer_due()));
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
         const int64_t now = now_ns();
-        if (now >= next_run) {
+        if (now >= schedule.next_run) {
             pthread_mutex_lock(&cli_mutex);
             while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
             for (int i = 0; i < func_count; ++i)
                 if (funcs[i]) funcs[i](1);
             pthread_mutex_unlock(&cli_mutex);
             const InputState input = InputState::now();
-            if (!(input == last_input)) {
-                quiet_runs = 0;
-                report_input();
-            } else {
-                ++quiet_runs;
-            }
+            const bool input_changed = !(input == last_input);
+            if (input_changed) report_input();
             last_input = input;
-            if (frame_shown.exchange(false)) quiet_runs = 0;
-            next_run += quiet_runs >= RUNS_BEFORE_IDLE ? IDLE_PERIOD_NS : PERIOD_NS;
-            // A late wake-up (a loaded machine) starts the schedule anew
-            // instead of running the functions several times in a row.
-            if (next_run < now) next_run = now + PERIOD_NS;
+            quiet_after_run(schedule, now, input_changed, frame_shown.exchange(false));
         }
         serve_timers(now);
     }

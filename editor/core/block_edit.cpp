@@ -4,7 +4,6 @@
 
 #include "editor/core/patterns.h"
 #include "editor/core/side_panel.h"
-#include "editor/core/tile_edit.h"
 #include "editor/core/undo.h"
 
 namespace {

@@ -5,18 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/core/brush.h"
 #include "editor/core/canvas.h"
 #include "editor/core/document.h"
 
-constexpr uint8_t DRAW_NONE = 0;
-constexpr uint8_t DRAW_LINE = 1;
-constexpr uint8_t DRAW_RECTANGLE = 2;
-constexpr uint8_t BRUSH_COLLISION = 0x10;
-constexpr uint8_t BRUSH_DELETE = 0x80;
-
-inline uint8_t drawing_mode(const Document& doc) { return uint8_t(doc.brush >> 8); }
-inline uint8_t brush_code(const Document& doc) { return uint8_t(doc.brush & 0xFF); }
-inline bool anchor_set(const Document& doc) { return doc.anchor_x != NO_ANCHOR || doc.anchor_y != NO_ANCHOR; }
 
 // The squares a line or a rectangle from the anchor (ax, ay) to the cursor
 // square (cx, cy) fills, in fill order.
@@ -39,9 +31,9 @@ void fill_square(Document& doc, int x, int y, uint8_t code);
 // the debounced button flag. Uses doc.panel_mouse_*.
 void update_block_palette(Document& doc, bool press_began, bool released);
 
-// The block part of frame step 5: the blinking brush preview at the cursor,
-// the commit of a finished drag, the L and R keys (given as held flags), the
-// anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
+// The block part of frame_draw (frame.h), after the cursor sprite: the
+// blinking brush preview at the cursor, the commit of a finished drag, the L
+// and R keys (given as held flags), the anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
 // While the press drags the start or end object, or selects a region
 // (no_anchor), it sets no anchor: moving an object must not draw or erase
 // blocks on the way.

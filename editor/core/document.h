@@ -12,6 +12,7 @@
 
 #include "editor/core/keys.h"
 #include "formats/map_file.h"
+#include "formats/resource_file.h"
 #include "formats/theme_file.h"
 
 // One colour as Allegro's PALETTE holds it: components 0 to 63.
@@ -49,16 +50,6 @@ constexpr uint8_t LIFT_BYTE = type_byte(block_lift);
 constexpr uint8_t DRILL_BYTE = type_byte(block_drill);
 constexpr uint8_t COLLISION_BYTE = type_byte(block_collision);
 
-// Sizes of the loaded data.
-constexpr int THEME_COLOUR_COUNT = 23;
-constexpr int RESOURCE_PALETTE1_COUNT = 15;
-constexpr int RESOURCE_PALETTE2_COUNT = 12;
-constexpr int RESOURCE_PATTERN_COUNT = 183;
-constexpr int PATTERN_BYTES = 32;
-constexpr int FONT_GLYPH_COUNT = 45;
-constexpr int END_ART1_BYTES = 128;
-constexpr int END_ART2_BYTES = 640;
-constexpr int START_ART_BYTES = 384;
 constexpr int BLOCK_ENTRY_BYTES = 5;
 constexpr int BLOCK_PALETTE_ENTRIES = 14;
 constexpr int UNDO_SLOTS = 100;  // steps of the edit history
@@ -86,8 +77,6 @@ struct MapDocument {
     std::string theme_path;     // second argument, or exe_folder + "theme" + hex digit + ".zvt"
 
     // ---- Map header values ----
-    uint8_t format_flag = 0;      // file byte 4; bit 7 set = current form
-    uint8_t version = 0;          // file byte 5 of the current form
     uint8_t width = 0;            // screens
     uint8_t height = 0;           // screens (bits 5-0 of the height byte)
     uint8_t extra_height = 0;     // bits 7-6 of the height byte, only written back
@@ -97,21 +86,15 @@ struct MapDocument {
     uint16_t start_y = 0;
     uint16_t end_x = 0;
     uint16_t end_y = 0;
-    // tile, block, background, enemy, file end, and a sixth word (read, unused)
-    uint16_t section_offsets[6] = {0, 0, 0, 0, 0, 0};
 
     // ---- Grid ----
-    uint32_t grid_size = 0;    // width * height * 280
-    uint16_t grid_size16 = 0;  // the same, kept in 16 bits as the save uses it
+    uint32_t grid_size = 0;  // width * height * 280
 
     // ---- Layouts ----
     std::vector<uint8_t> tiles;       // grid_size bytes: metatile number per square
     std::vector<uint8_t> blocks;      // grid_size * 5: type byte, d1, d2, d3, d4 per square
     std::vector<uint8_t> background;  // the file's background section, byte for byte
     std::vector<uint8_t> enemies;     // the file's enemy section: 6 art_load bytes, count, records
-
-    // The whole map file, from stage A until stage B takes it apart.
-    std::vector<uint8_t> map_image;
 
     int columns() const { return int(width) * int(squares_per_screen_row); }
     int rows() const { return int(height) * int(rows_per_screen); }
@@ -123,19 +106,12 @@ struct MapDocument {
 // The theme and resource graphics the map is drawn with, and the colours
 // built from them.
 struct Graphics {
-    ThemeFile theme;  // colours, patterns, metatiles and attributes of the theme file
-
-    Rgb resource_palette1[RESOURCE_PALETTE1_COUNT];
-    Rgb resource_palette2[RESOURCE_PALETTE2_COUNT];
-    uint8_t resource_patterns[RESOURCE_PATTERN_COUNT * PATTERN_BYTES] = {};
-    uint8_t font[FONT_GLYPH_COUNT * PATTERN_BYTES] = {};
-    uint8_t end_art1[END_ART1_BYTES] = {};
-    uint8_t end_art2[END_ART2_BYTES] = {};
-    uint8_t start_art[START_ART_BYTES] = {};
+    ThemeFile theme;        // colours, patterns, metatiles and attributes of the theme file
+    ResourceFile resource;  // tessrin.dat: its colours, patterns, font and object art
 
     // Built at palette set-up.
-    Rgb theme_colours[THEME_COLOUR_COUNT];
-    Rgb inverted_theme_colours[THEME_COLOUR_COUNT];
+    Rgb theme_colours[theme_colour_count];
+    Rgb inverted_theme_colours[theme_colour_count];
     Palette palette;  // all 256 entries; the shell hands it to Allegro
 };
 
@@ -179,7 +155,6 @@ struct InputState {
     uint8_t palette_states[BLOCK_PALETTE_ENTRIES] = {};  // 0 idle, 1 hovered, 2 pressed
     int8_t property_selector = 0;
     uint8_t clipboard = 0;
-    uint16_t undo_count = 0;  // steps that U can undo (the HUD shows it)
     int16_t hovered_object = HOVER_NONE;
     uint8_t button_held = 0;
     uint8_t press_toggle = 0;
@@ -266,7 +241,15 @@ struct History {
     bool edited_or_saved = false;  // the window title names the map from then on
 };
 
+// The steps that U can undo (the HUD shows their number).
+inline int undo_steps(const History& h) { return int(h.undo.size()); }
+
 struct Document : MapDocument, Graphics, ViewState, InputState {
     History history;
     RegionClipboard region_clipboard;
 };
+
+// The cursor square's index in the tile layout and the block grid.
+inline uint16_t cursor_square(const Document& doc) {
+    return uint16_t(doc.square_index(doc.cursor_x, doc.cursor_y));
+}

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool fired(const Document& doc, const InputSnapshot& in, Command c) { return key_fired(doc, in, c); }
-
 void draw_object_position(const Document& doc, Canvas& back) {
     const bool start = doc.hovered_object == HOVER_START;
     draw_text(doc, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
@@ -47,54 +45,54 @@ bool object_grabbed(const Document& doc) {
 }
 
 void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-    if (fired(doc, in, Command::HideHud)) {
+    if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (key_fired(doc, in, Command::HideHud)) {
         doc.hud_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::Holographic)) {
+    if (key_fired(doc, in, Command::Holographic)) {
         doc.holographic ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::HideBlocks)) {
+    if (key_fired(doc, in, Command::HideBlocks)) {
         doc.block_view = uint8_t((doc.block_view + 1) % 3);
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::HideObjects)) {
+    if (key_fired(doc, in, Command::HideObjects)) {
         doc.objects_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::FullScreen)) {
+    if (key_fired(doc, in, Command::FullScreen)) {
         platform.toggle_full_screen();
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::Help)) {
+    if (key_fired(doc, in, Command::Help)) {
         doc.help_shown ^= 1;
         doc.help_page = 1;
         platform.pause(THROTTLE_MS);
     }
-    if (doc.help_shown && fired(doc, in, Command::NextHelpPage)) doc.help_page = 2;
-    if (doc.help_shown && fired(doc, in, Command::PreviousHelpPage)) doc.help_page = 1;
+    if (doc.help_shown && key_fired(doc, in, Command::NextHelpPage)) doc.help_page = 2;
+    if (doc.help_shown && key_fired(doc, in, Command::PreviousHelpPage)) doc.help_page = 1;
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
 // and the throttle follows even when it changed nothing.
 void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (fired(doc, in, Command::TileDown))
+    if (key_fired(doc, in, Command::TileDown))
         tile_step(doc, false);
-    else if (fired(doc, in, Command::TileUp16))
+    else if (key_fired(doc, in, Command::TileUp16))
         tile_step16(doc, true);
-    else if (fired(doc, in, Command::TileDown16))
+    else if (key_fired(doc, in, Command::TileDown16))
         tile_step16(doc, false);
-    else if (fired(doc, in, Command::DeleteBlock))
+    else if (key_fired(doc, in, Command::DeleteBlock))
         tile_delete(doc);
-    else if (fired(doc, in, Command::InsertBlock))
+    else if (key_fired(doc, in, Command::InsertBlock))
         block_insert(doc);
-    else if (fired(doc, in, Command::PasteTile))
+    else if (key_fired(doc, in, Command::PasteTile))
         tile_paste(doc);
-    else if (fired(doc, in, Command::Undo))
+    else if (key_fired(doc, in, Command::Undo))
         undo_pop(doc);
-    else if (fired(doc, in, Command::Redo))
+    else if (key_fired(doc, in, Command::Redo))
         redo_pop(doc);
     else
         return;
@@ -118,13 +116,13 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     if (began) doc.palette_press = -1;
     build_cursor_sprite(doc, back, sprite);
     if (!waiting)
-        block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
-                           fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.region_drag);
+        block_drawing_pass(doc, back, mouse.x, mouse.y, key_fired(doc, in, Command::LineMode),
+                           key_fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.region_drag);
     draw_region_outline(doc, back);
 
     if (doc.help_shown) {
         draw_help(doc, back);
-        if (fired(doc, in, Command::CloseHelp)) doc.help_shown = 0;
+        if (key_fired(doc, in, Command::CloseHelp)) doc.help_shown = 0;
     } else {
         if (doc.hud_shown) {
             draw_hud(doc, back);
@@ -192,10 +190,10 @@ void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
             doc.button_swallowed = 1;
         }
     }
-    if (fired(doc, in, Command::Quit) && !doc.esc_taken) {
+    if (key_fired(doc, in, Command::Quit) && !doc.esc_taken) {
         doc.picker_open = 0;
         doc.esc_taken = 1;
-    } else if (fired(doc, in, Command::TilePicker) || in.close_requested) {
+    } else if (key_fired(doc, in, Command::TilePicker) || in.close_requested) {
         doc.picker_open = 0;
     }
 }
@@ -227,11 +225,11 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
 }
 
 void region_keys(Document& doc, const InputSnapshot& in) {
-    if (fired(doc, in, Command::CopyRegion))
+    if (key_fired(doc, in, Command::CopyRegion))
         copy_region(doc);
-    else if (fired(doc, in, Command::CutRegion))
+    else if (key_fired(doc, in, Command::CutRegion))
         cut_region(doc);
-    else if (fired(doc, in, Command::PasteRegion))
+    else if (key_fired(doc, in, Command::PasteRegion))
         paste_region(doc);
 }
 
@@ -243,7 +241,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     }
     if (!in.held(Key::Esc)) doc.esc_taken = 0;
     if (doc.picker_open) {
-        if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
         picker_keys(doc, in, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
@@ -251,10 +249,10 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, in, platform);
-    if (fired(doc, in, Command::TilePicker)) doc.picker_open = 1;
+    if (key_fired(doc, in, Command::TilePicker)) doc.picker_open = 1;
 
-    if ((fired(doc, in, Command::Quit) && !doc.esc_taken) || in.close_requested) return quit_or_ask(doc);
-    const bool save_held = fired(doc, in, Command::Save);
+    if ((key_fired(doc, in, Command::Quit) && !doc.esc_taken) || in.close_requested) return quit_or_ask(doc);
+    const bool save_held = key_fired(doc, in, Command::Save);
     if (!save_held) doc.save_blocked = 0;
     if (save_held) {
         // A failed save is not retried while S stays down: the message would
@@ -263,22 +261,22 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
         return true;
     }
 
-    if (fired(doc, in, Command::SelectorPrev)) {
+    if (key_fired(doc, in, Command::SelectorPrev)) {
         doc.property_selector = int8_t(doc.property_selector - 1);
         platform.pause(THROTTLE_MS);
-    } else if (fired(doc, in, Command::SelectorNext)) {
+    } else if (key_fired(doc, in, Command::SelectorNext)) {
         doc.property_selector = int8_t(doc.property_selector + 1);
         platform.pause(THROTTLE_MS);
     }
     const uint16_t square = cursor_square(doc);
     if (square < doc.tiles.size()) wrap_property_selector(doc.property_selector, doc.block_at(square)[0]);
 
-    if (fired(doc, in, Command::TileUp)) {
+    if (key_fired(doc, in, Command::TileUp)) {
         tile_step(doc, true);
         platform.pause(THROTTLE_MS);
     }
     edit_chain(doc, in, platform);
-    if (fired(doc, in, Command::CopyTile)) tile_copy(doc);
+    if (key_fired(doc, in, Command::CopyTile)) tile_copy(doc);
     region_keys(doc, in);
     return true;
 }

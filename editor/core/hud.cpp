@@ -29,7 +29,7 @@ void draw_hud(const Document& doc, Canvas& back) {
     draw_text(doc, back, TEXT_MAP_VIEW, w - 136, 16, 8, LABEL, "CLIPBOARD");
     draw_hex(doc, back, TEXT_MAP_VIEW, doc.clipboard, w - 56, 16);
     draw_text(doc, back, TEXT_MAP_VIEW, w - 96, 28, 8, LABEL, "UNDO");
-    draw_hex(doc, back, TEXT_MAP_VIEW, doc.undo_count, w - 56, 28);
+    draw_hex(doc, back, TEXT_MAP_VIEW, uint32_t(undo_steps(doc.history)), w - 56, 28);
     draw_text(doc, back, TEXT_MAP_VIEW, w - 120, 40, 8, LABEL, "SCREENS");
     draw_hex(doc, back, TEXT_MAP_VIEW, uint32_t(doc.width) * doc.height, w - 56, 40);
 }

@@ -1,34 +1,11 @@
 #pragma once
-// The input of one frame: what is held at the moment the frame looks, taken
-// once per frame by the shell. The core never reads devices itself, so a test
-// can script a whole session as a list of these.
-#include <array>
-#include <cstddef>
+// The frame's reading of one InputSnapshot: the mouse sampled and clamped to
+// the map view, the camera keys, the debounced button, the object hover test
+// and drag, and whether a command's key acts in this frame.
 #include <cstdint>
 
+#include "editor/core/input_snapshot.h"
 #include "editor/core/key_table.h"
-#include "editor/core/keys.h"
-
-struct InputSnapshot {
-    std::array<bool, key_count> keys{};
-    int mouse_x = 0;        // pointer position in screen pixels
-    int mouse_y = 0;
-    int mouse_b = 0;        // bit 0: left button, bit 1: right button
-    int mouse_z = 0;        // wheel position: one step per notch, up is positive
-    uint32_t tick = 0;      // timer ticks since the loop started (60 a second)
-    bool close_requested = false;  // the window's close button was pressed since the last frame
-
-    bool held(Key k) const { return keys[size_t(k)]; }
-    void press(Key k) { keys[size_t(k)] = true; }
-    void release(Key k) { keys[size_t(k)] = false; }
-    bool left_button() const { return (mouse_b & 1) != 0; }
-    bool right_button() const { return (mouse_b & 2) != 0; }
-    bool any_key_held() const {
-        for (bool k : keys)
-            if (k) return true;
-        return false;
-    }
-};
 
 struct Document;
 
@@ -59,8 +36,9 @@ bool key_fired(const Document& doc, const InputSnapshot& in, Command c);
 // press of a single frame counts, as a latched quick click arrives.
 bool press_began(const Document& doc, const InputSnapshot& in);
 
-// Frame step 1-4: the panel mouse position (before clamping), the pointer
-// clamped to the map view, and the cursor square under it.
+// The pointer part of frame_draw (frame.h), after the map is drawn: the panel
+// mouse position (before clamping), the pointer clamped to the map view, and
+// the cursor square under it.
 ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
 
 // The arrow keys: one square per frame on each axis, never past the map.

@@ -1,6 +1,6 @@
 #include "editor/core/key_table.h"
 
-#include "editor/core/input.h"
+#include "editor/core/input_snapshot.h"
 
 namespace {
 

@@ -15,38 +15,31 @@ constexpr int MARGIN_COLUMNS = 16;
 
 }  // namespace
 
-Canvas render_level(Document& doc) {
+Canvas render_level(const Document& doc) {
     const int columns = doc.columns();
     const int rows = doc.rows();
     Canvas level(columns * 16, rows * 16);
     if (columns == 0 || rows == 0) return level;
 
-    const uint16_t camera_x = doc.camera_x, camera_y = doc.camera_y;
-    const uint16_t screen_w = doc.screen_width, screen_h = doc.screen_height;
-    const uint16_t view_w = doc.map_view_width, view_h = doc.map_view_height;
+    // The strips are drawn from a copy whose view spans one strip at a time:
+    // the document itself is only read.
+    Document strips = doc;
 
     for (int strip = 0; strip < columns; strip += STRIP_COLUMNS) {
         const int first = std::max(0, strip - MARGIN_COLUMNS);
         const int last = std::min(columns, strip + STRIP_COLUMNS + MARGIN_COLUMNS);  // one past
-        doc.camera_x = uint16_t(first);
-        doc.camera_y = 0;
-        doc.map_view_width = uint16_t((last - first) * 16);
-        doc.map_view_height = uint16_t(rows * 16);
-        doc.screen_width = uint16_t(doc.map_view_width + doc.panel_width);
-        doc.screen_height = doc.map_view_height;
-        Canvas view(doc.map_view_width, doc.map_view_height);
-        render_map(doc, view);
+        strips.camera_x = uint16_t(first);
+        strips.camera_y = 0;
+        strips.map_view_width = uint16_t((last - first) * 16);
+        strips.map_view_height = uint16_t(rows * 16);
+        strips.screen_width = uint16_t(strips.map_view_width + strips.panel_width);
+        strips.screen_height = strips.map_view_height;
+        Canvas view(strips.map_view_width, strips.map_view_height);
+        render_map(strips, view);
         const int copy_from = (strip - first) * 16;
         const int copy_w = (std::min(columns, strip + STRIP_COLUMNS) - strip) * 16;
         for (int y = 0; y < level.height; ++y)
             std::copy_n(view.rows[size_t(y)] + copy_from, copy_w, level.rows[size_t(y)] + strip * 16);
     }
-
-    doc.camera_x = camera_x;
-    doc.camera_y = camera_y;
-    doc.screen_width = screen_w;
-    doc.screen_height = screen_h;
-    doc.map_view_width = view_w;
-    doc.map_view_height = view_h;
     return level;
 }

@@ -5,5 +5,5 @@
 #include "editor/core/document.h"
 
 // Draws the level into a canvas of (width x 320) x (height x 224) pixels.
-// The document's camera, screen and map view sizes are restored afterwards.
-Canvas render_level(Document& doc);
+// The document is only read: its camera and view stay as they are.
+Canvas render_level(const Document& doc);

@@ -7,10 +7,8 @@
 #endif
 
 #include <cstdio>
-#include <cstring>
 
 #include "editor/core/data_places.h"
-#include "editor/core/palette.h"
 #include "editor/core/program_path.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
@@ -59,12 +57,52 @@ std::string check_path(const std::string& path) {
     return "";
 }
 
+// The files' parsed values taken into the document. The map's header fields
+// the save writes back are kept beside its layouts.
+std::string take_parsed(Document& doc, const Bytes& resource_image, MapFile m, Bytes theme_image) {
+    // Damaged files are refused here, while a message can still be shown and
+    // before anything reads past their ends.
+    Result<ResourceFile> parsed_resource = parse_resource_file(resource_image);
+    if (!parsed_resource) return "ERROR: File \"tessrin.dat\" is damaged: " + parsed_resource.message() + "!";
+    // The editor has never tested the theme's magic; its size it must have.
+    Result<ThemeFile> parsed_theme = parse_theme_file(theme_image, ThemeCheck::size_only);
+    if (!parsed_theme) return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: " + parsed_theme.message() + "!";
+
+    doc.resource = std::move(parsed_resource.value());
+    doc.theme = std::move(parsed_theme.value());
+    doc.width = m.width;
+    doc.height = m.height();
+    doc.extra_height = m.extra_height();
+    doc.theme_field = uint8_t(m.attr1 & 0x3F);
+    doc.attribute_flags = uint8_t((m.attr1 & 0x80) | (m.attr2 & 0x30));
+    doc.start_x = m.start_x;
+    doc.start_y = m.start_y;
+    doc.end_x = m.end_x;
+    doc.end_y = m.end_y;
+    doc.grid_size = uint32_t(m.grid_size());
+    doc.tiles = std::move(m.tiles);
+    doc.blocks = std::move(m.blocks);
+    doc.background = std::move(m.background);
+    doc.enemies = std::move(m.enemies);
+    return "";
+}
+
+// The map image parsed, or the message that refuses it: an unsupported
+// version first, before anything else of the file is looked at.
+std::string parse_map(const Document& doc, const Bytes& image, MapFile& out) {
+    if (unsupported_version(image)) return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
+    Result<MapFile> r = parse_map_file(image);
+    if (!r) return damaged_map(doc, r.message());
+    out = std::move(r.value());
+    return "";
+}
+
 }  // namespace
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
-std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
-                         bool map_read_only) {
+std::string load_document(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
+                          MapAccess access) {
     doc.exe_folder = executable_folder(argv0 ? argv0 : "");
     doc.map_path = map_arg ? map_arg : "";
     const std::vector<std::string> resource_places = data_places(doc.exe_folder, doc.map_path, resource_file_name);
@@ -77,9 +115,7 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!problem.empty()) return problem;
 
     if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
-    // The editor opens the map for writing too: a map that could not be saved
-    // back is not opened at all.
-    if (map_read_only) {
+    if (access == MapAccess::read_only) {
         if (!can_open_for_reading(doc.map_path)) return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
     } else {
         std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
@@ -94,19 +130,10 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
         if (::stat(doc.map_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return damaged_map(doc, map_file.problem().what);
         return "ERROR: Could not read map " + quoted(doc.map_path) + why(map_file.problem()) + "!";
     }
-    Bytes image = std::move(map_file.value());
-    if (unsupported_version(image)) {
-        return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
-    }
     // A damaged map is named as such before its theme byte is trusted.
     MapFile parsed;
-    {
-        Result<MapFile> r = parse_map_file(image);
-        if (!r) {
-                return damaged_map(doc, r.message());
-        }
-        parsed = std::move(r.value());
-    }
+    problem = parse_map(doc, map_file.value(), parsed);
+    if (!problem.empty()) return problem;
 
     std::vector<std::string> theme_places;
     if (theme_arg) {
@@ -137,66 +164,13 @@ std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, 
     if (!resource_image) return "ERROR: File \"tessrin.dat\" could not be read" + why(resource_image.problem()) + "!";
     if (!theme_image)
         return "ERROR: Could not read theme " + quoted(doc.theme_path) + why(theme_image.problem()) + "!";
-    return take_images(doc, resource_image.value(), std::move(image), std::move(theme_image.value()));
+    return take_parsed(doc, resource_image.value(), std::move(parsed), std::move(theme_image.value()));
 }
 
-std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image, std::vector<uint8_t> map_image,
-                        std::vector<uint8_t> theme_image) {
-    // Damaged files are refused here, while a message can still be shown and
-    // before anything reads past their ends.
-    Result<ResourceFile> parsed_resource = parse_resource_file(resource_image);
-    if (!parsed_resource) return "ERROR: File \"tessrin.dat\" is damaged: " + parsed_resource.message() + "!";
-    if (unsupported_version(map_image))
-        return "ERROR: Map version " + std::to_string(unsigned(map_image[5])) + " not supported!";
-    if (Result<MapFile> parsed = parse_map_file(map_image); !parsed) return damaged_map(doc, parsed.message());
-    // The editor has never tested the theme's magic; its size it must have.
-    Result<ThemeFile> parsed_theme = parse_theme_file(theme_image, ThemeCheck::size_only);
-    if (!parsed_theme) return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: " + parsed_theme.message() + "!";
-
-    const ResourceFile& res = parsed_resource.value();
-    for (int i = 0; i < RESOURCE_PALETTE1_COUNT; ++i)
-        doc.resource_palette1[i] = convert_colour_word(res.palette1[size_t(i)]);
-    for (int i = 0; i < RESOURCE_PALETTE2_COUNT; ++i)
-        doc.resource_palette2[i] = convert_colour_word(res.palette2[size_t(i)]);
-    std::memcpy(doc.resource_patterns, res.patterns.data(), sizeof doc.resource_patterns);
-    std::memcpy(doc.font, res.font.data(), sizeof doc.font);
-    std::memcpy(doc.end_art1, res.end_art1.data(), sizeof doc.end_art1);
-    std::memcpy(doc.end_art2, res.end_art2.data(), sizeof doc.end_art2);
-    std::memcpy(doc.start_art, res.start_art.data(), sizeof doc.start_art);
-
-    doc.map_image = std::move(map_image);
-    doc.theme = std::move(parsed_theme.value());
-    return "";
-}
-
-std::string load_stage_b(Document& doc) {
-    Result<MapFile> parsed = parse_map_file(doc.map_image);
-    if (!parsed) return damaged_map(doc, parsed.message());
-    MapFile& m = parsed.value();
-
-    doc.format_flag = doc.map_image[4];
-    doc.version = m.version;
-    doc.width = m.width;
-    doc.height = m.height();
-    doc.extra_height = m.extra_height();
-    doc.theme_field = uint8_t(m.attr1 & 0x3F);
-    doc.attribute_flags = uint8_t((m.attr1 & 0x80) | (m.attr2 & 0x30));
-    doc.start_x = m.start_x;
-    doc.start_y = m.start_y;
-    doc.end_x = m.end_x;
-    doc.end_y = m.end_y;
-    const uint16_t offsets[6] = {m.tile_offset, m.block_offset, m.background_offset,
-                                 m.enemy_offset, m.file_end,    m.sixth_word};
-    for (int k = 0; k < 6; ++k) doc.section_offsets[k] = offsets[k];
-    doc.grid_size = uint32_t(m.grid_size());
-    doc.grid_size16 = uint16_t(m.grid_size());
-
-    doc.tiles = std::move(m.tiles);
-    doc.blocks = std::move(m.blocks);
-    doc.background = std::move(m.background);
-    doc.enemies = std::move(m.enemies);
-
-    doc.map_image.clear();
-    doc.map_image.shrink_to_fit();
-    return "";
+std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image,
+                        const std::vector<uint8_t>& map_image, std::vector<uint8_t> theme_image) {
+    MapFile parsed;
+    const std::string problem = parse_map(doc, map_image, parsed);
+    if (!problem.empty()) return problem;
+    return take_parsed(doc, resource_image, std::move(parsed), std::move(theme_image));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Loading the document in the two stages of start-up. Each returns the
-// message to show ("ERROR: ..."), or an empty string when loading went on.
+// Loading the map, its theme and tessrin.dat at start-up, each file read and
+// parsed once. Returns the message to show ("ERROR: ..."), or an empty string
+// when the document is loaded.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,19 +13,19 @@
 // only one is the first character.
 std::string executable_folder(const std::string& argv0);
 
-// Stage A: paths, the three files opened and checked, the resource data read,
-// the map image and the theme data read whole. theme_arg is nullptr when the
-// command line named no theme file. The theme and tessrin.dat are only read;
-// the map is opened for writing too unless map_read_only is set (a program
-// that never saves it), since the editor must be able to save it back.
-std::string load_stage_a(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
-                         bool map_read_only = false);
+// How the program uses the map: the editor saves it back, so it must open it
+// for writing too (a map that could not be saved is not opened at all); a
+// program that only reads it asks for reading.
+enum class MapAccess { read_only, read_write };
 
-// The part of stage A after the files are read: refuses damaged images,
-// converts the resource colours and keeps the map image and the theme data.
+// Paths, the three files opened and checked, read whole and parsed into the
+// document. theme_arg is nullptr when the command line named no theme file.
+// The theme and tessrin.dat are only read.
+std::string load_document(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
+                          MapAccess access);
+
+// The part of load_document after the files are read: refuses damaged
+// images and takes the map, theme and resource data into the document.
 // doc.map_path and doc.theme_path name the files in messages.
-std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image, std::vector<uint8_t> map_image,
-                        std::vector<uint8_t> theme_image);
-
-// Stage B: the map image taken apart into the document arrays, then released.
-std::string load_stage_b(Document& doc);
+std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image,
+                        const std::vector<uint8_t>& map_image, std::vector<uint8_t> theme_image);

@@ -82,12 +82,12 @@ const Palette& default_palette() {
 bool palette_entry_is_set(int index) {
     for (const ThemeSlot& s : THEME_SLOTS)
         if (index == s.index || index == s.index + 64) return true;
-    return index >= BLACK_INDEX && index < RESOURCE_PALETTE2_AT + RESOURCE_PALETTE2_COUNT;
+    return index >= BLACK_INDEX && index < RESOURCE_PALETTE2_AT + int(resource_palette2_count);
 }
 
 void build_palette(Document& doc) {
-    for (int i = 0; i < THEME_COLOUR_COUNT; ++i) {
-        const uint16_t word = doc.theme.colours[size_t(i)];
+    for (size_t i = 0; i < theme_colour_count; ++i) {
+        const uint16_t word = doc.theme.colours[i];
         doc.theme_colours[i] = convert_colour(uint8_t(word >> 8), uint8_t(word));
         doc.inverted_theme_colours[i] = invert_colour(doc.theme_colours[i]);
     }
@@ -98,7 +98,9 @@ void build_palette(Document& doc) {
         p[size_t(s.index) + 64] = doc.inverted_theme_colours[s.colour];
     }
     p[BLACK_INDEX] = Rgb{0, 0, 0};
-    for (int i = 0; i < RESOURCE_PALETTE1_COUNT; ++i) p[size_t(RESOURCE_PALETTE1_AT + i)] = doc.resource_palette1[i];
+    for (size_t i = 0; i < resource_palette1_count; ++i)
+        p[size_t(RESOURCE_PALETTE1_AT) + i] = convert_colour_word(doc.resource.palette1[i]);
     p[THEME_BACKGROUND_COPY] = doc.theme_colours[15];
-    for (int i = 0; i < RESOURCE_PALETTE2_COUNT; ++i) p[size_t(RESOURCE_PALETTE2_AT + i)] = doc.resource_palette2[i];
+    for (size_t i = 0; i < resource_palette2_count; ++i)
+        p[size_t(RESOURCE_PALETTE2_AT) + i] = convert_colour_word(doc.resource.palette2[i]);
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-const uint8_t BLANK_PATTERN[PATTERN_BYTES] = {};
+const uint8_t BLANK_PATTERN[pattern_size] = {};
 
 }  // namespace
 
@@ -46,8 +46,8 @@ void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool h
 }
 
 const uint8_t* resource_pattern(const Document& doc, unsigned n) {
-    if (n >= unsigned(RESOURCE_PATTERN_COUNT)) return BLANK_PATTERN;
-    return &doc.resource_patterns[size_t(n) * PATTERN_BYTES];
+    if (n >= resource_editor_pattern_count) return BLANK_PATTERN;
+    return &doc.resource.patterns[size_t(n) * pattern_size];
 }
 
 void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y) {

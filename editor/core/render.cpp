@@ -77,11 +77,11 @@ constexpr const char* ENEMY_NAMES[37] = {
 };
 
 
-const uint8_t BLANK[PATTERN_BYTES] = {};
+const uint8_t BLANK[pattern_size] = {};
 
 const uint8_t* theme_pattern(const Document& doc, uint16_t p) {
-    const size_t at = size_t(p - THEME_PATTERN_BASE) * PATTERN_BYTES;
-    return at + PATTERN_BYTES <= doc.theme.patterns.size() ? &doc.theme.patterns[at] : BLANK;
+    const size_t at = size_t(p - THEME_PATTERN_BASE) * pattern_size;
+    return at + pattern_size <= doc.theme.patterns.size() ? &doc.theme.patterns[at] : BLANK;
 }
 
 // The renderer's scratch: the four quadrant pattern numbers of the picture
@@ -286,7 +286,7 @@ void render_map(const Document& doc, Canvas& back) {
     }
     if (!doc.objects_shown) return;
     draw_enemy_labels(doc, back);
-    draw_object(doc, back, doc.start_art, 3, 32, long(doc.start_x) - 11, long(doc.start_y) - 32, 0x90);
-    draw_object(doc, back, doc.end_art1, 2, 16, long(doc.end_x) - 8, long(doc.end_y), 0);
-    draw_object(doc, back, doc.end_art2, 5, 32, long(doc.end_x) - 6, long(doc.end_y) - 32, 0);
+    draw_object(doc, back, doc.resource.start_art.data(), 3, 32, long(doc.start_x) - 11, long(doc.start_y) - 32, 0x90);
+    draw_object(doc, back, doc.resource.end_art1.data(), 2, 16, long(doc.end_x) - 8, long(doc.end_y), 0);
+    draw_object(doc, back, doc.resource.end_art2.data(), 5, 32, long(doc.end_x) - 6, long(doc.end_y) - 32, 0);
 }

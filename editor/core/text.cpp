@@ -45,7 +45,7 @@ bool cell_fits(const Document& doc, int mode, int cell_x, int y) {
 // One row of a glyph, 8 pixels, written opaque over the colour base.
 void draw_glyph_row(const Document& doc, Canvas& canvas, int glyph, int glyph_row, int x, int y, uint8_t base) {
     if (y < 0 || y >= canvas.height) return;
-    const uint8_t* row = &doc.font[size_t(glyph) * PATTERN_BYTES + size_t(glyph_row) * 4];
+    const uint8_t* row = &doc.resource.font[size_t(glyph) * pattern_size + size_t(glyph_row) * 4];
     uint8_t* line = canvas.rows[size_t(y)];
     if (x >= 0 && x + 8 <= canvas.width) {
         // The whole row is on the canvas: no test per pixel.

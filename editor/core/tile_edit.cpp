@@ -4,10 +4,6 @@
 #include "editor/core/block_props.h"
 #include "editor/core/undo.h"
 
-uint16_t cursor_square(const Document& doc) {
-    return uint16_t(doc.square_index(doc.cursor_x, doc.cursor_y));
-}
-
 bool is_tile_square(const Document& doc, uint16_t square) {
     return doc.block_view == 0 || (doc.block_at(square)[0] & BLOCK_PRESENT) == 0;
 }
@@ -64,8 +60,6 @@ void choose_tile_brush(Document& doc, uint8_t tile) {
     doc.tile_brush_on = 1;
     doc.tile_brush = tile;
 }
-
-void leave_tile_brush(Document& doc) { doc.tile_brush_on = 0; }
 
 void paint_tile(Document& doc) {
     if (!doc.tile_brush_on || cursor_square(doc) >= doc.tiles.size()) return;

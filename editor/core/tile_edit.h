@@ -4,10 +4,8 @@
 // shown; every tile change is recorded in the undo history first.
 #include <cstdint>
 
+#include "editor/core/brush.h"
 #include "editor/core/document.h"
-
-// The cursor square's index in the tile layout and the block grid.
-uint16_t cursor_square(const Document& doc);
 
 // True when Plus, Minus and Delete act on the tile of this square: blocks are
 // hidden, or the square holds no block.
@@ -27,7 +25,6 @@ void tile_paste(Document& doc);
 // turns the block drawing mode off and makes the tile the brush; choosing a
 // block brush or a drawing mode leaves it.
 void choose_tile_brush(Document& doc, uint8_t tile);
-void leave_tile_brush(Document& doc);
 // Sets the cursor square to the tile brush, and every square on the line
 // from the square painted last in this drag, so a fast drag leaves no gaps.
 // The squares of one drag make one edit step; end_tile_painting ends it.

@@ -72,7 +72,6 @@ void push(Document& doc, EditStep step) {
     if (h.undo.size() >= size_t(UNDO_SLOTS)) h.undo.erase(h.undo.begin());
     h.undo.push_back(std::move(step));
     h.pending = true;
-    doc.undo_count = uint16_t(h.undo.size());
 }
 
 // Whether an edit of this kind on this square joins the newest step.
@@ -150,7 +149,6 @@ void end_edit(Document& doc) {
         if (same_as_map(doc, h.undo.back()) && !h.drag_open) {
             // Nothing changed: no step, and the redo steps stay.
             h.undo.pop_back();
-            doc.undo_count = uint16_t(h.undo.size());
             h.joinable = false;
             h.paint_open = false;
             return;
@@ -169,7 +167,6 @@ void end_object_drag(Document& doc) {
     // A press that moved nothing leaves no step.
     if (!h.undo.empty() && h.undo.back().objects && same_as_map(doc, h.undo.back())) {
         h.undo.pop_back();
-        doc.undo_count = uint16_t(h.undo.size());
     }
     h.joinable = false;
 }
@@ -188,7 +185,6 @@ bool move_step(Document& doc, std::vector<EditStep>& from, std::vector<EditStep>
     h.joinable = false;
     h.drag_open = false;
     h.paint_open = false;
-    doc.undo_count = uint16_t(h.undo.size());
     h.edited_or_saved = true;
     update_unsaved(doc);
     return true;

@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
         self = (folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR) + "tessrin-render";
     }
     // The picture only reads the map: a read-only one is drawn too.
-    std::string problem = load_stage_a(doc, self.c_str(), positional[0], positional[1], true);
-    if (problem.empty()) problem = load_stage_b(doc);
+    std::string problem = load_document(doc, self.c_str(), positional[0], positional[1], MapAccess::read_only);
     if (!problem.empty()) return fail(problem);
     build_palette(doc);
 

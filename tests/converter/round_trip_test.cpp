@@ -44,8 +44,7 @@ void edit_map(const TempDir& dir, uint8_t map, Edit edit) {
     Document doc;
     const std::string program = dir.file("tessrin");
     const std::string path = dir.file(map_file_name(map));
-    ASSERT_EQ(load_stage_a(doc, program.c_str(), path.c_str(), nullptr), "");
-    ASSERT_EQ(load_stage_b(doc), "");
+    ASSERT_EQ(load_document(doc, program.c_str(), path.c_str(), nullptr, MapAccess::read_write), "");
     edit(doc);
     RecordingPlatform platform;
     ASSERT_TRUE(save_map(doc, platform)) << (platform.events.empty() ? "" : platform.events.back());

@@ -217,8 +217,7 @@ TEST_F(TileOvershoot, EditorLoadsTheGridAndSavesItAlone) {
 
     Document doc;
     const std::string exe = dir.file("tessrin");
-    std::string problem = load_stage_a(doc, exe.c_str(), path.c_str(), nullptr);
-    if (problem.empty()) problem = load_stage_b(doc);
+    std::string problem = load_document(doc, exe.c_str(), path.c_str(), nullptr, MapAccess::read_write);
     ASSERT_EQ(problem, "");
     EXPECT_EQ(doc.tiles, c.layout);
 

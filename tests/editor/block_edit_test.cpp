@@ -119,7 +119,7 @@ TEST(BlockEdit, LineDragFillsAsOneUndoStep) {
     }
     EXPECT_EQ(block_of(s.doc, 4, 10)[0], 0);
     EXPECT_EQ(block_of(s.doc, 9, 10)[0], 0);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     EXPECT_FALSE(anchor_set(s.doc));
 }
 
@@ -171,7 +171,7 @@ TEST(BlockEdit, PreviewBlinksAndDragPreviewShows) {
     Document doc = make_test_document(2, 2);
     // ROCK BLOCK's picture in index 7, so the preview is visible over the blank map.
     for (uint16_t p : BLOCK_PALETTE[0].picture)
-        for (int i = 0; i < PATTERN_BYTES; ++i) doc.resource_patterns[size_t(p) * PATTERN_BYTES + size_t(i)] = 0x77;
+        for (size_t i = 0; i < pattern_size; ++i) doc.resource.patterns[size_t(p) * pattern_size + i] = 0x77;
     Session s(std::move(doc));
     s.tap(Key::L);
     int shown = 0;
@@ -221,7 +221,7 @@ TEST(BlockEdit, InsertAndDeleteInEachBlockView) {
         const bool changed = c.type_after != c.type_before;
         EXPECT_EQ(b[1] | b[2] | b[3] | b[4], changed ? 0 : 7) << "view " << int(c.view);
         EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], c.tile_after) << "view " << int(c.view);
-        EXPECT_EQ(s.doc.undo_count, c.undo_entries) << "view " << int(c.view);
+        EXPECT_EQ(undo_steps(s.doc.history), c.undo_entries) << "view " << int(c.view);
         EXPECT_EQ(s.platform.count("pause 125"), 1);
     }
 }

@@ -181,7 +181,7 @@ TEST(BlockProps, KeysOnABlock) {
     s.tap(Key::PlusPad);
     EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x01);
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::U);
     EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x00) << "the property change is undone";
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);

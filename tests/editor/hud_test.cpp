@@ -35,7 +35,7 @@ Document hud_doc() {
     doc.camera_x = 0x1F;
     doc.camera_y = 2;
     doc.clipboard = 0x5A;
-    doc.undo_count = 100;
+    doc.history.undo.resize(100);
     return doc;
 }
 

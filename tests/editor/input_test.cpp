@@ -221,7 +221,7 @@ TEST(ObjectDrag, KeepsItsObjectAcrossTheMapAndOutsideTheView) {
     EXPECT_EQ(s.doc.start_x, 100 + 380);
     s.frames(2, Input().mouse(620, 190));
     EXPECT_EQ(s.doc.end_x, 300);
-    EXPECT_EQ(s.doc.undo_count, 1) << "the whole drag is one undo step";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "the whole drag is one undo step";
 }
 
 // With the HUD hidden the hover test does not run: the hovered object is
@@ -307,7 +307,7 @@ TEST(ObjectDrag, WheelAndCtrlArrowStepsKeepTheObjectUnderThePointer) {
     EXPECT_EQ(s.doc.camera_y, 1);
     EXPECT_EQ(s.doc.start_y, 200 + 16);
     s.frame();
-    EXPECT_EQ(s.doc.undo_count, 1) << "one drag, one step";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "one drag, one step";
 }
 
 TEST(Debounce, HeldFromTheSecondFrame) {

@@ -70,9 +70,7 @@ struct Install {
 };
 
 std::string load(Document& doc, const std::string& exe, const std::string& map, const char* theme = nullptr) {
-    std::string problem = load_stage_a(doc, exe.c_str(), map.c_str(), theme);
-    if (problem.empty()) problem = load_stage_b(doc);
-    return problem;
+    return load_document(doc, exe.c_str(), map.c_str(), theme, MapAccess::read_write);
 }
 
 TEST(Load, ExecutableFolderRule) {
@@ -96,37 +94,21 @@ TEST(Load, ConverterMapLoadsWithItsDefaultTheme) {
     EXPECT_EQ(doc.width, 2);
     EXPECT_EQ(doc.height, 1);
     EXPECT_EQ(doc.grid_size, 560u);
-    EXPECT_EQ(doc.grid_size16, 560);
     EXPECT_EQ(Bytes(doc.tiles.begin(), doc.tiles.end()), m.tiles);
     EXPECT_EQ(Bytes(doc.blocks.begin(), doc.blocks.end()), m.blocks);
     EXPECT_EQ(Bytes(doc.enemies.begin(), doc.enemies.end()), m.enemies);
     EXPECT_EQ(Bytes(doc.background.begin(), doc.background.end()), m.background);
-    EXPECT_EQ(doc.section_offsets[0], 28);
-    EXPECT_EQ(doc.section_offsets[4], fixture::map_bytes(m, 28).size());
-    EXPECT_EQ(doc.section_offsets[5], 0);  // a 28-byte header has no sixth word
-    EXPECT_TRUE(doc.map_image.empty());    // released by stage B
     EXPECT_EQ(write_theme_file(doc.theme), fixture::theme_bytes());
-    // Resource data at its file offsets.
-    const ResourceFile res = fixture::make_resource();
-    EXPECT_EQ(0, std::memcmp(doc.font, res.font.data(), sizeof doc.font));
-    EXPECT_EQ(0, std::memcmp(doc.start_art, res.start_art.data(), sizeof doc.start_art));
-    EXPECT_EQ(0, std::memcmp(doc.end_art1, res.end_art1.data(), sizeof doc.end_art1));
-    EXPECT_EQ(0, std::memcmp(doc.end_art2, res.end_art2.data(), sizeof doc.end_art2));
-    EXPECT_EQ(0, std::memcmp(doc.resource_patterns, res.patterns.data(), sizeof doc.resource_patterns));
-    EXPECT_EQ(doc.resource_palette2[11].b, uint8_t((res.palette2[11] >> 9 & 7) * 8));
+    EXPECT_EQ(write_resource_file(doc.resource), fixture::resource_bytes());
 }
 
-TEST(Load, HeaderFormsAndTheirOffsets) {
-    struct Case {
-        int header_size;
-        uint16_t sixth;
-    };
-    for (const Case& c : {Case{28, 0}, Case{30, 1}, Case{26, 0}}) {
-        SCOPED_TRACE(c.header_size);
+TEST(Load, HeaderFormsAndOldBlockRecords) {
+    for (int header_size : {28, 30, 26}) {
+        SCOPED_TRACE(header_size);
         Install in;
         RawMap raw;
-        raw.header_size = c.header_size;
-        if (c.header_size == 26) {
+        raw.header_size = header_size;
+        if (header_size == 26) {
             // One 6-byte record per square, the sixth byte skipped.
             raw.blocks.assign(280 * 6, 0);
             const uint8_t rock[6] = {0x80, 1, 2, 3, 4, 0xEE};
@@ -137,14 +119,10 @@ TEST(Load, HeaderFormsAndTheirOffsets) {
         const Bytes file = raw.bytes();
         Document doc;
         ASSERT_EQ(load(doc, in.exe, in.map(file)), "");
-        EXPECT_EQ(doc.format_flag & 0x80, c.header_size == 26 ? 0 : 0x80);
         EXPECT_EQ(doc.start_x, 0x0123);
         EXPECT_EQ(doc.start_y, 0x0040);
         EXPECT_EQ(doc.end_x, 0x0200);
         EXPECT_EQ(doc.end_y, 0x0010);
-        EXPECT_EQ(doc.section_offsets[0], c.header_size);
-        EXPECT_EQ(doc.section_offsets[4], file.size());
-        EXPECT_EQ(doc.section_offsets[5], c.sixth ? file.size() : 0);
         const uint8_t want[5] = {0x80, 1, 2, 3, 4};
         EXPECT_EQ(0, std::memcmp(doc.block_at(279), want, 5));
         for (size_t s = 0; s < 279; ++s) ASSERT_EQ(doc.block_at(s)[0], 0) << s;
@@ -280,12 +258,11 @@ TEST(LoadFailures, OldFormIsNeverRefusedForItsVersion) {
 // Runs a load in a child process without root's right to write read-only
 // files, and ends it with status 0 when the message is the expected one.
 void expect_message_unprivileged(const std::string& exe, const std::string& map, const std::string& expected,
-                                 bool map_read_only = false) {
+                                 MapAccess access = MapAccess::read_write) {
     auto child = [&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         Document doc;
-        std::string problem = load_stage_a(doc, exe.c_str(), map.c_str(), nullptr, map_read_only);
-        if (problem.empty()) problem = load_stage_b(doc);
+        std::string problem = load_document(doc, exe.c_str(), map.c_str(), nullptr, access);
         _exit(problem == expected ? 0 : 1);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << expected;
@@ -308,10 +285,10 @@ TEST(LoadFailures, ReadOnlyFiles) {
     expect_message_unprivileged(in.exe, path, "");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!");
-    expect_message_unprivileged(in.exe, path, "", true);
+    expect_message_unprivileged(in.exe, path, "", MapAccess::read_only);
     // Unreadable files are still refused, read-only opening or not.
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
-    expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!", true);
+    expect_message_unprivileged(in.exe, path, "ERROR: Could not open map \"" + path + "\"!", MapAccess::read_only);
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0200), 0);
     expect_message_unprivileged(in.exe, path, "ERROR: Could not open theme \"" + in.dir.file("theme1.zvt") + "\"!");

@@ -46,7 +46,7 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
         EXPECT_EQ(tile_at(s.doc, 6, 2), 41);
         EXPECT_EQ(tile_at(s.doc, 5, 2), 85);
         EXPECT_EQ(tile_at(s.doc, 7, 2), 87);
-        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(undo_steps(s.doc.history), 1);
         s.tap(Key::U);
         EXPECT_EQ(tile_at(s.doc, 6, 2), 86);
     }
@@ -87,7 +87,7 @@ TEST(QuickClick, OneFramePressStillNeitherDragsNorAnchors) {
     s.frames(2, Session::at_square(4, 4));
     EXPECT_FALSE(anchor_set(s.doc));
     EXPECT_EQ(block_of(s.doc, 4, 4)[0], 0) << "a one-frame press draws no block";
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
 // A stroke that begins on the map and ends over the side panel: the palette
@@ -211,7 +211,7 @@ TEST(Chords, AKeyPressedInAChordBelongsToItUntilReleased) {
         for (const Input& in : c.frames) s.frame(in);
         EXPECT_EQ(s.doc.camera_x, c.camera_x) << c.what;
         EXPECT_EQ(tile_at(s.doc, 5, 5), c.tile_5_5) << c.what;
-        EXPECT_EQ(s.doc.undo_count, c.undo_count) << c.what;
+        EXPECT_EQ(undo_steps(s.doc.history), c.undo_count) << c.what;
     }
 }
 
@@ -287,7 +287,7 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     EXPECT_EQ(s.doc.help_shown, 1);
     EXPECT_EQ(s.doc.tiles, before.tiles);
     EXPECT_EQ(s.doc.blocks, before.blocks);
-    EXPECT_EQ(s.doc.undo_count, before.undo_count);
+    EXPECT_EQ(undo_steps(s.doc.history), undo_steps(before.history));
     EXPECT_EQ(s.doc.picker_open, 0);
     EXPECT_EQ(s.doc.camera_x, 0);
     EXPECT_EQ(s.doc.camera_y, 0);
@@ -302,7 +302,7 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     s.frame();
     s.tap(Key::Asterisk);
     EXPECT_EQ(tile_at(s.doc, 20, 20), uint8_t(20 * 40 + 20 + 17));
-    EXPECT_GT(s.doc.undo_count, before.undo_count);
+    EXPECT_GT(undo_steps(s.doc.history), undo_steps(before.history));
     s.frame(Input().keys({Key::Down}));
     EXPECT_EQ(s.doc.help_shown, 0);
     EXPECT_EQ(s.doc.camera_y, 1);

@@ -53,7 +53,7 @@ TEST(Region, ShiftDragSelectsWithoutDrawingOrDraggingAndIsOutlined) {
     EXPECT_EQ(r.bottom, 12);
     EXPECT_EQ(s.doc.blocks, before.blocks) << "no blocks drawn";
     EXPECT_EQ(s.doc.start_x, 56) << "no object dragged";
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
 
     s.frame(Session::at_square(20, 20));
     // The outline runs along the region's edge pixels: (48, 160) to (95, 207).
@@ -89,7 +89,7 @@ TEST(Region, CopyThenPasteTakesTilesAndBlocksAsOneStep) {
     const Document before = s.doc;
     s.frame(Session::at_square(10, 5));
     s.frames(4, Input().keys({Key::LCtrl, Key::V}));  // held: pastes once
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_TRUE(same_square(s.doc, 10 + x, 5 + y, before, 2 + x, 2 + y)) << x << ", " << y;
@@ -122,7 +122,7 @@ TEST(Region, CutClearsTilesAndBlocksAsOneStep) {
             EXPECT_EQ(block_of(s.doc, x, y)[0], 0);
         }
     EXPECT_EQ(tile_at(s.doc, 5, 4), tile_at(before, 5, 4));
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.frame(Session::at_square(20, 20));
     ctrl(s, Key::V);
     EXPECT_TRUE(same_square(s.doc, 20, 20, before, 3, 3)) << "the cut squares are on the clipboard";
@@ -152,7 +152,7 @@ TEST(Region, PasteIsClippedAtTheMapsEdges) {
             EXPECT_TRUE(same_square(s.doc, 38 + x, 26 + y, before, 10 + x, y)) << x << ", " << y;
     EXPECT_TRUE(same_square(s.doc, 37, 26, before, 37, 26));
     EXPECT_TRUE(same_square(s.doc, 0, 27, before, 0, 27)) << "the copy does not wrap to the next row";
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
 }
 
 TEST(Region, NothingWithoutASelectionOrACopyAndCtrlTakesThePlainKeys) {
@@ -169,7 +169,7 @@ TEST(Region, NothingWithoutASelectionOrACopyAndCtrlTakesThePlainKeys) {
     EXPECT_EQ(s.doc.clipboard, before.clipboard) << "Ctrl C is not the tile copy";
     EXPECT_EQ(s.doc.region_clipboard.columns, 0);
     EXPECT_EQ(s.doc.camera_x, 1) << "Ctrl + a held arrow steps once";
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
 }  // namespace

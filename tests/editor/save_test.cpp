@@ -27,8 +27,7 @@ struct Loaded {
         EXPECT_TRUE(fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()));
         EXPECT_TRUE(fixture::write_bytes(map_path, map_file));
         const std::string exe = dir.file("tessrin");
-        std::string problem = load_stage_a(doc, exe.c_str(), map_path.c_str(), nullptr);
-        if (problem.empty()) problem = load_stage_b(doc);
+        std::string problem = load_document(doc, exe.c_str(), map_path.c_str(), nullptr, MapAccess::read_write);
         EXPECT_EQ(problem, "");
     }
 

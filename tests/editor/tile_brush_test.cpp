@@ -95,7 +95,7 @@ TEST(TilePicker, OpenPickerTakesTheKeysAndTheButton) {
     EXPECT_EQ(s.doc.camera_x, 0);
     EXPECT_EQ(tile_at(s.doc, 1, 1), 41);
     EXPECT_EQ(s.doc.picker_open, 1) << "a press outside the grid chooses nothing";
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
 TEST(TileBrush, PaintsADragAsOneStepThatUndoTakesBack) {
@@ -108,11 +108,11 @@ TEST(TileBrush, PaintsADragAsOneStepThatUndoTakesBack) {
     for (int x : {2, 3, 4, 5}) EXPECT_EQ(tile_at(s.doc, x, 2), 127) << "column " << x;
     EXPECT_EQ(tile_at(s.doc, 1, 2), 81);
     EXPECT_EQ(tile_at(s.doc, 6, 2), 86);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.frame(Session::at_square(8, 8).button());
     s.frames(3, Session::at_square(9, 8).button());
     s.frame();
-    EXPECT_EQ(s.doc.undo_count, 2) << "the next drag is its own step";
+    EXPECT_EQ(undo_steps(s.doc.history), 2) << "the next drag is its own step";
     s.tap(Key::U);
     s.frame();
     s.tap(Key::U);

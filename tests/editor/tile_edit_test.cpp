@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "editor/core/tile_edit.h"
 #include "tests/support/editor_session.h"
 
@@ -20,7 +23,7 @@ TEST(TileEdit, ArithmeticWraps) {
         tile(s, 4, 5) = c.before;
         s.frame(Session::at_square(4, 5).keys({c.key}));
         EXPECT_EQ(tile(s, 4, 5), c.after) << "key " << int(c.key) << " on " << int(c.before);
-        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(undo_steps(s.doc.history), 1);
         EXPECT_EQ(s.platform.count("pause 125"), 1) << "every tile key is throttled";
     }
 }
@@ -34,46 +37,44 @@ TEST(TileEdit, PlusOnAShownBlockChangesTheBlockAndStillPushes) {
     s.frame(Session::at_square(1, 1).keys({Key::PlusPad}));
     EXPECT_EQ(tile(s, 1, 1), 50);
     EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x81);
-    EXPECT_EQ(s.doc.undo_count, 2);
+    EXPECT_EQ(undo_steps(s.doc.history), 2);
 }
 
-TEST(TileEdit, AsteriskAndSlashIgnoreBlocks) {
-    Document doc = make_test_document(1, 1);
-    put_block(doc, 1, 1, {0x83, 1});
-    Session s(std::move(doc));
-    s.frame(Session::at_square(1, 1).keys({Key::Asterisk}));
-    EXPECT_EQ(tile(s, 1, 1), 16);
-    EXPECT_EQ(block_of(s.doc, 1, 1)[0], 0x83);
-}
-
-TEST(TileEdit, DeleteWithBlocksHiddenClearsTheTileAndKeepsTheBlock) {
-    Document doc = make_test_document(1, 1);
-    put_block(doc, 2, 2, {0x85});
-    doc.tiles[doc.square_index(2, 2)] = 33;
-    doc.block_view = 0;
-    Session s(std::move(doc));
-    s.frame(Session::at_square(2, 2).keys({Key::Del}));
-    EXPECT_EQ(tile(s, 2, 2), 0);
-    EXPECT_EQ(block_of(s.doc, 2, 2)[0], 0x85);
-    EXPECT_EQ(s.doc.undo_count, 1);
-}
-
-TEST(TileEdit, DeleteOnAShownBlockDeletesItAndKeepsTheTile) {
-    Document doc = make_test_document(1, 1);
-    put_block(doc, 2, 2, {0xA3, 1, 2, 3, 4});
-    doc.tiles[doc.square_index(2, 2)] = 33;
-    Session s(std::move(doc));
-    s.frame(Session::at_square(2, 2).keys({Key::DelPad}));
-    EXPECT_EQ(tile(s, 2, 2), 33);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(block_of(s.doc, 2, 2)[i], 0);
-    EXPECT_EQ(s.doc.undo_count, 1) << "the deleted block can be undone";
-}
-
-TEST(TileEdit, DeleteOnTileZeroPushesNothing) {
-    Session s(make_test_document(1, 1));
-    s.frame(Session::at_square(3, 3).keys({Key::Del}));
-    EXPECT_EQ(s.doc.undo_count, 0);
-    EXPECT_EQ(s.platform.count("pause 125"), 1) << "the chain throttles even when nothing changed";
+// One key on one square that may hold a block: what happens to the tile, the
+// block and the history. Delete acts on the block when one is shown there;
+// Asterisk and Slash act on the tile whatever the square holds.
+TEST(TileEdit, OneKeyOnASquareWithOrWithoutABlock) {
+    struct Case {
+        const char* what;
+        Key key;
+        uint8_t block_view;
+        uint8_t tile_before;
+        uint8_t block_before[5];
+        uint8_t tile_after;
+        uint8_t block_after[5];
+        int undo_steps;
+    } cases[] = {
+        {"asterisk ignores a block", Key::Asterisk, 2, 0, {0x83, 1, 0, 0, 0}, 16, {0x83, 1, 0, 0, 0}, 1},
+        {"delete with blocks hidden clears the tile, keeps the block", Key::Del, 0, 33, {0x85, 0, 0, 0, 0}, 0,
+         {0x85, 0, 0, 0, 0}, 1},
+        {"delete on a shown block deletes it (undoable), keeps the tile", Key::DelPad, 2, 33, {0xA3, 1, 2, 3, 4}, 33,
+         {0, 0, 0, 0, 0}, 1},
+        {"delete on tile 0 pushes nothing", Key::Del, 2, 0, {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = make_test_document(1, 1);
+        std::copy(c.block_before, c.block_before + 5, doc.block_at(doc.square_index(2, 2)));
+        doc.tiles[doc.square_index(2, 2)] = c.tile_before;
+        doc.block_view = c.block_view;
+        Session s(std::move(doc));
+        s.frame(Session::at_square(2, 2).keys({c.key}));
+        EXPECT_EQ(tile(s, 2, 2), c.tile_after);
+        EXPECT_EQ(std::vector<uint8_t>(block_of(s.doc, 2, 2), block_of(s.doc, 2, 2) + 5),
+                  std::vector<uint8_t>(c.block_after, c.block_after + 5));
+        EXPECT_EQ(undo_steps(s.doc.history), c.undo_steps);
+        EXPECT_EQ(s.platform.count("pause 125"), 1) << "the chain throttles even when nothing changed";
+    }
 }
 
 TEST(TileEdit, PasteRightAfterStartPastesZero) {
@@ -81,9 +82,9 @@ TEST(TileEdit, PasteRightAfterStartPastesZero) {
     tile(s, 3, 3) = 77;
     s.frame(Session::at_square(3, 3).keys({Key::P}));
     EXPECT_EQ(tile(s, 3, 3), 0);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::P);
-    EXPECT_EQ(s.doc.undo_count, 1) << "pasting an equal tile pushes nothing";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "pasting an equal tile pushes nothing";
 }
 
 TEST(TileEdit, CopyMovePaste) {
@@ -94,7 +95,7 @@ TEST(TileEdit, CopyMovePaste) {
     EXPECT_EQ(s.platform.count("pause 125"), 0) << "copy is not throttled";
     s.frame(Session::at_square(6, 4).keys({Key::P}));
     EXPECT_EQ(tile(s, 6, 4), 0x42);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
 }
 
 TEST(TileEdit, OnlyTheFirstChainKeyActs) {
@@ -113,7 +114,7 @@ TEST(TileEdit, PlusAndAChainKeyBothAct) {
     tile(s, 1, 1) = 10;
     s.frame(Session::at_square(1, 1).keys({Key::PlusPad, Key::Asterisk}));
     EXPECT_EQ(tile(s, 1, 1), 27);
-    EXPECT_EQ(s.doc.undo_count, 1) << "both steps coalesce on one square";
+    EXPECT_EQ(undo_steps(s.doc.history), 1) << "both steps coalesce on one square";
     EXPECT_EQ(s.platform.count("pause 125"), 2);
 }
 

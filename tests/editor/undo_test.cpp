@@ -48,7 +48,7 @@ TEST(Undo, EmptyHistoryDoesNothing) {
     doc.tiles[3] = 9;
     EXPECT_FALSE(undo_pop(doc));
     EXPECT_FALSE(redo_pop(doc));
-    EXPECT_EQ(doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(doc.history), 0);
     EXPECT_EQ(doc.tiles[3], 9);
     EXPECT_FALSE(has_unsaved_changes(doc));
 }
@@ -63,9 +63,9 @@ TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
         doc.tiles[i] = 0xEE;
         end_edit(doc);
     }
-    EXPECT_EQ(doc.undo_count, 100);
+    EXPECT_EQ(undo_steps(doc.history), 100);
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo_pop(doc));
-    EXPECT_EQ(doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(doc.history), 0);
     EXPECT_FALSE(undo_pop(doc));
     EXPECT_EQ(doc.tiles[0], 0xEE) << "the first edit fell out of the history";
     for (int i = 1; i < 101; ++i) EXPECT_EQ(doc.tiles[size_t(i)], i + 1) << "square " << i;
@@ -76,10 +76,10 @@ TEST(Undo, SquaresOutsideTheMapAndEditsThatChangeNothingMakeNoStep) {
     Document doc = make_test_document(1, 1);
     begin_square_edit(doc, StepKind::blocks, {60000});
     end_edit(doc);
-    EXPECT_EQ(doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(doc.history), 0);
     begin_square_edit(doc, StepKind::blocks, {5, 5, 6});
     end_edit(doc);
-    EXPECT_EQ(doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(doc.history), 0);
     EXPECT_FALSE(has_unsaved_changes(doc));
 }
 
@@ -134,16 +134,16 @@ TEST(Undo, EveryEditKindIsOneStepUndoneAndRedone) {
         c.edit(s);
         const MapState after = state_of(s.doc);
         ASSERT_FALSE(after == before) << "the edit changed nothing";
-        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(undo_steps(s.doc.history), 1);
         EXPECT_TRUE(has_unsaved_changes(s.doc));
         s.frame(Input().mouse(470, 470));  // away from the edited squares and objects
         s.tap(Key::U);
         EXPECT_TRUE(state_of(s.doc) == before);
-        EXPECT_EQ(s.doc.undo_count, 0);
+        EXPECT_EQ(undo_steps(s.doc.history), 0);
         EXPECT_FALSE(has_unsaved_changes(s.doc));
         shift_u(s);
         EXPECT_TRUE(state_of(s.doc) == after);
-        EXPECT_EQ(s.doc.undo_count, 1);
+        EXPECT_EQ(undo_steps(s.doc.history), 1);
         EXPECT_TRUE(has_unsaved_changes(s.doc));
     }
 }
@@ -166,11 +166,11 @@ TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
     s.frame(Session::at_square(0, 0).keys({Key::Insert}));
     const Bytes edited = saved_bytes(s.doc);
     ASSERT_NE(edited, unedited);
-    const int steps = s.doc.undo_count;
+    const int steps = undo_steps(s.doc.history);
     EXPECT_EQ(steps, 7);
     s.frame(Input().mouse(470, 470));
     for (int i = 0; i < steps; ++i) s.tap(Key::U);
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
     EXPECT_EQ(saved_bytes(s.doc), unedited);
     EXPECT_FALSE(has_unsaved_changes(s.doc));
     for (int i = 0; i < steps; ++i) shift_u(s);
@@ -200,10 +200,10 @@ TEST(Undo, HeldPlusMakesOneEntryAndOneUndoRestoresIt) {
     s.frame(Session::at_square(2, 3));
     s.frames(5, Session::at_square(2, 3).keys({Key::PlusPad}));
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 3)], 45);
-    EXPECT_EQ(s.doc.undo_count, 1);
+    EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::U);
     EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 3)], 40);
-    EXPECT_EQ(s.doc.undo_count, 0);
+    EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
 TEST(Undo, PastesNeverCoalesce) {
@@ -215,7 +215,7 @@ TEST(Undo, PastesNeverCoalesce) {
     s.doc.clipboard = 30;
     s.tap(Key::P);
     EXPECT_EQ(s.doc.tiles[sq], 30);
-    EXPECT_EQ(s.doc.undo_count, 2);
+    EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
     s.tap(Key::U);
     EXPECT_EQ(s.doc.tiles[sq], 10);
@@ -247,7 +247,7 @@ TEST(Undo, SavedStateAndWindowTitle) {
     // A held Plus after the save is a new step: undoing it is saved again,
     // undoing the one before the save is not.
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
-    EXPECT_EQ(s.doc.undo_count, 2);
+    EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
     EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
     s.tap(Key::U);

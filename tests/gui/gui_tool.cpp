@@ -64,8 +64,7 @@ bool load(const std::string& dir, Document& doc) {
         std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
         return false;
     }
-    std::string problem = load_stage_a(doc, "./tessrin", "map01.zvm", nullptr);
-    if (problem.empty()) problem = load_stage_b(doc);
+    std::string problem = load_document(doc, "./tessrin", "map01.zvm", nullptr, MapAccess::read_write);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return false;

@@ -131,7 +131,6 @@ Document load_document(const MapFile& map, const std::string& map_path, const st
     doc.map_path = map_path;
     doc.theme_path = theme_path;
     std::string problem = take_images(doc, resource_bytes(), map_bytes(map), theme_bytes());
-    if (problem.empty()) problem = load_stage_b(doc);
     if (!problem.empty()) std::fprintf(stderr, "fixture did not load: %s\n", problem.c_str());
     build_palette(doc);
     return doc;

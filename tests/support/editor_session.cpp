@@ -32,12 +32,10 @@ Document make_test_document(uint8_t width, uint8_t height) {
     Document doc;
     doc.map_path = "test.zvm";
     doc.theme_path = "theme1.zvt";
-    doc.format_flag = 0x80;
     doc.width = width;
     doc.height = height;
     doc.theme_field = 1;
     doc.grid_size = uint32_t(width) * height * 280;
-    doc.grid_size16 = uint16_t(doc.grid_size);
     doc.tiles.assign(doc.grid_size, 0);
     doc.blocks.assign(size_t(doc.grid_size) * BLOCK_ENTRY_BYTES, 0);
     doc.background = {0xFF, 0xFF};  // theme 1 keeps a piece list: an empty one

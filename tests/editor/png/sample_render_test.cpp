@@ -52,8 +52,7 @@ struct SampleFiles {
 };
 
 std::string load(Document& doc, const SampleFiles& s, const std::string& map) {
-    std::string problem = load_stage_a(doc, s.self().c_str(), s.dir.file(map).c_str(), nullptr);
-    if (problem.empty()) problem = load_stage_b(doc);
+    std::string problem = load_document(doc, s.self().c_str(), s.dir.file(map).c_str(), nullptr, MapAccess::read_write);
     if (problem.empty()) build_palette(doc);
     return problem;
 }
