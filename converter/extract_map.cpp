@@ -80,11 +80,12 @@ void decode_layouts(Run& run, RomReader& reads, const LevelHeader& h, uint8_t bl
 // the new one (only read when the sizes agree) and left as it is.
 MapExtraction compare_with_file(Console& con, const OutputFile& out, const Bytes& file, MapExtraction done) {
     std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(out.name, ec);
-    const uintmax_t size = regular ? std::filesystem::file_size(out.name, ec) : 0;
-    Result<Bytes> there = regular && !ec && size != file.size() ? Result<Bytes>(Bytes{})
-                                                                : read_whole_file(out.name, map_file_max_size);
-    finish_output(con, out, {}, false);
+    const uintmax_t size = std::filesystem::file_size(out.name, ec);
+    if (!ec && size != file.size()) {
+        done.file = MapExtraction::kept;
+        return done;
+    }
+    Result<Bytes> there = read_whole_file(out.name, map_file_max_size);
     if (!there) {
         con.error("%s; it is not replaced", there.message().c_str());
         MapExtraction failed;
