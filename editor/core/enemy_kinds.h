@@ -15,4 +15,6 @@ constexpr const char* enemy_kind_names[enemy_kind_count] = {
 };
 
 // The name of a kind; "" for kinds without a name and kinds past the table.
-constexpr const char* enemy_kind_name(unsigned kind) { return kind < unsigned(enemy_kind_count) ? enemy_kind_names[kind] : ""; }
+constexpr const char* enemy_kind_name(unsigned kind) {
+    return kind < unsigned(enemy_kind_count) ? enemy_kind_names[kind] : "";
+}

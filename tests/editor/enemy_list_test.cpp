@@ -141,7 +141,8 @@ TEST(EnemyList, MessagesUseOnlyTheFontsCharactersAndFitTheLine) {
         const std::string s = m;
         EXPECT_LE(s.size(), 60u) << s;
         for (char c : s)
-            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string(" .,!?'").find(c) != std::string::npos)
+            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        std::string(" .,!?'").find(c) != std::string::npos)
                 << s << ": '" << c << "'";
     }
 }

@@ -89,7 +89,8 @@ TEST(EnemyPicker, ClickChoosesTheRowUnderThePointer) {
 
 TEST(EnemyPicker, NewEnemyTakesTheLastOfItsKindsBytesAndTheSquaresCorner) {
     const PixelBounds bounds = pixel_bounds(2, 1);
-    const EnemyList l = list_of({enemy(9, 0, 0, 0x11, 0x0101), enemy(3, 0, 0, 0x22, 0x0202), enemy(9, 0, 0, 0x33, 0x0303)});
+    const EnemyList l =
+        list_of({enemy(9, 0, 0, 0x11, 0x0101), enemy(3, 0, 0, 0x22, 0x0202), enemy(9, 0, 0, 0x33, 0x0303)});
     EXPECT_EQ(new_enemy(l, 9, 3, 4, bounds), enemy(9, 48, 64, 0x33, 0x0303));
     EXPECT_EQ(new_enemy(l, 3, 0, 0, bounds), enemy(3, 0, 0, 0x22, 0x0202));
     EXPECT_EQ(new_enemy(l, 4, 39, 13, bounds), enemy(4, 624, 208, 0, 0));
