@@ -8,20 +8,37 @@ int parse_scale(const std::string& text) {
     return text[0] - '0';
 }
 
+namespace {
+
+// One row widened: each pixel written scale times. A fixed scale lets the
+// compiler unroll the inner loop.
+template <int S>
+void widen(const uint8_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x, out += S)
+        for (int k = 0; k < S; ++k) out[k] = in[x];
+}
+
+void widen_row(const uint8_t* in, uint8_t* out, int width, int scale) {
+    switch (scale) {
+    case 1: std::memcpy(out, in, size_t(width)); break;
+    case 2: widen<2>(in, out, width); break;
+    case 3: widen<3>(in, out, width); break;
+    case 4: widen<4>(in, out, width); break;
+    default:
+        for (int x = 0; x < width; ++x, out += scale) std::memset(out, in[x], size_t(scale));
+    }
+}
+
+}  // namespace
+
 void scale_picture(const Canvas& src, int scale, uint8_t* const* out_rows) {
     if (scale < 1) return;
     const size_t out_width = size_t(src.width) * size_t(scale);
     for (int y = 0; y < src.height; ++y) {
         const uint8_t* in = src.rows[size_t(y)];
         uint8_t* first = out_rows[size_t(y) * size_t(scale)];
-        // One row widened pixel by pixel, then copied whole for the rest of
-        // the block's rows.
-        if (scale == 1) {
-            std::memcpy(first, in, out_width);
-        } else {
-            uint8_t* o = first;
-            for (int x = 0; x < src.width; ++x, o += scale) std::memset(o, in[x], size_t(scale));
-        }
+        // One row widened, then copied whole for the rest of the block's rows.
+        widen_row(in, first, src.width, scale);
         for (int k = 1; k < scale; ++k) std::memcpy(out_rows[size_t(y) * size_t(scale) + size_t(k)], first, out_width);
     }
 }
