@@ -1,0 +1,64 @@
+// Moving between the maps of a folder: the next or previous map number
+// present, or the reason to stay, in the font's own characters.
+#include "editor/core/map_step.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/core/message_text.h"
+
+namespace {
+
+using Dir = MapStepDirection;
+
+TEST(MapStep, NextAndPreviousSkipTheNumbersThatAreMissing) {
+    const std::vector<int> present = {0x0E, 0x01, 0x4A, 0x05, 0x0E};  // unordered, one twice
+    struct Case {
+        std::optional<int> current;
+        Dir dir;
+        std::optional<int> want;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0x01, Dir::next, 0x05, ""},
+        {0x05, Dir::previous, 0x01, ""},
+        {0x05, Dir::next, 0x0E, ""},
+        {0x0E, Dir::next, 0x4A, ""},
+        {0x4A, Dir::previous, 0x0E, ""},
+        {0x4A, Dir::next, std::nullopt, "THIS IS THE LAST MAP."},
+        {0x01, Dir::previous, std::nullopt, "THIS IS THE FIRST MAP."},
+        // The open map's own file is not among them (say, renamed since).
+        {0x07, Dir::next, 0x0E, ""},
+        {0x07, Dir::previous, 0x05, ""},
+        {0x00, Dir::previous, std::nullopt, "THIS IS THE FIRST MAP."},
+        {0x7D, Dir::next, std::nullopt, "THIS IS THE LAST MAP."},
+        {std::nullopt, Dir::next, std::nullopt, "THIS MAP'S FILE NAME HAS NO MAP NUMBER."},
+    };
+    for (const Case& c : cases) {
+        const MapStep step = step_map(c.current, present, c.dir);
+        const std::string where = "from " + (c.current ? std::to_string(*c.current) : std::string("no number")) +
+                                  (c.dir == Dir::next ? " forward" : " back");
+        EXPECT_EQ(step.map, c.want) << where;
+        EXPECT_EQ(step.message, c.message) << where;
+        EXPECT_TRUE(is_message_text(step.message)) << where;
+    }
+}
+
+TEST(MapStep, AFolderWithTheOpenMapAloneHasNowhereToGo) {
+    EXPECT_EQ(step_map(0x05, {0x05}, Dir::next).message, "THIS IS THE LAST MAP.");
+    EXPECT_EQ(step_map(0x05, {}, Dir::previous).message, "THIS IS THE FIRST MAP.");
+}
+
+TEST(MapStep, TheMessageForAMapThatCannotBeOpenedNamesItInHex) {
+    EXPECT_EQ(map_not_opened_message(0x4A), "MAP 4A CANNOT BE OPENED.");
+    EXPECT_EQ(map_not_opened_message(0x00), "MAP 00 CANNOT BE OPENED.");
+    EXPECT_TRUE(is_message_text(map_not_opened_message(0x7D)));
+}
+
+TEST(MessageText, OnlyTheCharactersTheFontDrawsAsThemselves) {
+    EXPECT_TRUE(is_message_text("SAVED. 12 MAPS, OK! WHY? IT'S"));
+    EXPECT_TRUE(is_message_text(""));
+    for (const char* bad : {"saved", "A-B", "A:B", "A*B", "\"A\"", "A\nB", "A/B", "A_B"})
+        EXPECT_FALSE(is_message_text(bad)) << bad;
+}
+
+}  // namespace
