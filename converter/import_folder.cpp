@@ -255,7 +255,8 @@ ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor comp
     finish_cartridge(image);
     outcome.rom_built = true;
     if (!write_file_atomic(rom.path, image))
-        return refuse(ImportProblem::rom_not_written, "cannot write the ROM file \"" + rom.path + "\"; it is unchanged");
+        return refuse(ImportProblem::rom_not_written,
+                      "cannot write the ROM file \"" + rom.path + "\"; it is unchanged");
     rom.bytes = std::move(image);
     outcome.rom_written = true;
     return outcome;

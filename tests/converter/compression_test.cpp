@@ -9,6 +9,7 @@
 
 #include "converter/output.h"
 #include "converter/present.h"
+#include "converter/run.h"
 #include "rom/compression.h"
 #include "tests/converter/exhaustive_compress.h"
 #include "tests/support/console_capture.h"
