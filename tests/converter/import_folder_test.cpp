@@ -25,7 +25,8 @@ struct ImportSetup {
         maps = maps_in.empty() ? dir.path : dir.file(maps_in);
         std::filesystem::create_directories(maps);
         EXPECT_TRUE(write_file_atomic(rom(), sample().rom));
-        for (const auto& f : sample().map_files) EXPECT_TRUE(write_file_atomic(maps + "/" + map_file_name(f.first), f.second));
+        for (const auto& f : sample().map_files)
+            EXPECT_TRUE(write_file_atomic(maps + "/" + map_file_name(f.first), f.second));
     }
     std::string rom() const { return dir.file("rom.bin"); }
     Bytes rom_bytes() const {
