@@ -5,6 +5,7 @@
 #include "converter/extract_graphics.h"
 #include "converter/extract_map.h"
 #include "converter/import.h"
+#include "converter/level_list.h"
 #include "converter/level_report.h"
 #include "converter/output.h"
 #include "formats/program_names.h"
@@ -25,7 +26,10 @@ struct FlagWord {
     const char* word;
     uint8_t Settings::*flag;
 };
-constexpr FlagWord flag_words[] = {{"-resource", &Settings::resource}, {"-import", &Settings::import}, {"-all", &Settings::all}};
+constexpr FlagWord flag_words[] = {{"-resource", &Settings::resource},
+                                   {"-import", &Settings::import},
+                                   {"-all", &Settings::all},
+                                   {"-levels", &Settings::levels}};
 constexpr const char* option_words[5] = {"-info", "-map", "-theme", "-block", "-decompress"};
 
 bool is_option_word(const std::string& s) {
@@ -228,7 +232,8 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     // The read-only actions go on with a file that is not the game's
     // cartridge, but say so first; the import refuses it.
     const bool reads =
-        s.map != 0xFF || s.theme != 0xFF || s.level != 0xFF || s.decompress_address != -1 || s.resource || s.all;
+        s.map != 0xFF || s.theme != 0xFF || s.level != 0xFF || s.decompress_address != -1 || s.resource || s.all ||
+        s.levels;
     const Status cartridge = check_cartridge(run.rom.bytes, run.rom.path);
     if (reads && !cartridge) run.con.print("WARNING: %s\n", cartridge.message().c_str());
     // An import alone on a file that is no cartridge gets its one error from
@@ -254,6 +259,9 @@ int run_romsmith(const std::vector<std::string>& args, Run& run) {
     }
     if (s.all) {
         all_done = extract_all(run);
+    }
+    if (s.levels) {
+        list_levels(run);
     }
     if (s.import) {
         import_maps(run);

@@ -9,32 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-void append_formatted(std::string& to, const char* fmt, va_list ap) {
-    va_list again;
-    va_copy(again, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, again);
-    va_end(again);
-    if (n <= 0) return;
-    const size_t at = to.size();
-    to.resize(at + size_t(n) + 1);
-    std::vsnprintf(&to[at], size_t(n) + 1, fmt, ap);
-    to.resize(at + size_t(n));
-}
-
-}  // namespace
-
 void Console::print(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    if (findings) append_formatted(*findings, fmt, ap);
-    else std::vfprintf(out, fmt, ap);
-    va_end(ap);
-}
-
-void Console::progress(const char* fmt, ...) {
-    if (findings) return;
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(out, fmt, ap);
@@ -45,23 +20,13 @@ void Console::error(const char* fmt, ...) {
     ++errors;
     va_list ap;
     va_start(ap, fmt);
-    if (findings) {
-        *findings += "ERROR: ";
-        append_formatted(*findings, fmt, ap);
-        *findings += '\n';
-    } else {
-        std::fputs("ERROR: ", out);
-        std::vfprintf(out, fmt, ap);
-        std::fputc('\n', out);
-    }
+    std::fputs("ERROR: ", out);
+    std::vfprintf(out, fmt, ap);
+    std::fputc('\n', out);
     va_end(ap);
 }
 
 void Console::pause() {
-    if (hold_pauses) {
-        pause_held = true;
-        return;
-    }
     std::fputs("Press any key to continue . . . ", out);
     std::fflush(out);
 #ifdef _WIN32

@@ -1,8 +1,7 @@
 // -all: a folder ready for editing in one run. Every map the ROM holds, every
 // theme those maps are drawn with and the editor's resource file are written
-// by the same actions as -map, -theme and -resource; their progress reports
-// are left out for one line per file, while whatever they find wrong is shown
-// in full under it.
+// by the same actions as -map, -theme and -resource; their reports are printed
+// without the progress, under one line per file.
 #include <string>
 
 #include "converter/extract_all.h"
@@ -15,34 +14,22 @@
 
 namespace {
 
-// Runs one extraction with its findings (errors, unknown block types,
-// warnings) held back and its progress reports dropped, then prints the line
-// that says what it left on disk and, indented under it, each line of what
-// it found. Returns what the extraction returned.
+// Runs one extraction into a report of its own, then prints the line that
+// says what it left on disk and, indented under it, what it found (its
+// progress reports are left out). Returns what the extraction returned.
 template <typename Extraction, typename Line>
 auto extract_one(Run& run, Extraction extraction, Line line) {
-    Console& con = run.con;
-    std::string found;
-    con.findings = &found;
-    const auto outcome = extraction();
-    con.findings = nullptr;
-    con.print("%s\n", line(outcome).c_str());
-    size_t at = 0;
-    while (at < found.size()) {
-        size_t end = found.find('\n', at);
-        if (end == std::string::npos) end = found.size();
-        if (end > at) con.print("  %s\n", found.substr(at, end - at).c_str());
-        at = end + 1;
-    }
+    ActionReport report;
+    const auto outcome = extraction(report);
+    run.con.print("%s\n", line(outcome).c_str());
+    present_indented(run.con, report);
     return outcome;
 }
 
 // A theme or the resource file: written, or not.
-bool extract_file(Run& run, const std::string& name, void (*extraction)(Run&, uint8_t), uint8_t which) {
-    const int errors_before = run.con.errors;
-    return extract_one(
-        run, [&] { extraction(run, which); return run.con.errors == errors_before; },
-        [&name](bool ok) { return ok ? "wrote " + name : name + " not written"; });
+template <typename Extraction>
+bool extract_file(Run& run, const std::string& name, Extraction extraction) {
+    return extract_one(run, extraction, [&name](bool ok) { return ok ? "wrote " + name : name + " not written"; });
 }
 
 const char* const without_enemies =
@@ -79,10 +66,6 @@ void print_count(Console& con, int count, const char* what) {
 
 bool extract_all(Run& run) {
     Console& con = run.con;
-    const bool held = con.hold_pauses;
-    con.hold_pauses = true;
-    con.pause_held = false;
-
     con.print("\n");
     Tally maps, themes, resource;
     int unchanged = 0, kept = 0, without_enemies_count = 0, failed_maps = 0;
@@ -92,7 +75,7 @@ bool extract_all(Run& run) {
         if (!map_exists(run, map)) continue;  // maps the ROM does not hold are no failure
         const std::string name = map_file_name(map);
         const MapExtraction e = extract_one(
-            run, [&run, map] { return extract_map(run, map, 0xFF, true); },
+            run, [&run, map](ActionReport& report) { return extract_map(run, map, 0xFF, true, report); },
             [&name](const MapExtraction& x) { return map_line(name, x); });
         // Each map file counts once: written whole, or else in the state that tells what is on disk.
         ++maps.tried;
@@ -106,10 +89,11 @@ bool extract_all(Run& run) {
     }
     for (uint8_t theme = 1; theme <= 10; ++theme) {
         if (!theme_used[theme]) continue;
-        themes.count(extract_file(run, theme_file_name(theme), extract_theme, theme));
+        themes.count(extract_file(run, theme_file_name(theme),
+                                  [&run, theme](ActionReport& report) { return extract_theme(run, theme, report); }));
     }
-    resource.count(extract_file(
-        run, resource_file_name, [](Run& r, uint8_t) { extract_resource(r); }, 0));
+    resource.count(
+        extract_file(run, resource_file_name, [&run](ActionReport& report) { return extract_resource(run, report); }));
 
     const int failed = failed_maps + (themes.tried - themes.done) + (resource.tried - resource.done);
     con.print("\n%d of %d map files, %d of %d theme files and %d of 1 resource file written", maps.done, maps.tried,
@@ -121,11 +105,9 @@ bool extract_all(Run& run) {
     con.print("\n");
 
     // Pauses asked for on the way (an unknown block type asks for one) are
-    // dropped: one pause, after the summary, and only when something is not
-    // on disk as the ROM has it.
+    // left out with the reports: one pause, after the summary, and only when
+    // something is not on disk as the ROM has it.
     const bool all_done = failed == 0 && kept == 0 && without_enemies_count == 0;
-    con.hold_pauses = held;
-    con.pause_held = false;
     if (!all_done) con.pause();
     return all_done;
 }

@@ -17,10 +17,11 @@ namespace {
 // block. A stream whose last copy runs past its size would push every later
 // block off the offset where the editor reads it, so the excess is dropped
 // and the file keeps its layout.
-Bytes decompress_block(Run& run, RomReader& reads, uint32_t offset, uint32_t size, const Bytes& before) {
+Bytes decompress_block(const Run& run, ActionReport& report, RomReader& reads, uint32_t offset, uint32_t size,
+                       const Bytes& before) {
     Decompressed d = decompress(run.rom.bytes, offset, size, before);
-    if (d.cut_short) report_cut_short(run.con, offset);
-    print_size_report(run.con, d);
+    if (d.cut_short) report_cut_short(report, offset);
+    print_size_report(report, d);
     reads.note(d.past_end);
     d.bytes.resize(size, 0);
     return std::move(d.bytes);
@@ -39,10 +40,11 @@ uint32_t colour_block_pointer(RomReader& reads, uint32_t table, uint8_t theme) {
 
 }  // namespace
 
-void extract_theme(Run& run, uint8_t theme) {
+bool extract_theme(const Run& run, uint8_t theme, ActionReport& report) {
+    const int errors = report.errors;
     OutputFile out{theme_file_name(theme)};
-    if (!create_output(run.con, out)) return;
-    run.con.progress("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
+    if (!create_output(report, out)) return false;
+    report.progress("\nWriting theme as \"%s\"...\n\n", out.name.c_str());
 
     RomReader reads(run.rom.bytes);
     ThemeFile t;
@@ -52,11 +54,11 @@ void extract_theme(Run& run, uint8_t theme) {
     for (size_t i = 0; i < theme_colours2_count; ++i) t.colours[theme_colours1_count + i] = load_be16(&colours2[2 * i]);
 
     const uint32_t patterns_at = reads.indexed_pointer(theme_patterns_table, theme, 4);
-    const Bytes patterns =
-        decompress_block(run, reads, patterns_at, theme_patterns_bytes, prefix(write_theme_file(t), theme_patterns_at));
+    const Bytes patterns = decompress_block(run, report, reads, patterns_at, theme_patterns_bytes,
+                                            prefix(write_theme_file(t), theme_patterns_at));
     std::copy(patterns.begin(), patterns.end(), t.patterns.begin());
     const uint32_t second_at = reads.indexed_pointer(theme_second_block_table, theme, 4);
-    const Bytes second = decompress_block(run, reads, second_at, theme_second_block_bytes,
+    const Bytes second = decompress_block(run, report, reads, second_at, theme_second_block_bytes,
                                           prefix(write_theme_file(t), theme_second_block_at));
     std::copy(second.begin(), second.end(), t.second_block.begin());
     const uint32_t metatiles_at = reads.indexed_pointer(theme_metatiles_table, theme, 4);
@@ -64,14 +66,17 @@ void extract_theme(Run& run, uint8_t theme) {
     const Bytes attributes = reads.copy(reads.indexed_pointer(theme_attributes_table, theme, 4), theme_attribute_bytes);
     std::copy(attributes.begin(), attributes.end(), t.attributes.begin());
 
-    const bool refused = refuse_output_past_rom_end(run, reads.past_end, "theme extraction", out.name);
-    finish_output(run.con, out, write_theme_file(t), !refused);
+    const bool refused =
+        refuse_output_past_rom_end(report, run.rom.bytes.size(), reads.past_end, "theme extraction", out.name);
+    finish_output(report, out, write_theme_file(t), !refused);
+    return report.errors == errors;
 }
 
-void extract_resource(Run& run) {
+bool extract_resource(const Run& run, ActionReport& report) {
+    const int errors = report.errors;
     OutputFile out{resource_file_name};
-    if (!create_output(run.con, out)) return;
-    run.con.progress("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
+    if (!create_output(report, out)) return false;
+    report.progress("\nWriting Tessrin data as \"%s\"...\n\n", out.name.c_str());
 
     // The pieces in file order; a compressed one sees the file so far.
     RomReader reads(run.rom.bytes);
@@ -83,12 +88,28 @@ void extract_resource(Run& run) {
         case ResourceSource::raw_via_pointer:
             bytes = reads.copy(reads.pointer(piece.rom_offset) + piece.skip, piece.size);
             break;
-        case ResourceSource::compressed: bytes = decompress_block(run, reads, piece.rom_offset, piece.size, image); break;
+        case ResourceSource::compressed:
+            bytes = decompress_block(run, report, reads, piece.rom_offset, piece.size, image);
+            break;
         }
         image.insert(image.end(), bytes.begin(), bytes.end());
     }
     const Result<ResourceFile> res = parse_resource_file(image, out.name);
-    const bool refused = refuse_output_past_rom_end(run, reads.past_end, "resource extraction", out.name);
-    if (!refused && !res) run.con.error("%s", res.message().c_str());
-    finish_output(run.con, out, res ? write_resource_file(res.value()) : Bytes(), !refused && res.ok());
+    const bool refused =
+        refuse_output_past_rom_end(report, run.rom.bytes.size(), reads.past_end, "resource extraction", out.name);
+    if (!refused && !res) report.error("%s", res.message().c_str());
+    finish_output(report, out, res ? write_resource_file(res.value()) : Bytes(), !refused && res.ok());
+    return report.errors == errors;
+}
+
+void extract_theme(Run& run, uint8_t theme) {
+    ActionReport report;
+    extract_theme(run, theme, report);
+    present(run.con, report);
+}
+
+void extract_resource(Run& run) {
+    ActionReport report;
+    extract_resource(run, report);
+    present(run.con, report);
 }

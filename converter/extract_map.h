@@ -2,6 +2,7 @@
 // The -map action.
 #include <cstdint>
 
+#include "converter/report.h"
 #include "converter/run.h"
 
 // What one extraction left on disk, for -all's report.
@@ -18,4 +19,7 @@ struct MapExtraction {
 // Writes "mapXX.zvm" for one map, keeping only the filtered block type
 // (0xFF keeps every type). With keep_edits (-all) an existing file is never
 // replaced: one that differs from the map is kept, an equal one left as it is.
+// What it has to say goes into the report.
+MapExtraction extract_map(const Run& run, uint8_t map, uint8_t block_filter, bool keep_edits, ActionReport& report);
+// The same, its report printed at once (the -map action).
 MapExtraction extract_map(Run& run, uint8_t map, uint8_t block_filter, bool keep_edits = false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "converter/report.h"
 #include "converter/run.h"
 #include "rom/level_header.h"
 
@@ -13,4 +14,6 @@ std::optional<uint32_t> build_map_present_table(Run& run);
 bool map_exists(const Run& run, uint8_t map);
 
 // The -info action: prints level L's name, bonuses and header.
+// Sets run.level_name; the report holds what it prints.
+void report_level(Run& run, uint8_t level, ActionReport& report);
 void report_level(Run& run, uint8_t level);

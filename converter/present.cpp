@@ -2,21 +2,33 @@
 
 #include <cstdio>
 
+void print_size_report(ActionReport& report, const Decompressed& d) {
+    report.progress("  COMPRESSED DATA SIZE:   %i bytes\n", int(d.consumed));
+    report.progress("  DECOMPRESSED DATA SIZE: %i bytes\n", int(d.size));
+    report.progress("  RATIO:                  %3.01f %c\n", double(d.size) / double(d.consumed) * 100.0, '%');
+    report.progress("\n");
+}
+
+void report_unknown_blocks(ActionReport& report, const DecodedBlocks& blocks) {
+    for (const UnknownBlock& u : blocks.unknown) {
+        report.print("\nFound block-type 0x%02X at 0x%06X\n", u.code, u.position);
+        report.pause();
+    }
+    if (blocks.more_unknown)
+        report.print("\n%llu more entries of unknown block types are not shown\n",
+                     static_cast<unsigned long long>(blocks.more_unknown));
+}
+
 void print_size_report(Console& con, const Decompressed& d) {
-    con.progress("  COMPRESSED DATA SIZE:   %i bytes\n", int(d.consumed));
-    con.progress("  DECOMPRESSED DATA SIZE: %i bytes\n", int(d.size));
-    con.progress("  RATIO:                  %3.01f %c\n", double(d.size) / double(d.consumed) * 100.0, '%');
-    con.progress("\n");
+    ActionReport report;
+    print_size_report(report, d);
+    present(con, report);
 }
 
 void report_unknown_blocks(Console& con, const DecodedBlocks& blocks) {
-    for (const UnknownBlock& u : blocks.unknown) {
-        con.print("\nFound block-type 0x%02X at 0x%06X\n", u.code, u.position);
-        con.pause();
-    }
-    if (blocks.more_unknown)
-        con.print("\n%llu more entries of unknown block types are not shown\n",
-                  static_cast<unsigned long long>(blocks.more_unknown));
+    ActionReport report;
+    report_unknown_blocks(report, blocks);
+    present(con, report);
 }
 
 std::string enemy_finding_text(const EnemyFinding& f) {

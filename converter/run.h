@@ -16,6 +16,7 @@ struct Settings {
     uint8_t resource = 0;
     uint8_t import = 0;
     uint8_t all = 0;
+    uint8_t levels = 0;
 };
 
 struct Run {

@@ -35,6 +35,18 @@ std::string kind_of(fs::file_type t) {
     }
 }
 
+// The system would not let the file be opened, read, created or written.
+Problem refused(const std::string& path, std::string what) {
+    return file_problem(path, std::move(what), FileTrouble::permission);
+}
+
+// The problem for something other than a regular file at the name.
+Problem not_a_file(const std::string& path, fs::file_type t) {
+    const std::string kind = kind_of(t);
+    return file_problem(path, kind == "not a regular file" ? kind : kind + ", not a file",
+                        t == fs::file_type::directory ? FileTrouble::folder : FileTrouble::not_a_file);
+}
+
 std::string too_large(uintmax_t size, size_t max_size) {
     return std::to_string(size) + " bytes, above the limit of " + std::to_string(max_size);
 }
@@ -48,8 +60,7 @@ Result<Bytes> read_whole_file(const std::string& path, size_t max_size) {
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) return file_problem(path, "a link to a file that does not exist");
     if (!fs::is_regular_file(st)) {
-        const std::string kind = kind_of(st.type());
-        return file_problem(path, kind == "not a regular file" ? kind : kind + ", not a file");
+        return not_a_file(path, st.type());
     }
     const uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > max_size) return file_problem(path, too_large(size, max_size));
@@ -57,7 +68,7 @@ Result<Bytes> read_whole_file(const std::string& path, size_t max_size) {
     Bytes out;
 #ifdef _WIN32
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return file_problem(path, "cannot be opened: " + std::string(std::strerror(errno)));
+    if (!f) return refused(path, "cannot be opened: " + std::string(std::strerror(errno)));
     uint8_t chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
@@ -66,16 +77,16 @@ Result<Bytes> read_whole_file(const std::string& path, size_t max_size) {
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed) return file_problem(path, "cannot be read");
+    if (failed) return refused(path, "cannot be read");
 #else
     // Non-blocking, so that a FIFO put in the file's place after the check
     // does not stop the program; fstat then sees what was really opened.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return file_problem(path, "cannot be opened: " + std::string(std::strerror(errno)));
+    if (fd < 0) return refused(path, "cannot be opened: " + std::string(std::strerror(errno)));
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return file_problem(path, "not a regular file");
+        return file_problem(path, "not a regular file", FileTrouble::not_a_file);
     }
     if (uintmax_t(opened.st_size) > max_size) {
         ::close(fd);
@@ -93,7 +104,7 @@ Result<Bytes> read_whole_file(const std::string& path, size_t max_size) {
         if (out.size() > max_size) break;  // grown since the check
     }
     ::close(fd);
-    if (failed) return file_problem(path, "cannot be read: " + std::string(std::strerror(errno)));
+    if (failed) return refused(path, "cannot be read: " + std::string(std::strerror(errno)));
 #endif
     if (out.size() > max_size) return file_problem(path, too_large(out.size(), max_size));
     return out;
@@ -107,8 +118,6 @@ bool read_file(const char* path, Bytes& out) {
 }
 
 namespace {
-
-bool is_permission_what(const std::string& what) { return what.rfind("cannot be ", 0) == 0; }
 
 #ifdef _WIN32
 bool may_write(const fs::path& p) { return ::_access(p.string().c_str(), 2) == 0; }
@@ -132,25 +141,24 @@ Result<fs::path> output_target(const std::string& path, bool& existing) {
     existing = false;
     fs::path target = path;
     const fs::file_status link = fs::symlink_status(target, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) return file_problem(path, "cannot be created: " + ec.message());
+    if (ec && ec != std::errc::no_such_file_or_directory) return refused(path, "cannot be created: " + ec.message());
     if (fs::is_symlink(link)) {
         const fs::file_status st = fs::status(target, ec);
         if (ec || !fs::exists(st)) return file_problem(path, "a link to a file that does not exist");
         fs::path resolved = fs::canonical(target, ec);
-        if (ec) return file_problem(path, "cannot be written: " + ec.message());
+        if (ec) return refused(path, "cannot be written: " + ec.message());
         target = resolved;
     } else if (!fs::exists(link)) {
-        if (!may_create_in(target.parent_path())) return file_problem(path, "cannot be created");
+        if (!may_create_in(target.parent_path())) return refused(path, "cannot be created");
         return target;
     }
     const fs::file_status st = fs::status(target, ec);
-    if (ec) return file_problem(path, "cannot be written: " + ec.message());
+    if (ec) return refused(path, "cannot be written: " + ec.message());
     if (!fs::is_regular_file(st)) {
-        const std::string kind = kind_of(st.type());
-        return file_problem(path, kind == "not a regular file" ? kind : kind + ", not a file");
+        return not_a_file(path, st.type());
     }
     // The new file is made beside the old one and renamed over it.
-    if (!may_write(target) || !may_create_in(target.parent_path())) return file_problem(path, "cannot be written");
+    if (!may_write(target) || !may_create_in(target.parent_path())) return refused(path, "cannot be written");
     existing = true;
     return target;
 }
@@ -226,7 +234,7 @@ bool rename_over(const char* from, const char* to) {
 #endif
 }
 
-bool is_permission_problem(const Problem& p) { return is_permission_what(p.what); }
+bool is_permission_problem(const Problem& p) { return p.trouble == FileTrouble::permission; }
 
 Status check_output(const std::string& path) {
     bool existing = false;
@@ -257,7 +265,7 @@ Status replace_through(const std::string& path, const char* suffix,
 
     std::string tmp;
     const int fd = create_temporary_beside(target, suffix, tmp);
-    if (fd < 0) return file_problem(path, "cannot be written: " + std::string(std::strerror(errno)));
+    if (fd < 0) return refused(path, "cannot be written: " + std::string(std::strerror(errno)));
     bool ok = fill(fd, tmp);
     ok = (close_fd(fd) == 0) && ok;
     if (ok && keep_permissions) {
@@ -267,7 +275,7 @@ Status replace_through(const std::string& path, const char* suffix,
     if (ok) ok = rename_over(tmp.c_str(), target.string().c_str());
     if (!ok) {
         std::remove(tmp.c_str());
-        return file_problem(path, "cannot be written completely");
+        return refused(path, "cannot be written completely");
     }
     return done();
 }

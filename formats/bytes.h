@@ -38,8 +38,8 @@ Status replace_file_with(const std::string& path, const char* suffix,
 // The checks of the replace alone, made before any work so that an output
 // that cannot be written is reported first; nothing is created or opened.
 Status check_output(const std::string& path);
-// Whether a problem of check_output is about permissions ("cannot be ...")
-// rather than about what stands at the name (a FIFO, a folder, ...).
+// Whether the system refused the file (its trouble is permission) rather
+// than something else standing at the name (a FIFO, a folder, ...).
 bool is_permission_problem(const Problem& p);
 // Whether anything stands at the name (a link that leads nowhere included),
 // asked of the file system without opening it.

@@ -9,10 +9,11 @@ std::string problem_line(const Problem& p) {
     return line + p.what;
 }
 
-Problem file_problem(std::string file, std::string what) {
+Problem file_problem(std::string file, std::string what, FileTrouble trouble) {
     Problem p;
     p.file = std::move(file);
     p.what = std::move(what);
+    p.trouble = trouble;
     return p;
 }
 

@@ -7,11 +7,17 @@
 #include <utility>
 #include <variant>
 
+// Why a file could not be read or written, for a caller that words its own
+// message by it: the system refused (permission, a failed open or write),
+// a folder stands at the name, or something else that is not a file does.
+enum class FileTrouble { none, permission, folder, not_a_file };
+
 struct Problem {
     std::string file;     // the file's name as the user gave it; "" when not known here
     std::string section;  // the part of the file ("header", "enemy layout", ...); "" for the whole file
     long offset = -1;     // byte offset in the file where it was found; -1 when not tied to one
     std::string what;     // what is wrong, e.g. "23 bytes, too short for its 3 enemies"
+    FileTrouble trouble = FileTrouble::none;
 };
 
 // The one wording of a problem, used by every program:
@@ -19,7 +25,7 @@ struct Problem {
 std::string problem_line(const Problem& p);
 
 // A problem about a whole file, or one part of it.
-Problem file_problem(std::string file, std::string what);
+Problem file_problem(std::string file, std::string what, FileTrouble trouble = FileTrouble::none);
 Problem section_problem(std::string section, long offset, std::string what);
 
 template <typename T>

@@ -38,10 +38,12 @@ Decoded decode(const Bytes& stream, uint32_t target, const Bytes& prefix = {}, c
 
 // What the converter prints after decoding the stream at 0x10.
 std::string printed(const Decompressed& out) {
-    Run run;
-    ConsoleCapture capture(run.con);
-    if (out.cut_short) report_cut_short(run.con, 0x10);
-    print_size_report(run.con, out);
+    ActionReport report;
+    if (out.cut_short) report_cut_short(report, 0x10);
+    print_size_report(report, out);
+    Console con;
+    ConsoleCapture capture(con);
+    present(con, report);
     return capture.str();
 }
 

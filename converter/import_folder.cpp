@@ -1,0 +1,277 @@
+// The import: every map file of a folder back into the ROM. The level data is
+// rebuilt whole from 0x100000, the program's references are pointed at it,
+// and the file is padded and its checksum fixed.
+//
+// Every map file is read, checked and encoded before anything is written: a
+// damaged file stops the import with the ROM exactly as it was. The new ROM
+// is built in memory and replaces the file in one rename.
+#include "converter/import_folder.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "converter/rom_lock.h"
+#include "formats/bytes.h"
+#include "formats/map_file.h"
+#include "formats/map_folder.h"
+#include "rom/background_codec.h"
+#include "rom/block_codec.h"
+#include "rom/cartridge.h"
+#include "rom/enemy_codec.h"
+#include "rom/layout.h"
+#include "rom/level_header.h"
+
+static_assert(map_file_numbers == map_count, "a map file for every map of the game");
+
+namespace {
+
+struct MapRecord {
+    bool present = false;
+    uint16_t map_pointer = 0;
+    LevelHeader header;  // the layout offsets are set where the layouts are placed
+    Bytes layouts[4];    // tile, block, background, enemy
+};
+
+// The 4 MiB of cartridge the console addresses.
+constexpr uint32_t cartridge_address_space = 0x400000;
+
+// Checks and encodes one parsed map file (named name in problems).
+Result<MapRecord> prepare_map(const MapFile& mf, const std::string& name, Compressor compressor) {
+    if (uint32_t(mf.width) * mf.height() > import_max_screens)
+        return file_problem(name, "map of " + std::to_string(mf.width) + " x " + std::to_string(mf.height()) +
+                                      " screens is larger than the game's 46");
+    MapRecord rec;
+    rec.header = level_header_from_map_file(mf);
+    rec.layouts[0] = compressor(mf.tiles);
+    if (rec.layouts[0].size() > 0xFFFF) return file_problem(name, "tile layout does not compress into 65535 bytes");
+    // An encoder's problem is named by the layout it is in.
+    auto layout_problem = [&name](const char* layout, const Problem& p) {
+        Problem named = file_problem(name, p.what);
+        named.section = layout;
+        return named;
+    };
+    Result<Bytes> blocks = encode_block_layout(mf.blocks, mf.width, mf.height());
+    if (!blocks) return layout_problem("block layout", blocks.problem());
+    Result<Bytes> background = encode_background_layout(mf.background, mf.background_theme());
+    if (!background) return layout_problem("background layout", background.problem());
+    Result<Bytes> enemies = encode_enemy_layout(mf.enemies);
+    if (!enemies) return layout_problem("enemy layout", enemies.problem());
+    rec.layouts[1] = std::move(blocks.value());
+    rec.layouts[2] = std::move(background.value());
+    rec.layouts[3] = std::move(enemies.value());
+    return rec;
+}
+
+// Reads, parses, checks and encodes one map file.
+Result<MapRecord> read_map(const std::string& path, Compressor compressor) {
+    Result<Bytes> file = read_whole_file(path, map_file_max_size);
+    if (!file) return file.problem();
+    Result<MapFile> mf = parse_map_file(file.value(), path);
+    if (!mf) return mf.problem();
+    return prepare_map(mf.value(), path, compressor);
+}
+
+// The ROM being rebuilt, growing with zero bytes where writes pass its end.
+struct RomWriter {
+    Bytes& rom;
+    uint32_t at = 0;
+
+    void byte(uint8_t v) {
+        if (at >= rom.size()) rom.resize(size_t(at) + 1, 0);
+        rom[at++] = v;
+    }
+    void pointer(uint32_t v) {
+        put_be32(rom, at, v);
+        at += 4;
+    }
+    void word(uint16_t v) {
+        put_be16(rom, at, v);
+        at += 2;
+    }
+    void bytes(const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) byte(p[i]);
+    }
+    void skip(uint32_t n) {
+        at += n;
+        if (at > rom.size()) rom.resize(at, 0);
+    }
+};
+
+// A level whose map has no map file points at the level data base instead of
+// a level header, so the game cannot play it.
+int levels_without_maps(const std::vector<MapRecord>& maps) {
+    int levels = 0;
+    for (int level = 0; level < level_count; ++level) {
+        const uint8_t m = import_level_order[level];
+        if (m >= map_count || !maps[m].present) ++levels;
+    }
+    return levels;
+}
+
+// Refuses two files for one map number, naming them.
+void refuse_two_files_for_a_map(ImportOutcome& outcome, const std::vector<std::vector<std::string>>& names) {
+    for (int m = 0; m < map_count; ++m) {
+        const std::vector<std::string>& n = names[size_t(m)];
+        if (n.size() < 2) continue;
+        std::string list;
+        for (size_t i = 0; i < n.size(); ++i)
+            list += (i == 0 ? "\"" : i + 1 < n.size() ? ", \"" : " and \"") + n[i] + "\"";
+        char count[64];
+        std::snprintf(count, sizeof count, "%zu map files for map %02X: ", n.size(), unsigned(m));
+        outcome.problems.push_back({ImportProblem::two_files_for_a_map, count + list + "; keep one of them"});
+    }
+}
+
+// Reads, checks and encodes every map file of the folder into maps; returns
+// the number of maps present. Problems go into the outcome.
+uint8_t prepare_maps(ImportOutcome& outcome, const std::string& folder, std::vector<MapRecord>& maps,
+                     Compressor compressor) {
+    const std::vector<std::vector<std::string>> map_files = map_files_by_number(folder);
+    refuse_two_files_for_a_map(outcome, map_files);
+    if (!outcome.problems.empty()) return 0;
+    uint8_t present = 0;
+    for (int m = 0; m < map_count; ++m) {
+        // No map file: the map is absent. A link that leads nowhere is not
+        // "no file": the reader refuses it by name.
+        if (map_files[size_t(m)].empty()) continue;
+        ImportedMap read;
+        read.map = uint8_t(m);
+        Result<MapRecord> rec = read_map(path_in_folder(folder, map_files[size_t(m)].front()), compressor);
+        if (!rec) {
+            read.problem = int(outcome.problems.size());
+            outcome.problems.push_back(
+                {ImportProblem::damaged_map, "cannot import the map file " + problem_line(rec.problem())});
+        } else {
+            maps[size_t(m)] = std::move(rec.value());
+            maps[size_t(m)].present = true;
+            ++present;
+            maps[size_t(m)].map_pointer = uint16_t(import_first_map_pointer + level_header_size * present);
+        }
+        outcome.maps.push_back(read);
+    }
+    return present;
+}
+
+// Where the rebuilt level data would end: the headers, then every layout
+// padded to an even length.
+uint64_t level_data_end(const std::vector<MapRecord>& maps, uint8_t present) {
+    uint64_t end = import_headers_at + uint64_t(level_header_size) * present;
+    for (const MapRecord& rec : maps)
+        for (const Bytes& layout : rec.layouts) end += layout.size() + layout.size() % 2;
+    return end;
+}
+
+// Writes the rebuilt level data from import_base into rom: the tables, each
+// map's layouts (each at an even offset) and then the headers that point at
+// them. Notes where each layout went in the outcome.
+void write_level_data(ImportOutcome& outcome, Bytes& rom, std::vector<MapRecord>& maps, uint8_t present) {
+    RomWriter out{rom, import_base};
+    out.pointer(0);                    // starting level
+    out.pointer(out.at + 0x100);       // pointer to level order
+    for (const MapRecord& rec : maps) out.word(rec.map_pointer);
+    out.bytes(import_level_order, sizeof import_level_order);
+    const uint32_t headers_at = out.at;
+    out.skip(level_header_size * present);
+
+    for (ImportedMap& read : outcome.maps) {
+        MapRecord& rec = maps[read.map];
+        uint32_t* offsets[4] = {&rec.header.tile_layout, &rec.header.block_layout, &rec.header.background_layout,
+                                &rec.header.enemy_layout};
+        for (int l = 0; l < 4; ++l) {
+            Bytes& layout = rec.layouts[l];
+            const uint32_t a = out.at;
+            read.layouts[l] = {a, uint32_t(layout.size())};
+            *offsets[l] = a;
+            if (l == 3) place_enemy_layout(layout, a);
+            out.bytes(layout.data(), layout.size());
+            if (layout.size() % 2) out.byte(0);
+        }
+    }
+
+    out.at = headers_at;
+    for (const MapRecord& rec : maps) {
+        if (!rec.present) continue;
+        const std::array<uint8_t, level_header_size> header = level_header_bytes(rec.header);
+        out.bytes(header.data(), header.size());
+    }
+    for (const PointerPatch& p : import_pointer_patches) {
+        out.at = p.offset;
+        out.pointer(p.value);
+    }
+}
+
+// Pads the ROM to whole MiB and fixes its end address and checksum.
+void finish_cartridge(Bytes& rom) {
+    RomWriter out{rom};
+    if (rom.size() % rom_size_unit) rom.resize((rom.size() / rom_size_unit + 1) * rom_size_unit, 0xFF);
+    out.at = rom_end_address_at;
+    out.pointer(uint32_t(rom.size() - 1));
+    out.at = rom_checksum_at;
+    out.word(cartridge_checksum(rom.data(), rom.size()));
+}
+
+std::string folder_words(const std::string& folder) {
+    return folder.empty() || folder == "." ? "the current folder" : "the folder \"" + folder + "\"";
+}
+
+}  // namespace
+
+ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor compressor) {
+    ImportOutcome outcome;
+    auto refuse = [&outcome](ImportProblem::Kind kind, std::string text) {
+        outcome.problems.push_back({kind, std::move(text)});
+        return outcome;
+    };
+    RomLock lock;  // held until the new ROM is in place: one import at a time
+    if (Status locked = lock_rom(rom, lock); !locked) return refuse(ImportProblem::rom_locked, locked.message());
+    // Nothing is written into a file that is not this game's cartridge.
+    if (Status cartridge = check_cartridge(rom.bytes, rom.path); !cartridge)
+        return refuse(ImportProblem::not_a_cartridge, cartridge.message());
+
+    std::vector<MapRecord> maps(map_count);
+    const uint8_t present = prepare_maps(outcome, folder, maps, compressor);
+    if (!outcome.problems.empty()) return outcome;
+    // Without a single map file every level would point at nothing.
+    if (present == 0)
+        return refuse(ImportProblem::no_map_files, "no map file (\"map00.zvm\" to \"map7d.zvm\") in " +
+                                                       folder_words(folder) + "; the ROM file is unchanged");
+    // The console addresses 4 MiB of cartridge: level data past it could
+    // never be read by the game.
+    if (const uint64_t end = level_data_end(maps, present); end > cartridge_address_space) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "the level data of these maps would end at 0x%llX, %llu bytes past the 4 MiB (0x%X) that the "
+                      "console can address; nothing was imported; the ROM file is unchanged",
+                      static_cast<unsigned long long>(end),
+                      static_cast<unsigned long long>(end - cartridge_address_space), cartridge_address_space);
+        return refuse(ImportProblem::past_address_space, text);
+    }
+
+    outcome.levels_without_maps = levels_without_maps(maps);
+    Bytes image = rom.bytes;
+    write_level_data(outcome, image, maps, present);
+    finish_cartridge(image);
+    outcome.rom_built = true;
+    if (!write_file_atomic(rom.path, image))
+        return refuse(ImportProblem::rom_not_written,
+                      "cannot write the ROM file \"" + rom.path + "\"; it is unchanged");
+    rom.bytes = std::move(image);
+    outcome.rom_written = true;
+    return outcome;
+}
+
+ImportOutcome import_folder(const std::string& rom_path, const std::string& folder) {
+    Rom rom;
+    if (Status loaded = load_rom(rom, rom_path, true); !loaded) {
+        ImportOutcome outcome;
+        outcome.problems.push_back({ImportProblem::rom_unreadable, loaded.message()});
+        return outcome;
+    }
+    return import_folder(rom, folder);
+}
+
+std::string first_error_line(const ImportOutcome& outcome) {
+    return outcome.problems.empty() ? std::string() : "ERROR: " + outcome.problems.front().text;
+}

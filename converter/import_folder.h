@@ -1,0 +1,69 @@
+#pragma once
+// The import as a function of its own: every map file of a folder into a ROM
+// file, with every check and refusal of -import, and what happened handed
+// back as data. It prints nothing and needs no console, so every program that
+// imports (romsmith -import, the editor's play-test) runs this same code.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rom/compression.h"
+#include "rom/rom_reader.h"
+
+// Something that stopped the import (or, for damaged_map, one of the map
+// files that stopped it). text is the message romsmith prints after "ERROR: ".
+struct ImportProblem {
+    enum Kind {
+        rom_unreadable,       // the ROM file could not be opened for the import
+        rom_locked,           // another import holds it, or it could not be locked or read again
+        not_a_cartridge,      // the file is not this game's cartridge
+        two_files_for_a_map,  // names that differ only in case
+        damaged_map,          // a map file that cannot be read, parsed or encoded
+        no_map_files,
+        past_address_space,   // the level data would end past the 4 MiB the console addresses
+        rom_not_written,
+    };
+    Kind kind;
+    std::string text;
+};
+
+// Where one layout of an imported map went in the ROM.
+struct PlacedLayout {
+    uint32_t at = 0;
+    uint32_t size = 0;
+};
+
+// One map file read, in map number order.
+struct ImportedMap {
+    uint8_t map = 0;
+    // The index of its problem in ImportOutcome::problems, -1 when it was read whole.
+    int problem = -1;
+    // Tile, block, background and enemy layout, once the level data is built.
+    PlacedLayout layouts[4];
+};
+
+struct ImportOutcome {
+    std::vector<ImportProblem> problems;  // in the order found; empty when the import went through
+    // The map files read (none when the ROM was refused or two files stood for one map).
+    std::vector<ImportedMap> maps;
+    bool rom_built = false;    // the new ROM was assembled in memory
+    bool rom_written = false;  // and replaced the ROM file
+    // Levels whose map had no map file: the game cannot play them.
+    int levels_without_maps = 0;
+
+    bool ok() const { return problems.empty(); }
+};
+
+// Imports every map file of folder (see map_files_by_number) into rom, whose
+// path names the ROM file: it is locked for the whole import (rom.bytes are
+// read again under the lock), checked to be the game's cartridge, and
+// replaced in one rename only when every map file was read, checked and
+// encoded. On success rom.bytes hold the new ROM. Tile layouts are encoded
+// with the compressor given.
+ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor compressor = compress);
+// The same for a ROM named by its path, opened for the import first.
+ImportOutcome import_folder(const std::string& rom_path, const std::string& folder);
+
+// The first error line exactly as romsmith -import prints it ("ERROR: ..."),
+// "" when there is none.
+std::string first_error_line(const ImportOutcome& outcome);
