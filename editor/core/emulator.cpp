@@ -23,7 +23,9 @@ std::string name_of(const std::string& path) { return to_font_alphabet(fs::path(
 bool runnable(const fs::path& p, bool windows) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) return false;
-#ifndef _WIN32
+#ifdef _WIN32
+    (void)windows;  // every file may be started there
+#else
     if (!windows) return ::access(p.c_str(), X_OK) == 0;
 #endif
     return true;
