@@ -36,17 +36,18 @@ bool is_play_rom(const fs::path& rom, const fs::path& play) {
 }
 
 // A name of our own beside play.bin for the copy being imported into, taken
-// only when free, so no file of the user's is ever used.
+// only when free, so no file of the user's is ever used; "" when none is.
 std::string scratch_name(const fs::path& folder) {
 #ifdef _WIN32
     const long long pid = ::_getpid();
 #else
     const long long pid = ::getpid();
 #endif
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         const fs::path p = folder / (".~play" + std::to_string(pid) + "-" + std::to_string(attempt) + ".bin");
-        if (!output_exists(p.string()) || attempt == 1000) return p.string();
+        if (!output_exists(p.string())) return p.string();
     }
+    return "";
 }
 
 // play.bin made from rom: the copy is imported into under a scratch name and
@@ -58,10 +59,8 @@ std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& f
     // A link is kept: the file it leads to is replaced.
     const fs::path target = fs::is_symlink(fs::symlink_status(play, ec)) ? fs::canonical(play, ec) : play;
     const std::string scratch = scratch_name(target.parent_path());
-    if (!write_file_atomic(scratch, rom)) {
-        std::remove(scratch.c_str());
-        return "PLAY. PLAY.BIN NOT MADE, THE FOLDER TAKES NO NEW FILE";
-    }
+    if (scratch.empty()) return "PLAY. PLAY.BIN NOT MADE, NO FREE NAME FOR ITS COPY";
+    if (Status s = write_file_atomic(scratch, rom); !s) return "PLAY. PLAY.BIN NOT MADE, " + s.problem().what;
     const ImportOutcome imported = p.import_maps(scratch, folder.string());
     if (!imported.ok) {
         std::remove(scratch.c_str());

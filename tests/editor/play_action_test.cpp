@@ -266,6 +266,14 @@ TEST(PlayTest, RefusesAMissingRecordMissingChangedOrSelfRecordedRom) {
     }
 }
 
+// What stands at play.bin's name and is no file stays, and nothing is imported.
+TEST(PlayTest, APlayBinThatIsNoFileIsRefused) {
+    PlayFolder f;
+    fs::create_directory(f.play());
+    f.expect_refused(f.f5(false), "PLAY. PLAY.BIN NOT MADE, A FOLDER, NOT A FILE", {});
+    EXPECT_TRUE(fs::is_directory(f.play()));
+}
+
 // A map the import refuses: its first ERROR line is the message, no
 // emulator starts, and play.bin is not left half-made: absent, or as the
 // earlier F5 left it.
