@@ -81,7 +81,7 @@ std::string run(const PlayTest& p) {
     fs::path folder = fs::path(p.map_path).parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
-    const fs::path play = fs::absolute(folder / PLAY_ROM_NAME, ec);
+    const fs::path play = fs::absolute(folder / PLAY_ROM_NAME, ec).lexically_normal();
 
     const std::string record_path = rom_record_path(folder.string());
     if (!output_exists(record_path)) return "PLAY. NO ROM.TXT BESIDE THE MAP, ROMSMITH ALL WRITES IT";
