@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* checksum_key = "checksum ";
 constexpr const char* path_key = "path ";
-// A handful of lines of text; anything larger is not this file.
-constexpr size_t record_max_size = 65536;
 
 bool hex_digit(char c, unsigned& v) {
     if (c >= '0' && c <= '9') v = unsigned(c - '0');
@@ -93,7 +91,7 @@ Status write_rom_record(const std::string& folder, const RomRecord& record) {
 
 Result<RomRecord> read_rom_record(const std::string& folder) {
     const std::string path = rom_record_path(folder);
-    Result<Bytes> bytes = read_whole_file(path, record_max_size);
+    Result<Bytes> bytes = read_whole_file(path, rom_record_max_size);
     if (!bytes) return bytes.problem();
     return parse_rom_record(bytes.value(), path);
 }

@@ -6,6 +6,7 @@
 //   path /home/me/zorvan.bin
 // the cartridge checksum of the ROM as read (4 upper-case hex digits) and its
 // absolute path, each line ended by a line feed.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "formats/result.h"
 
 constexpr const char* rom_record_name = "rom.txt";
+// Two lines of text; a larger file is not this one.
+constexpr size_t rom_record_max_size = 65536;
 
 struct RomRecord {
     std::string rom_path;  // absolute

@@ -85,11 +85,10 @@ std::string run(const PlayTest& p) {
 
     const std::string record_path = rom_record_path(folder.string());
     if (!output_exists(record_path)) return "PLAY. NO ROM.TXT BESIDE THE MAP, ROMSMITH ALL WRITES IT";
-    const Result<RomRecord> record = read_rom_record(folder.string());
-    if (!record) {
-        const bool damaged = record.problem().what.rfind("damaged", 0) == 0;
-        return std::string("PLAY. ROM.TXT BESIDE THE MAP ") + (damaged ? "IS DAMAGED" : "CANNOT BE READ");
-    }
+    const Result<Bytes> record_text = read_whole_file(record_path, rom_record_max_size);
+    if (!record_text) return "PLAY. ROM.TXT BESIDE THE MAP CANNOT BE READ";
+    const Result<RomRecord> record = parse_rom_record(record_text.value(), record_path);
+    if (!record) return "PLAY. ROM.TXT BESIDE THE MAP IS DAMAGED";
     const fs::path rom_path = record.value().rom_path;
     const std::string rom_name = name_of(rom_path);
     if (is_play_rom(rom_path, play)) return "PLAY. THE RECORDED ROM IS PLAY.BIN ITSELF, EXTRACT AGAIN";
