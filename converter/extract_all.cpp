@@ -11,6 +11,7 @@
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
+#include "rom/rom_record.h"
 
 namespace {
 
@@ -95,7 +96,10 @@ bool extract_all(Run& run) {
     resource.count(
         extract_file(run, resource_file_name, [&run](ActionReport& report) { return extract_resource(run, report); }));
 
-    const int failed = failed_maps + (themes.tried - themes.done) + (resource.tried - resource.done);
+    // The folder remembers which ROM it came from, for the editor's play-test.
+    const Status recorded = write_rom_record("", rom_record_of(run.rom.path, run.rom.bytes));
+    if (!recorded) con.error("%s", recorded.message().c_str());
+    const int failed = failed_maps + (themes.tried - themes.done) + (resource.tried - resource.done) + (recorded ? 0 : 1);
     con.print("\n%d of %d map files, %d of %d theme files and %d of 1 resource file written", maps.done, maps.tried,
               themes.done, themes.tried, resource.done);
     print_count(con, unchanged, "unchanged");

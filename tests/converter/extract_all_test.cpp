@@ -86,10 +86,12 @@ TEST(ExtractAll, WritesEveryMapItsThemesAndTheResourceFile) {
                 " theme files and 1 of 1 resource file written\n";
     EXPECT_EQ(r.out, expected);
 
-    // Nothing else: maps the ROM does not hold leave no file and no word.
+    // Nothing else but the record of the ROM: maps the ROM does not hold
+    // leave no file and no word.
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.path().filename() != "rom.bin";
-    EXPECT_EQ(files, maps + themes.size() + 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("rom.txt")));
+    EXPECT_EQ(files, maps + themes.size() + 1 + 1);
 }
 
 TEST(ExtractAll, AFileThatCannotBeWrittenIsCountedAndPausesOnceAtTheEnd) {

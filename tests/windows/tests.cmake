@@ -52,3 +52,9 @@ add_dependencies(windows_programs_test tessrin tessrin-render romsmith make-samp
 add_test(NAME windows.programs COMMAND windows_programs_test)
 set_tests_properties(windows.programs PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 900
   ENVIRONMENT "${ZT_WINDOWS_ENVIRONMENT}")
+
+# F5's play-test as the Windows editor runs it (keys do not reach Allegro
+# under wine): play-check.exe with a stand-in emulator.
+add_test(NAME windows.play_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/play_test_wine.sh ${ZT_WINDOWS_BIN_DIR}
+  ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(windows.play_test PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300)
