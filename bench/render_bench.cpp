@@ -61,16 +61,16 @@ Document busy_document() {
     Bytes file = write_map_file(map, 28).value();
 
     Document doc;
-    doc.map_path = "map05.zvm";
-    doc.theme_path = "theme2.zvt";
-    take_images(doc, write_resource_file(res), file, write_theme_file(theme));
+    doc.map.path = "map05.zvm";
+    doc.graphics.theme_path = "theme2.zvt";
+    take_images(doc.map, doc.graphics, write_resource_file(res), file, write_theme_file(theme));
     build_palette(doc);
     return doc;
 }
 
 void BM_RenderMapView(benchmark::State& state) {
     Document doc = busy_document();
-    doc.holographic = uint8_t(state.range(0));
+    doc.view.holographic = uint8_t(state.range(0));
     Canvas back(640, 480);
     for (auto _ : state) {
         back.clear(0);

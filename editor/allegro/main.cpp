@@ -183,7 +183,7 @@ int set_up_screen(Document& doc, PALETTE saved) {
         height = FALLBACK_SCREEN_HEIGHT;
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) return 0;
     }
-    doc.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
+    doc.view.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
     EditorColour colours[256];
     editor_palette(doc, colours);
     for (int i = 0; i < 256; ++i) {
@@ -249,7 +249,7 @@ int main(int argc, char* argv[]) {
 
     const std::string self = program_path(argv[0]);
     // The editor saves the map back: one it could not write is not opened.
-    const std::string problem = load_document(doc, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr,
+    const std::string problem = load_document(doc.map, doc.graphics, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr,
                                               MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
 
@@ -272,9 +272,9 @@ int main(int argc, char* argv[]) {
 
     FrameClock clock(quiet_background_running());
     poll_mouse();
-    doc.brush = 0;
-    doc.anchor_x = NO_ANCHOR;
-    doc.anchor_y = NO_ANCHOR;
+    doc.input.blocks.brush = 0;
+    doc.input.blocks.anchor_x = NO_ANCHOR;
+    doc.input.blocks.anchor_y = NO_ANCHOR;
 
     // The system draws the pointer, so it never lands in the screen's pixels
     // (no droppings, and screen shots show exactly the frame).

@@ -7,7 +7,7 @@
 void editor_palette(Document& doc, EditorColour out[256]) {
     build_palette(doc);
     for (int i = 0; i < 256; ++i) {
-        const Rgb& c = doc.palette[size_t(i)];
+        const Rgb& c = doc.graphics.palette[size_t(i)];
         out[i] = EditorColour{c.r, c.g, c.b, palette_entry_is_set(i)};
     }
 }

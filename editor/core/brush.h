@@ -12,8 +12,8 @@ constexpr uint8_t DRAW_RECTANGLE = 2;
 constexpr uint8_t BRUSH_COLLISION = 0x10;
 constexpr uint8_t BRUSH_DELETE = 0x80;
 
-inline uint8_t drawing_mode(const Document& doc) { return uint8_t(doc.brush >> 8); }
-inline uint8_t brush_code(const Document& doc) { return uint8_t(doc.brush & 0xFF); }
-inline bool anchor_set(const Document& doc) { return doc.anchor_x != NO_ANCHOR || doc.anchor_y != NO_ANCHOR; }
+inline uint8_t drawing_mode(const Document& doc) { return uint8_t(doc.input.blocks.brush >> 8); }
+inline uint8_t brush_code(const Document& doc) { return uint8_t(doc.input.blocks.brush & 0xFF); }
+inline bool anchor_set(const Document& doc) { return doc.input.blocks.anchor_x != NO_ANCHOR || doc.input.blocks.anchor_y != NO_ANCHOR; }
 
-inline void leave_tile_brush(Document& doc) { doc.tile_brush_on = 0; }
+inline void leave_tile_brush(Document& doc) { doc.input.tile_brush.on = 0; }

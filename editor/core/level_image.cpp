@@ -16,8 +16,8 @@ constexpr int MARGIN_COLUMNS = 16;
 }  // namespace
 
 Canvas render_level(const Document& doc) {
-    const int columns = doc.columns();
-    const int rows = doc.rows();
+    const int columns = doc.map.columns();
+    const int rows = doc.map.rows();
     Canvas level(columns * 16, rows * 16);
     if (columns == 0 || rows == 0) return level;
 
@@ -28,13 +28,13 @@ Canvas render_level(const Document& doc) {
     for (int strip = 0; strip < columns; strip += STRIP_COLUMNS) {
         const int first = std::max(0, strip - MARGIN_COLUMNS);
         const int last = std::min(columns, strip + STRIP_COLUMNS + MARGIN_COLUMNS);  // one past
-        strips.camera_x = uint16_t(first);
-        strips.camera_y = 0;
-        strips.map_view_width = uint16_t((last - first) * 16);
-        strips.map_view_height = uint16_t(rows * 16);
-        strips.screen_width = uint16_t(strips.map_view_width + strips.panel_width);
-        strips.screen_height = strips.map_view_height;
-        Canvas view(strips.map_view_width, strips.map_view_height);
+        strips.view.camera_x = uint16_t(first);
+        strips.view.camera_y = 0;
+        strips.view.map_view_width = uint16_t((last - first) * 16);
+        strips.view.map_view_height = uint16_t(rows * 16);
+        strips.view.screen_width = uint16_t(strips.view.map_view_width + strips.view.panel_width);
+        strips.view.screen_height = strips.view.map_view_height;
+        Canvas view(strips.view.map_view_width, strips.view.map_view_height);
         render_map(strips, view);
         const int copy_from = (strip - first) * 16;
         const int copy_w = (std::min(columns, strip + STRIP_COLUMNS) - strip) * 16;

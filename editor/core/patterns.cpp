@@ -47,7 +47,7 @@ void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool h
 
 const uint8_t* resource_pattern(const Document& doc, unsigned n) {
     if (n >= resource_editor_pattern_count) return BLANK_PATTERN;
-    return &doc.resource.patterns[size_t(n) * pattern_size];
+    return &doc.graphics.resource.patterns[size_t(n) * pattern_size];
 }
 
 void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y) {
@@ -59,14 +59,14 @@ void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[
 
 void build_cursor_sprite(const Document& doc, const Canvas& back, Canvas& sprite) {
     sprite.clear(0);
-    const int px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
-    const int py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+    const int px = (int(doc.view.cursor_x) - int(doc.view.camera_x)) * 16;
+    const int py = (int(doc.view.cursor_y) - int(doc.view.camera_y)) * 16;
     for (int j = 0; j < 16; ++j) {
         for (int i = 0; i < 16; ++i) {
             if (i != 0 && i != 15 && j != 0 && j != 15) continue;
             if ((i == 0 || i == 15) && (j == 0 || j == 15)) continue;  // corners stay clear
             uint8_t value = 255;
-            if (!doc.holographic) {
+            if (!doc.view.holographic) {
                 const int bx = px + i;
                 const int by = py + j;
                 // The cursor square always lies in the map view; a square off the

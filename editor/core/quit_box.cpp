@@ -35,8 +35,8 @@ void draw_quit_box(const Document& doc, Canvas& back) {
     }
     const int w = int(BOX_CHARS) * 8;
     const int h = BOX_ROW_COUNT * LINE_HEIGHT;
-    const int x0 = (int(doc.screen_width) - w) / 2;
-    const int y0 = (int(doc.screen_height) - h) / 2;
+    const int x0 = (int(doc.view.screen_width) - w) / 2;
+    const int y0 = (int(doc.view.screen_height) - h) / 2;
     draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
 }
 
@@ -44,9 +44,9 @@ namespace {
 
 // " - TILE 9A" while the tile brush is on, else nothing.
 std::string tile_brush_suffix(const Document& doc) {
-    if (!doc.tile_brush_on) return "";
+    if (!doc.input.tile_brush.on) return "";
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(doc.tile_brush));
+    std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(doc.input.tile_brush.tile));
     return suffix;
 }
 
@@ -54,11 +54,11 @@ std::string tile_brush_suffix(const Document& doc) {
 
 std::string window_title(const Document& doc) {
     if (!doc.history.edited_or_saved) return "Tessrin" + tile_brush_suffix(doc);
-    size_t cut = doc.map_path.find_last_of('/');
+    size_t cut = doc.map.path.find_last_of('/');
 #ifdef _WIN32
-    const size_t back = doc.map_path.find_last_of('\\');
+    const size_t back = doc.map.path.find_last_of('\\');
     if (back != std::string::npos && (cut == std::string::npos || back > cut)) cut = back;
 #endif
-    const std::string name = cut == std::string::npos ? doc.map_path : doc.map_path.substr(cut + 1);
+    const std::string name = cut == std::string::npos ? doc.map.path : doc.map.path.substr(cut + 1);
     return "Tessrin - " + name + (has_unsaved_changes(doc) ? " *" : "") + tile_brush_suffix(doc);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The side panel right of the map view: frame, map and theme paths, and the
-// block palette with each entry's state from doc.palette_states.
+// block palette with each entry's state from doc.input.blocks.palette_states.
 #include <cstdint>
 
 #include "editor/core/canvas.h"

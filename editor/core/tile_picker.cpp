@@ -13,8 +13,8 @@ constexpr int LABEL_HEIGHT = 12;
 
 }  // namespace
 
-int picker_left(const Document& doc) { return (int(doc.map_view_width) - PICKER_SIZE) / 2; }
-int picker_top(const Document& doc) { return (int(doc.map_view_height) - PICKER_SIZE) / 2; }
+int picker_left(const Document& doc) { return (int(doc.view.map_view_width) - PICKER_SIZE) / 2; }
+int picker_top(const Document& doc) { return (int(doc.view.map_view_height) - PICKER_SIZE) / 2; }
 
 int picker_tile_at(const Document& doc, int x, int y) {
     const int dx = x - picker_left(doc);

@@ -7,20 +7,20 @@
 namespace {
 
 uint16_t* object_fields(Document& doc, int k) {
-    uint16_t* const fields[4] = {&doc.start_x, &doc.start_y, &doc.end_x, &doc.end_y};
+    uint16_t* const fields[4] = {&doc.map.file.start_x, &doc.map.file.start_y, &doc.map.file.end_x, &doc.map.file.end_y};
     return fields[k];
 }
 
 uint16_t object_field(const Document& doc, int k) {
-    const uint16_t fields[4] = {doc.start_x, doc.start_y, doc.end_x, doc.end_y};
+    const uint16_t fields[4] = {doc.map.file.start_x, doc.map.file.start_y, doc.map.file.end_x, doc.map.file.end_y};
     return fields[k];
 }
 
 void take_baseline(Document& doc) {
     History& h = doc.history;
     if (h.baseline_taken) return;
-    h.base_tiles = doc.tiles;
-    h.base_blocks = doc.blocks;
+    h.base_tiles = doc.map.file.tiles;
+    h.base_blocks = doc.map.file.blocks;
     for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(doc, k);
     h.baseline_taken = true;
 }
@@ -29,7 +29,7 @@ void update_unsaved(Document& doc) {
     History& h = doc.history;
     bool differs = false;
     if (h.baseline_taken) {
-        differs = doc.tiles != h.base_tiles || doc.blocks != h.base_blocks;
+        differs = doc.map.file.tiles != h.base_tiles || doc.map.file.blocks != h.base_blocks;
         for (int k = 0; k < 4; ++k) differs = differs || object_field(doc, k) != h.base_objects[k];
     }
     h.unsaved = differs;
@@ -38,15 +38,15 @@ void update_unsaved(Document& doc) {
 SquareState capture(const Document& doc, uint16_t square) {
     SquareState s;
     s.square = square;
-    s.tile = doc.tiles[square];
-    std::memcpy(s.block, doc.block_at(square), BLOCK_ENTRY_BYTES);
+    s.tile = doc.map.file.tiles[square];
+    std::memcpy(s.block, doc.map.block_at(square), BLOCK_ENTRY_BYTES);
     return s;
 }
 
 bool same_as_map(const Document& doc, const EditStep& step) {
     for (const SquareState& s : step.squares) {
-        if (doc.tiles[s.square] != s.tile) return false;
-        if (std::memcmp(doc.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
+        if (doc.map.file.tiles[s.square] != s.tile) return false;
+        if (std::memcmp(doc.map.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
     }
     if (step.objects)
         for (int k = 0; k < 4; ++k)
@@ -57,9 +57,9 @@ bool same_as_map(const Document& doc, const EditStep& step) {
 // Swaps the step's state with the map's.
 void swap_with_map(Document& doc, EditStep& step) {
     for (SquareState& s : step.squares) {
-        if (s.square >= doc.tiles.size()) continue;
-        std::swap(doc.tiles[s.square], s.tile);
-        uint8_t* e = doc.block_at(s.square);
+        if (s.square >= doc.map.file.tiles.size()) continue;
+        std::swap(doc.map.file.tiles[s.square], s.tile);
+        uint8_t* e = doc.map.block_at(s.square);
         for (size_t k = 0; k < BLOCK_ENTRY_BYTES; ++k) std::swap(e[k], s.block[k]);
     }
     if (step.objects)
@@ -93,7 +93,7 @@ bool joins(const Document& doc, StepKind kind, uint16_t square, int8_t property)
 void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>& squares, int8_t property) {
     std::vector<uint16_t> list;
     for (uint16_t sq : squares)
-        if (sq < doc.tiles.size()) list.push_back(sq);
+        if (sq < doc.map.file.tiles.size()) list.push_back(sq);
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
     if (list.empty()) return;
@@ -122,7 +122,7 @@ void begin_object_edit(Document& doc) {
 
 void begin_paint_edit(Document& doc, uint16_t square) {
     History& h = doc.history;
-    if (square >= doc.tiles.size()) return;
+    if (square >= doc.map.file.tiles.size()) return;
     if (h.paint_open && !h.undo.empty() && StepKind(h.undo.back().kind) == StepKind::paint) {
         EditStep& top = h.undo.back();
         h.pending = true;

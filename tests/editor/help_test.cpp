@@ -36,7 +36,7 @@ const char* const ROWS[] = {
 
 // The pixels of one text row drawn alone at (x, y) with line height 12.
 Canvas row_alone(const Document& doc, const std::string& text, int x, int y, int base) {
-    Canvas c(doc.screen_width, doc.screen_height);
+    Canvas c(doc.view.screen_width, doc.view.screen_height);
     draw_text(doc, c, TEXT_SCREEN, x, y, 12, base, text.c_str());
     return c;
 }
@@ -57,7 +57,7 @@ TEST(Help, BoxGeometryAndRowsInBothModes) {
     for (const Geometry& geo : {Geometry{480, 72, 96}, Geometry{400, 72, 56}}) {
         SCOPED_TRACE(geo.height);
         Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-        doc.set_screen_size(640, geo.height);
+        doc.view.set_screen_size(640, geo.height);
         EXPECT_EQ(help_x0(doc), geo.x0);
         EXPECT_EQ(help_y0(doc), geo.y0);
         Canvas back(640, geo.height);

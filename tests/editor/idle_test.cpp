@@ -46,10 +46,10 @@ struct IdleRun {
 
 Document busy() {
     Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     fixture::put_block(doc, 4, 4, 0x81, 3);
-    doc.start_x = 200;
-    doc.start_y = 300;
+    doc.map.file.start_x = 200;
+    doc.map.file.start_y = 300;
     return doc;
 }
 
@@ -113,7 +113,7 @@ TEST(Idle, LeftOutFramesWouldShowThePictureAlreadyShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         IdleRun r(busy());
-        r.s.doc.help_shown = c.help ? 1 : 0;
+        r.s.doc.view.help_shown = c.help ? 1 : 0;
         r.frame(Input().mouse(300, 300));
         c.script(r);
         const int before = r.skipped;
@@ -193,7 +193,7 @@ TEST(Idle, SleepEndsAtTheFirstFrameTheInputAloneWouldNotCause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = busy();
-        doc.brush = c.brush;
+        doc.input.blocks.brush = c.brush;
         IdleTracker t;
         // Frames composed up to the tick asked about.
         InputSnapshot in = c.held;

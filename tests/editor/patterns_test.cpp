@@ -109,11 +109,11 @@ TEST(Patterns, CursorOutlineInvertsTheMapUnderIt) {
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-        doc.holographic = c.holographic;
-        doc.camera_x = 2;
-        doc.camera_y = 1;
-        doc.cursor_x = 5;
-        doc.cursor_y = 4;
+        doc.view.holographic = c.holographic;
+        doc.view.camera_x = 2;
+        doc.view.camera_y = 1;
+        doc.view.cursor_x = 5;
+        doc.view.cursor_y = 4;
         Canvas back(480, 480);
         back.clear(c.under);
         Canvas sprite(16, 16);
@@ -126,9 +126,9 @@ TEST(Patterns, CursorOutlineInvertsTheMapUnderIt) {
 
 TEST(Patterns, CursorOutlineTakesThePixelsOfItsOwnSquare) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-    doc.camera_x = 1;
-    doc.cursor_x = 3;  // two squares right of the camera: x 32 to 47
-    doc.cursor_y = 0;
+    doc.view.camera_x = 1;
+    doc.view.cursor_x = 3;  // two squares right of the camera: x 32 to 47
+    doc.view.cursor_y = 0;
     Canvas back(480, 480);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) back.set(x, y, uint8_t(x + y * 3));

@@ -14,12 +14,12 @@ using fixture::resource_pixel;
 // what it looks at.
 Document quiet_doc(uint8_t width = 2, uint8_t height = 2, uint8_t theme = 1) {
     Document doc = fixture::load_document(fixture::make_map(width, height, theme));
-    doc.objects_shown = 0;
+    doc.view.objects_shown = 0;
     return doc;
 }
 
 Canvas render(Document doc) {
-    Canvas back(doc.screen_width, doc.screen_height);
+    Canvas back(doc.view.screen_width, doc.view.screen_height);
     render_map(doc, back);
     return back;
 }
@@ -60,11 +60,11 @@ void expect_same_elsewhere(const Canvas& got, const Canvas& ref, std::vector<std
 
 TEST(RenderGround, ThemePatternsWithTheirFlips) {
     Document doc = quiet_doc();
-    doc.camera_x = 3;
-    doc.camera_y = 2;
+    doc.view.camera_x = 3;
+    doc.view.camera_y = 2;
     const Canvas back = render(doc);
     for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {29, 25}}) {
-        const unsigned m = unsigned(doc.tiles[doc.square_index(3 + c, 2 + r)]);
+        const unsigned m = unsigned(doc.map.file.tiles[doc.map.square_index(3 + c, 2 + r)]);
         for (int k = 0; k < 4; ++k)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -82,7 +82,7 @@ TEST(RenderGround, NarrowMapLeavesTheRestOfTheViewBlank) {
 
 TEST(RenderGround, ShortMapStopsAtItsLastRow) {
     Document doc = quiet_doc(2, 1);  // 14 rows
-    doc.set_screen_size(640, 400);
+    doc.view.set_screen_size(640, 400);
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::area_is(back, 0, 224, 640, 176, 0));
     EXPECT_TRUE(fixture::area_is(back, 480, 0, 160, 400, 0));  // the view is 480 wide
@@ -93,7 +93,7 @@ TEST(RenderGround, PatternNumbersOutsideTheThemeLeaveTheBackground) {
     // Metatile 0 (square 0): 0xBC and 0x220 lie just outside the theme's
     // patterns, 0xBD and 0x21F are its first and last.
     const uint16_t words[4] = {0x0BC, 0x1A20, 0x0BD, 0x121F};
-    for (int k = 0; k < 4; ++k) doc.theme.metatiles[size_t(k)] = words[k];
+    for (int k = 0; k < 4; ++k) doc.graphics.theme.metatiles[size_t(k)] = words[k];
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::area_is(back, 0, 0, 16, 8, 0));
     for (int y = 0; y < 8; ++y)
@@ -106,7 +106,7 @@ TEST(RenderGround, PatternNumbersOutsideTheThemeLeaveTheBackground) {
 TEST(RenderGround, ForestThemeRemapsPixelValues) {
     static const uint8_t forest[16] = {0, 1, 11, 12, 13, 1, 10, 9, 13, 7, 14, 2, 1, 1, 8, 1};
     Document doc = quiet_doc(1, 1, 9);
-    ASSERT_EQ(doc.theme_field, 9);
+    ASSERT_EQ(doc.map.theme_field(), 9);
     const Canvas back = render(doc);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
@@ -167,7 +167,7 @@ TEST(RenderBlocks, BlocksWithoutPictureDrawNothing) {
 
 TEST(RenderBlocks, BlockViewZeroHidesBlocksAndAttachments) {
     Document doc = quiet_doc();
-    doc.block_view = 0;
+    doc.view.block_view = 0;
     const Canvas ref = render(doc);
     fixture::put_block(doc, 2, 3, 0x80);
     fixture::put_block(doc, 5, 5, 0x8C, 0x0F);
@@ -180,9 +180,9 @@ TEST(RenderBlocks, CollisionBlockInvertedOnlyInBlockView2) {
         Document doc = quiet_doc();
         const Canvas ref = render(doc);
         fixture::put_block(doc, 4, 1, uint8_t(type), 2);
-        doc.block_view = 1;
+        doc.view.block_view = 1;
         EXPECT_EQ(render(doc).pixels, ref.pixels) << "block view 1";
-        doc.block_view = 2;
+        doc.view.block_view = 2;
         const Canvas back = render(doc);
         for (int y = 16; y < 32; ++y)
             for (int x = 64; x < 80; ++x) ASSERT_EQ(back.at(x, y), uint8_t(ref.at(x, y) + 0x40)) << x << "," << y;
@@ -215,7 +215,7 @@ TEST(RenderAttachments, TelepadInTheLastColumnThrowsNothing) {
 
 TEST(RenderAttachments, TelepadLeftOfTheViewStillShowsItsHalf) {
     Document doc = quiet_doc();
-    doc.camera_x = 1;
+    doc.view.camera_x = 1;
     const Canvas ref = render(doc);
     fixture::put_block(doc, 0, 4, 0x84);
     const Canvas back = render(doc);
@@ -300,8 +300,8 @@ TEST(RenderHolographic, IconsByAttributeAndCollisionShape) {
     for (const HoloCase& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = quiet_doc();
-        doc.holographic = 1;
-        doc.block_view = 0;
+        doc.view.holographic = 1;
+        doc.view.block_view = 0;
         fixture::put_block(doc, c.square, 0, c.type, c.d1);
         const Canvas back = render(doc);
         for (int k = 0; k < 4; ++k)
@@ -314,7 +314,7 @@ TEST(RenderHolographic, IconsByAttributeAndCollisionShape) {
 
 TEST(RenderHolographic, BlocksDrawOverTheIcons) {
     Document doc = quiet_doc();
-    doc.holographic = 1;
+    doc.view.holographic = 1;
     const Canvas ref = render(doc);
     fixture::put_block(doc, 4, 0, 0x90, 2);
     const Canvas back = render(doc);
@@ -334,9 +334,9 @@ Document doc_with_enemies(std::vector<fixture::Enemy> enemies) {
 
 TEST(RenderObjects, LabelLeftOfTheViewShowsFromItsThirdCharacter) {
     Document doc = doc_with_enemies({{0, 0, 40}});  // "FIRE DEMON"
-    doc.camera_x = 1;
+    doc.view.camera_x = 1;
     Document bare = doc;
-    bare.objects_shown = 0;
+    bare.view.objects_shown = 0;
     const Canvas ref = render(bare);
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'R' - 'A', 0, 40, 0x81));
@@ -353,7 +353,7 @@ TEST(RenderObjects, LabelLeftOfTheViewShowsFromItsThirdCharacter) {
 TEST(RenderObjects, EnemiesWithoutNamesDrawNothing) {
     Document doc = doc_with_enemies({{2, 32, 32}, {21, 64, 64}, {37, 96, 96}, {255, 128, 128}});
     Document bare = doc;
-    bare.objects_shown = 0;
+    bare.view.objects_shown = 0;
     EXPECT_EQ(render(doc).pixels, render(bare).pixels);
 }
 
@@ -367,8 +367,8 @@ TEST(RenderObjects, EarlierRecordsDrawOverLaterOnes) {
 
 TEST(RenderObjects, LabelsFollowTheCameraAndClipToTheView) {
     Document doc = doc_with_enemies({{15, 200, 100}, {15, 470, 300}, {15, 100, 476}});
-    doc.camera_x = 2;
-    doc.camera_y = 1;
+    doc.view.camera_x = 2;
+    doc.view.camera_y = 1;
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'U' - 'A', 168, 84, 0x81));
     // 470 - 32 = 438: "UFO" needs cells to 462, inside; 476 - 16 = 460 is inside too.
@@ -376,7 +376,7 @@ TEST(RenderObjects, LabelsFollowTheCameraAndClipToTheView) {
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'U' - 'A', 68, 460, 0x81));
     Document edge = doc_with_enemies({{15, 470, 100}});
     Document bare = edge;
-    bare.objects_shown = 0;
+    bare.view.objects_shown = 0;
     const Canvas e = render(edge), ref = render(bare);
     EXPECT_TRUE(fixture::cell_shows_glyph(e, 'U' - 'A', 470, 100, 0x81));
     EXPECT_EQ(e.at(478, 100), ref.at(478, 100));  // "F" would cross the view's right edge
@@ -396,10 +396,10 @@ TEST(RenderObjects, NothingWrapsIntoTheViewOfAVeryWideLevel) {
     map.end_x = 0;
     map.end_y = 0;
     Document doc = fixture::load_document(map);
-    ASSERT_EQ(doc.columns(), 4120);
-    doc.camera_x = 4090;
+    ASSERT_EQ(doc.map.columns(), 4120);
+    doc.view.camera_x = 4090;
     Document bare = doc;
-    bare.objects_shown = 0;
+    bare.view.objects_shown = 0;
     const Canvas back = render(doc), ref = render(bare);
     // "ROBOT" at level x 65500 is in view at 60; "UFO" is nowhere in it.
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'R' - 'A', 60, 80, 0x81));
@@ -424,7 +424,7 @@ TEST(RenderObjects, StartObjectCornerIsUnsigned) {
         map.end_y = 0;
         Document doc = fixture::load_document(map);
         Document bare = doc;
-        bare.objects_shown = 0;
+        bare.view.objects_shown = 0;
         const Canvas back = render(doc), ref = render(bare);
         if (!c.drawn) {
             EXPECT_EQ(back.pixels, ref.pixels);
@@ -445,10 +445,10 @@ TEST(RenderObjects, EndObjectTwoParts) {
     map.end_x = 58;
     map.end_y = 76;
     Document doc = fixture::load_document(map);
-    doc.camera_x = 1;  // level x 16 is view x 0
-    doc.camera_y = 1;
+    doc.view.camera_x = 1;  // level x 16 is view x 0
+    doc.view.camera_y = 1;
     Document bare = doc;
-    bare.objects_shown = 0;
+    bare.view.objects_shown = 0;
     const Canvas back = render(doc), ref = render(bare);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -471,10 +471,10 @@ TEST(RenderObjects, ObjectsPartlyOutOfTheViewAreCutAtItsEdge) {
     map.end_x = 0;
     map.end_y = 0;
     Document doc = fixture::load_document(map);
-    doc.camera_x = 3;  // view starts at level x 48
+    doc.view.camera_x = 3;  // view starts at level x 48
     const Canvas back = render(doc);
     EXPECT_EQ(back.at(1, 8 + 1), uint8_t(0x90 + fixture::start_art_pixel(0, 1)));
-    doc.camera_x = 4;  // level x 64: the first 15 columns are off the view
+    doc.view.camera_x = 4;  // level x 64: the first 15 columns are off the view
     const Canvas cut = render(doc);
     EXPECT_EQ(cut.at(0, 8 + 1), uint8_t(0x90 + fixture::start_art_pixel(15, 1)));
 }
@@ -484,7 +484,7 @@ TEST(RenderObjects, HiddenObjectsLeaveBlocksAndTiles) {
     map.enemies = fixture::enemy_section({{0, 32, 32}});
     Document doc = fixture::load_document(map);
     fixture::put_block(doc, 1, 1, 0x80);
-    doc.objects_shown = 0;
+    doc.view.objects_shown = 0;
     Document plain = quiet_doc();
     fixture::put_block(plain, 1, 1, 0x80);
     EXPECT_EQ(render(doc).pixels, render(plain).pixels);
@@ -521,14 +521,14 @@ TEST(RenderLevel, StripsMatchOneViewOfTheWholeLevel) {
     const Canvas level = render_level(doc);
     ASSERT_EQ(level.width, 6400);
     ASSERT_EQ(level.height, 224);
-    EXPECT_EQ(doc.map_view_width, 480);  // the document's view is given back
-    EXPECT_EQ(doc.camera_x, 0);
+    EXPECT_EQ(doc.view.map_view_width, 480);  // the document's view is given back
+    EXPECT_EQ(doc.view.camera_x, 0);
 
     Document whole = doc;
-    whole.map_view_width = 6400;
-    whole.map_view_height = 224;
-    whole.screen_width = 6400 + 160;
-    whole.screen_height = 224;
+    whole.view.map_view_width = 6400;
+    whole.view.map_view_height = 224;
+    whole.view.screen_width = 6400 + 160;
+    whole.view.screen_height = 224;
     Canvas one(6400, 224);
     render_map(whole, one);
     EXPECT_EQ(level.pixels, one.pixels);
@@ -536,11 +536,11 @@ TEST(RenderLevel, StripsMatchOneViewOfTheWholeLevel) {
 
 TEST(RenderLevel, LevelsWiderThanA16BitViewAreDrawnToTheirEnd) {
     Document doc = fixture::load_document(fixture::make_map(232, 1, 1));  // 4640 columns, 74240 pixels
-    doc.objects_shown = 0;
+    doc.view.objects_shown = 0;
     const Canvas level = render_level(doc);
     ASSERT_EQ(level.width, 74240);
     const int c = 4639, r = 13;
-    const unsigned m = unsigned(doc.tiles[doc.square_index(c, r)]);
+    const unsigned m = unsigned(doc.map.file.tiles[doc.map.square_index(c, r)]);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
