@@ -93,7 +93,7 @@ int main(int, char** argv) {
     Document doc;
     bool ok = extract_sample(bin, dir);
     if (ok) {
-        std::string problem = load_document(doc.map, doc.graphics, (dir + "/tessrin").c_str(), (dir + "/map01.zvm").c_str(), nullptr,
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(dir + "/tessrin"), (dir + "/map01.zvm").c_str(), nullptr,
                                             MapAccess::read_write);
         if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
         ok = problem.empty();
@@ -102,7 +102,7 @@ int main(int, char** argv) {
     std::filesystem::remove_all(dir, ec);
     if (!ok) return 1;
 
-    build_palette(doc);
+    build_palette(doc.graphics);
     doc.view.set_screen_size(SCREEN_WIDTH, SCREEN_HEIGHT);
     doc.view.help_shown = 0;
     InputSnapshot in;

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.view.holographic = view & 1;
     doc.view.objects_shown = (view >> 1) & 1;
     doc.view.block_view = uint8_t((view >> 2) % 3);
-    build_palette(doc);
+    build_palette(doc.graphics);
     if (doc.map.file.grid_size() <= max_drawn_squares) {
-        const Canvas level = render_level(doc);
+        const Canvas level = render_level(doc.map, doc.graphics, doc.view);
         FUZZ_CHECK(level.width == doc.map.columns() * 16 && level.height == doc.map.rows() * 16);
         return 0;
     }
@@ -78,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.view.map_view_width = uint16_t(view_columns * 16);
     doc.view.map_view_height = uint16_t(view_rows * 16);
     Canvas screen(doc.view.map_view_width, doc.view.map_view_height);
-    render_map(doc, screen);
+    render_map(doc.map, doc.graphics, doc.view, screen);
     return 0;
 }

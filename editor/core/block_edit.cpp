@@ -72,11 +72,11 @@ std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy) {
     return out;
 }
 
-std::vector<Square> drag_squares(const Document& doc) {
-    if (!anchor_set(doc)) return {};
-    switch (drawing_mode(doc)) {
-    case DRAW_LINE: return line_squares(doc.input.blocks.anchor_x, doc.input.blocks.anchor_y, doc.view.cursor_x, doc.view.cursor_y);
-    case DRAW_RECTANGLE: return rectangle_squares(doc.input.blocks.anchor_x, doc.input.blocks.anchor_y, doc.view.cursor_x, doc.view.cursor_y);
+std::vector<Square> drag_squares(const BlockBrush& block_brush, const View& view) {
+    if (!anchor_set(block_brush)) return {};
+    switch (drawing_mode(block_brush)) {
+    case DRAW_LINE: return line_squares(block_brush.anchor_x, block_brush.anchor_y, view.cursor_x, view.cursor_y);
+    case DRAW_RECTANGLE: return rectangle_squares(block_brush.anchor_x, block_brush.anchor_y, view.cursor_x, view.cursor_y);
     default: return {};
     }
 }
@@ -90,36 +90,37 @@ void set_brush_picture(uint16_t quadrants[4], uint8_t code) {
     }
 }
 
-void fill_square(Document& doc, int x, int y, uint8_t code) {
+void fill_square(Map& map, int x, int y, uint8_t code) {
     // The anchor and the cursor both lie in the grid, so every square of a
     // fill does too; the check only guards against a corrupted anchor.
-    if (x < 0 || y < 0 || x >= doc.map.columns() || y >= doc.map.rows()) return;
-    uint8_t* e = doc.map.block_at(doc.map.square_index(x, y));
+    if (x < 0 || y < 0 || x >= map.columns() || y >= map.rows()) return;
+    uint8_t* e = map.block_at(map.square_index(x, y));
     e[0] = uint8_t(code ^ BLOCK_PRESENT);
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 
-void update_block_palette(Document& doc, bool press_began, bool released) {
+void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
+                          bool released) {
     for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
         const int top = PALETTE_BOX_TOP + PALETTE_ROW_STEP * i;
         const int bottom = PALETTE_BOX_BOTTOM + PALETTE_ROW_STEP * i;
-        const bool inside = doc.input.pointer.panel_x >= PALETTE_BOX_LEFT && doc.input.pointer.panel_x <= PALETTE_BOX_RIGHT &&
-                            doc.input.pointer.panel_y >= top && doc.input.pointer.panel_y <= bottom;
-        if (inside && press_began) doc.input.blocks.palette_press = int8_t(i);
+        const bool inside = pointer.panel_x >= PALETTE_BOX_LEFT && pointer.panel_x <= PALETTE_BOX_RIGHT &&
+                            pointer.panel_y >= top && pointer.panel_y <= bottom;
+        if (inside && press_began) block_brush.palette_press = int8_t(i);
         // A stroke that began on the map and ends here chooses nothing.
-        if (inside && released && doc.input.blocks.palette_press == i) {
-            doc.input.blocks.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
-            leave_tile_brush(doc);
+        if (inside && released && block_brush.palette_press == i) {
+            block_brush.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+            leave_tile_brush(tile_brush);
         }
-        uint8_t& state = doc.input.blocks.palette_states[i];
+        uint8_t& state = block_brush.palette_states[i];
         if (!inside)
             state = 0;
-        else if (!doc.input.pointer.button_held)
+        else if (!pointer.button_held)
             state = 1;
         else if (state < 2)
             ++state;
     }
-    if (released) doc.input.blocks.palette_press = -1;
+    if (released) block_brush.palette_press = -1;
 }
 
 void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
@@ -129,69 +130,69 @@ void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, b
 
     uint16_t quadrants[4] = {0, 0, 0, 0};
     // Blinking preview: shown in two of every three frames.
-    if (drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc));
-        if (doc.input.tick_count % 3 != 0) draw_picture(doc, back, quadrants, cursor_px, cursor_py);
+    if (drawing_mode(doc.input.blocks) != DRAW_NONE) {
+        set_brush_picture(quadrants, brush_code(doc.input.blocks));
+        if (doc.input.tick_count % 3 != 0) draw_picture(doc.graphics, back, quadrants, cursor_px, cursor_py);
     }
 
     // Commit the drag once the button is up.
-    if (!doc.input.pointer.button_held && anchor_set(doc)) {
+    if (!doc.input.pointer.button_held && anchor_set(doc.input.blocks)) {
         // The whole line or rectangle is one edit step.
-        const std::vector<Square> squares = drag_squares(doc);
+        const std::vector<Square> squares = drag_squares(doc.input.blocks, doc.view);
         std::vector<uint16_t> indices;
         for (const Square& sq : squares)
             if (sq.first >= 0 && sq.second >= 0 && sq.first < doc.map.columns() && sq.second < doc.map.rows())
                 indices.push_back(uint16_t(doc.map.square_index(sq.first, sq.second)));
-        begin_square_edit(doc, StepKind::blocks, indices);
-        for (const Square& sq : squares) fill_square(doc, sq.first, sq.second, brush_code(doc));
-        end_edit(doc);
+        begin_square_edit(doc.map, doc.history, StepKind::blocks, indices);
+        for (const Square& sq : squares) fill_square(doc.map, sq.first, sq.second, brush_code(doc.input.blocks));
+        end_edit(doc.map, doc.history);
         doc.input.blocks.anchor_x = NO_ANCHOR;
         doc.input.blocks.anchor_y = NO_ANCHOR;
     }
 
     if (key_l)
-        doc.input.blocks.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc));
+        doc.input.blocks.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc.input.blocks));
     else if (key_r)
-        doc.input.blocks.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc));
-    if (key_l || key_r) leave_tile_brush(doc);
+        doc.input.blocks.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc.input.blocks));
+    if (key_l || key_r) leave_tile_brush(doc.input.tile_brush);
 
     if (doc.input.pointer.button_held && !no_anchor && mouse_x < doc.view.map_view_width && mouse_y < doc.view.map_view_height &&
-        !anchor_set(doc)) {
+        !anchor_set(doc.input.blocks)) {
         doc.input.blocks.anchor_x = int16_t(doc.view.cursor_x);
         doc.input.blocks.anchor_y = int16_t(doc.view.cursor_y);
     }
 
-    if (doc.input.pointer.button_held && anchor_set(doc) && drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc));
-        for (const Square& sq : drag_squares(doc)) {
+    if (doc.input.pointer.button_held && anchor_set(doc.input.blocks) && drawing_mode(doc.input.blocks) != DRAW_NONE) {
+        set_brush_picture(quadrants, brush_code(doc.input.blocks));
+        for (const Square& sq : drag_squares(doc.input.blocks, doc.view)) {
             const int px = (sq.first - int(doc.view.camera_x)) * 16;
             const int py = (sq.second - int(doc.view.camera_y)) * 16;
             if (px < 0 || py < 0 || px + 16 > doc.view.map_view_width || py + 16 > doc.view.map_view_height) continue;
-            draw_picture(doc, back, quadrants, px, py);
+            draw_picture(doc.graphics, back, quadrants, px, py);
         }
     }
 }
 
-void block_insert(Document& doc) {
-    if (doc.view.block_view == 0) return;
-    const uint16_t i = cursor_square(doc.map, doc.view);
-    if (i >= doc.map.file.tiles.size()) return;
-    uint8_t* e = doc.map.block_at(i);
+void block_insert(Map& map, History& history, const View& view) {
+    if (view.block_view == 0) return;
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return;
+    uint8_t* e = map.block_at(i);
     if (e[0] & BLOCK_PRESENT) return;
-    begin_square_edit(doc, StepKind::blocks, {i});
+    begin_square_edit(map, history, StepKind::blocks, {i});
     e[0] = ROCK_BYTE;
     e[1] = e[2] = e[3] = e[4] = 0;
-    end_edit(doc);
+    end_edit(map, history);
 }
 
-bool block_delete(Document& doc) {
-    if (doc.view.block_view == 0) return false;
-    const uint16_t i = cursor_square(doc.map, doc.view);
-    if (i >= doc.map.file.tiles.size()) return false;
-    uint8_t* e = doc.map.block_at(i);
+bool block_delete(Map& map, History& history, const View& view) {
+    if (view.block_view == 0) return false;
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return false;
+    uint8_t* e = map.block_at(i);
     if (!(e[0] & BLOCK_PRESENT)) return false;
-    begin_square_edit(doc, StepKind::blocks, {i});
+    begin_square_edit(map, history, StepKind::blocks, {i});
     e[0] = e[1] = e[2] = e[3] = e[4] = 0;
-    end_edit(doc);
+    end_edit(map, history);
     return true;
 }

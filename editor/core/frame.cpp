@@ -18,11 +18,16 @@
 
 namespace {
 
+// A command of the key table fired in this frame (help hides most of them).
+bool fired(const Document& doc, const InputSnapshot& in, Command c) {
+    return key_fired(doc.view, doc.input.keys, in, c);
+}
+
 void draw_object_position(const Document& doc, Canvas& back) {
     const bool start = doc.input.pointer.hovered_object == HOVER_START;
-    draw_text(doc, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
-    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.map.file.start_x : doc.map.file.end_x, 96, 52);
-    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.map.file.start_y : doc.map.file.end_y, 128, 52);
+    draw_text(doc.graphics, doc.view, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
+    draw_hex(doc.graphics, doc.view, back, TEXT_MAP_VIEW, start ? doc.map.file.start_x : doc.map.file.end_x, 96, 52);
+    draw_hex(doc.graphics, doc.view, back, TEXT_MAP_VIEW, start ? doc.map.file.start_y : doc.map.file.end_y, 128, 52);
 }
 
 // Index 0 of the sprite is transparent.
@@ -45,55 +50,55 @@ bool object_grabbed(const Document& doc) {
 }
 
 void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-    if (key_fired(doc, in, Command::HideHud)) {
+    if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (fired(doc, in, Command::HideHud)) {
         doc.view.hud_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::Holographic)) {
+    if (fired(doc, in, Command::Holographic)) {
         doc.view.holographic ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::HideBlocks)) {
+    if (fired(doc, in, Command::HideBlocks)) {
         doc.view.block_view = uint8_t((doc.view.block_view + 1) % 3);
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::HideObjects)) {
+    if (fired(doc, in, Command::HideObjects)) {
         doc.view.objects_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::FullScreen)) {
+    if (fired(doc, in, Command::FullScreen)) {
         platform.toggle_full_screen();
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::Help)) {
+    if (fired(doc, in, Command::Help)) {
         doc.view.help_shown ^= 1;
         doc.view.help_page = 1;
         platform.pause(THROTTLE_MS);
     }
-    if (doc.view.help_shown && key_fired(doc, in, Command::NextHelpPage)) doc.view.help_page = 2;
-    if (doc.view.help_shown && key_fired(doc, in, Command::PreviousHelpPage)) doc.view.help_page = 1;
+    if (doc.view.help_shown && fired(doc, in, Command::NextHelpPage)) doc.view.help_page = 2;
+    if (doc.view.help_shown && fired(doc, in, Command::PreviousHelpPage)) doc.view.help_page = 1;
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
 // and the throttle follows even when it changed nothing.
 void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (key_fired(doc, in, Command::TileDown))
-        tile_step(doc, false);
-    else if (key_fired(doc, in, Command::TileUp16))
-        tile_step16(doc, true);
-    else if (key_fired(doc, in, Command::TileDown16))
-        tile_step16(doc, false);
-    else if (key_fired(doc, in, Command::DeleteBlock))
-        tile_delete(doc);
-    else if (key_fired(doc, in, Command::InsertBlock))
-        block_insert(doc);
-    else if (key_fired(doc, in, Command::PasteTile))
-        tile_paste(doc);
-    else if (key_fired(doc, in, Command::Undo))
-        undo_pop(doc);
-    else if (key_fired(doc, in, Command::Redo))
-        redo_pop(doc);
+    if (fired(doc, in, Command::TileDown))
+        tile_step(doc.map, doc.history, doc.view, doc.input.blocks, false);
+    else if (fired(doc, in, Command::TileUp16))
+        tile_step16(doc.map, doc.history, doc.view, true);
+    else if (fired(doc, in, Command::TileDown16))
+        tile_step16(doc.map, doc.history, doc.view, false);
+    else if (fired(doc, in, Command::DeleteBlock))
+        tile_delete(doc.map, doc.history, doc.view);
+    else if (fired(doc, in, Command::InsertBlock))
+        block_insert(doc.map, doc.history, doc.view);
+    else if (fired(doc, in, Command::PasteTile))
+        tile_paste(doc.map, doc.history, doc.view, doc.input.tile_brush);
+    else if (fired(doc, in, Command::Undo))
+        undo(doc.map, doc.history);
+    else if (fired(doc, in, Command::Redo))
+        redo(doc.map, doc.history);
     else
         return;
     platform.pause(THROTTLE_MS);
@@ -105,43 +110,43 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     back.clear(0);
     doc.input.tick_count = in.tick;
     note_key_chords(doc.input.keys.chords, in, doc.input.keys.before);
-    render_map(doc, back);
+    render_map(doc.map, doc.graphics, doc.view, back);
 
     // While the unsaved-changes box or the tile picker is shown the map
     // waits: no drawing, no drag, no press on the block palette.
     const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0;
-    ClampedMouse mouse = sample_mouse(doc, in);
+    ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
-    const bool began = press_began(doc, in);
+    const bool began = press_began(doc.input.pointer, in);
     if (began) doc.input.blocks.palette_press = -1;
-    build_cursor_sprite(doc, back, sprite);
+    build_cursor_sprite(doc.view, back, sprite);
     if (!waiting)
-        block_drawing_pass(doc, back, mouse.x, mouse.y, key_fired(doc, in, Command::LineMode),
-                           key_fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.input.region.drag);
-    draw_region_outline(doc, back);
+        block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
+                           fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.input.region.drag);
+    draw_region_outline(doc.input.region, doc.view, back);
 
     if (doc.view.help_shown) {
-        draw_help(doc, back);
-        if (key_fired(doc, in, Command::CloseHelp)) doc.view.help_shown = 0;
+        draw_help(doc.graphics, doc.view, back);
+        if (fired(doc, in, Command::CloseHelp)) doc.view.help_shown = 0;
     } else {
         if (doc.view.hud_shown) {
-            draw_hud(doc, back);
+            draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
             if (!waiting) {
-                hover_test(doc, mouse);
+                hover_test(doc.map, doc.view, doc.input.pointer, mouse);
                 mouse.hover_tested = true;
             }
             if (doc.input.pointer.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
             else
-                draw_property_panel(doc, back);
+                draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
-        if (!waiting) update_block_palette(doc, began, !in.left_button() && doc.input.pointer.left_before);
-        draw_side_panel(doc, back);
+        if (!waiting) update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began, !in.left_button() && doc.input.pointer.left_before);
+        draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     }
 
     overlay_sprite(doc, back, sprite);
-    if (doc.input.picker.open) draw_tile_picker(doc, back, mouse.x, mouse.y);
-    if (doc.input.quit_box) draw_quit_box(doc, back);
+    if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
+    if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
     return mouse;
 }
 
@@ -150,7 +155,7 @@ namespace {
 // Saves; on success the map counts as saved from now on.
 bool save(Document& doc, Platform& platform) {
     if (!save_map(doc.map, platform)) return false;
-    mark_saved(doc);
+    mark_saved(doc.map, doc.history);
     return true;
 }
 
@@ -179,10 +184,10 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
     update_button_and_drag(doc, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
-    if (press_began(doc, in)) {
-        const int tile = picker_tile_at(doc, mouse.x, mouse.y);
+    if (press_began(doc.input.pointer, in)) {
+        const int tile = picker_tile_at(doc.view, mouse.x, mouse.y);
         if (tile >= 0) {
-            choose_tile_brush(doc, uint8_t(tile));
+            choose_tile_brush(doc.input.blocks, doc.input.tile_brush, uint8_t(tile));
             doc.input.picker.open = 0;
             // The press chose the tile: it must not paint as well.
             doc.input.pointer.button_held = 0;
@@ -190,10 +195,10 @@ void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
             doc.input.picker.button_swallowed = 1;
         }
     }
-    if (key_fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) {
+    if (fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) {
         doc.input.picker.open = 0;
         doc.input.picker.esc_taken = 1;
-    } else if (key_fired(doc, in, Command::TilePicker) || in.close_requested) {
+    } else if (fired(doc, in, Command::TilePicker) || in.close_requested) {
         doc.input.picker.open = 0;
     }
 }
@@ -201,7 +206,7 @@ void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
 // Esc or the close button: quits, unless there are unsaved changes, which
 // are never dropped without asking. Returns false to quit.
 bool quit_or_ask(Document& doc) {
-    if (!has_unsaved_changes(doc)) return false;
+    if (!has_unsaved_changes(doc.history)) return false;
     doc.input.quit_box = 1;
     return true;
 }
@@ -216,21 +221,21 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square >= doc.map.file.tiles.size()) return;
     if (in.right_button()) {
-        if (mouse.over_map) choose_tile_brush(doc, doc.map.file.tiles[square]);
+        if (mouse.over_map) choose_tile_brush(doc.input.blocks, doc.input.tile_brush, doc.map.file.tiles[square]);
         return;
     }
     const bool on_object = mouse.hover_tested && doc.input.pointer.hovered_object != HOVER_NONE;
-    const bool first_frame = press_began(doc, in) && !doc.input.picker.button_swallowed && !shift_held(in);
-    if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc);
+    const bool first_frame = press_began(doc.input.pointer, in) && !doc.input.picker.button_swallowed && !shift_held(in);
+    if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
 void region_keys(Document& doc, const InputSnapshot& in) {
-    if (key_fired(doc, in, Command::CopyRegion))
-        copy_region(doc);
-    else if (key_fired(doc, in, Command::CutRegion))
-        cut_region(doc);
-    else if (key_fired(doc, in, Command::PasteRegion))
-        paste_region(doc);
+    if (fired(doc, in, Command::CopyRegion))
+        copy_region(doc.map, doc.input.region, doc.clipboard);
+    else if (fired(doc, in, Command::CutRegion))
+        cut_region(doc.map, doc.history, doc.input.region, doc.clipboard);
+    else if (fired(doc, in, Command::PasteRegion))
+        paste_region(doc.map, doc.history, doc.view, doc.clipboard);
 }
 
 bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
@@ -241,18 +246,18 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     }
     if (!in.held(Key::Esc)) doc.input.picker.esc_taken = 0;
     if (doc.input.picker.open) {
-        if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
         picker_keys(doc, in, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
-    move_camera(doc, in);
+    move_camera(doc.map, doc.view, doc.input.pointer, doc.input.keys, in);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, in, platform);
-    if (key_fired(doc, in, Command::TilePicker)) doc.input.picker.open = 1;
+    if (fired(doc, in, Command::TilePicker)) doc.input.picker.open = 1;
 
-    if ((key_fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
-    const bool save_held = key_fired(doc, in, Command::Save);
+    if ((fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
+    const bool save_held = fired(doc, in, Command::Save);
     if (!save_held) doc.input.save_blocked = 0;
     if (save_held) {
         // A failed save is not retried while S stays down: the message would
@@ -261,22 +266,22 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
         return true;
     }
 
-    if (key_fired(doc, in, Command::SelectorPrev)) {
+    if (fired(doc, in, Command::SelectorPrev)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector - 1);
         platform.pause(THROTTLE_MS);
-    } else if (key_fired(doc, in, Command::SelectorNext)) {
+    } else if (fired(doc, in, Command::SelectorNext)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector + 1);
         platform.pause(THROTTLE_MS);
     }
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square < doc.map.file.tiles.size()) wrap_property_selector(doc.input.blocks.property_selector, doc.map.block_at(square)[0]);
 
-    if (key_fired(doc, in, Command::TileUp)) {
-        tile_step(doc, true);
+    if (fired(doc, in, Command::TileUp)) {
+        tile_step(doc.map, doc.history, doc.view, doc.input.blocks, true);
         platform.pause(THROTTLE_MS);
     }
     edit_chain(doc, in, platform);
-    if (key_fired(doc, in, Command::CopyTile)) tile_copy(doc);
+    if (fired(doc, in, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
     region_keys(doc, in);
     return true;
 }

@@ -90,11 +90,10 @@ std::string parse_map(const Map& map, const Bytes& image, MapFile& out) {
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
-std::string load_document(Map& map, Graphics& graphics, const char* argv0, const char* map_arg,
+std::string load_document(Map& map, Graphics& graphics, const std::string& data_folder, const char* map_arg,
                           const char* theme_arg, MapAccess access) {
-    const std::string exe_folder = executable_folder(argv0 ? argv0 : "");
     map.path = map_arg ? map_arg : "";
-    const std::vector<std::string> resource_places = data_places(exe_folder, map.path, resource_file_name);
+    const std::vector<std::string> resource_places = data_places(data_folder, map.path, resource_file_name);
     graphics.resource_path = first_existing(resource_places);
     if (graphics.resource_path.empty()) graphics.resource_path = resource_places[0];
     // A program folder too long for a path is refused whatever lies beside the map.
@@ -128,7 +127,7 @@ std::string load_document(Map& map, Graphics& graphics, const char* argv0, const
     if (theme_arg) {
         graphics.theme_path = theme_arg;
     } else {
-        theme_places = data_places(exe_folder, map.path, theme_file_name(parsed.theme()));
+        theme_places = data_places(data_folder, map.path, theme_file_name(parsed.theme()));
         graphics.theme_path = first_existing(theme_places);
         if (graphics.theme_path.empty()) graphics.theme_path = theme_places[0];
     }

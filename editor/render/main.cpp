@@ -85,24 +85,24 @@ int main(int argc, char** argv) {
     }
     if (positional_count == 0) return fail(USAGE);
 
-    // The loader takes the data folder from the program's own path, as the
-    // editor does; -folder stands in for that path.
-    std::string self = program_path(argv[0]);
+    // The data folder: the program's own, as the editor's, or the one -folder names.
+    std::string data_folder = executable_folder(program_path(argv[0]));
     if (folder_given) {
         const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
-        self = (folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR) + "tessrin-render";
+        data_folder = folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR;
     }
     // The picture only reads the map: a read-only one is drawn too.
-    std::string problem = load_document(doc.map, doc.graphics, self.c_str(), positional[0], positional[1], MapAccess::read_only);
+    std::string problem =
+        load_document(doc.map, doc.graphics, data_folder, positional[0], positional[1], MapAccess::read_only);
     if (!problem.empty()) return fail(problem);
-    build_palette(doc);
+    build_palette(doc.graphics);
 
     if (output.empty()) output = default_output(doc.map.path);
     if (is_an_input(output, doc))
         return fail("ERROR: The picture \"" + output + "\" would replace a file it is drawn from!");
     // Only a file (or a link to one) is replaced: anything else is refused before the drawing.
     if (Status writable = check_output(output); !writable) return fail("ERROR: cannot write " + writable.message() + "!");
-    const Canvas level = render_level(doc);
+    const Canvas level = render_level(doc.map, doc.graphics, doc.view);
     problem = write_png(output, level, doc.graphics.palette);
     if (!problem.empty()) return fail("ERROR: " + problem + "!");
     std::printf("wrote %s: %d x %d pixels\n", output.c_str(), level.width, level.height);

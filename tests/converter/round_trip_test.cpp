@@ -44,7 +44,7 @@ void edit_map(const TempDir& dir, uint8_t map, Edit edit) {
     Document doc;
     const std::string program = dir.file("tessrin");
     const std::string path = dir.file(map_file_name(map));
-    ASSERT_EQ(load_document(doc.map, doc.graphics, program.c_str(), path.c_str(), nullptr, MapAccess::read_write), "");
+    ASSERT_EQ(load_document(doc.map, doc.graphics, executable_folder(program), path.c_str(), nullptr, MapAccess::read_write), "");
     edit(doc);
     RecordingPlatform platform;
     ASSERT_TRUE(save_map(doc.map, platform)) << (platform.events.empty() ? "" : platform.events.back());
@@ -78,7 +78,7 @@ Edit step_tile(const TempDir& dir, uint8_t map, size_t from) {
     edit_map(dir, map, [&e, from](Document& doc) {
         e.square = free_square(doc, from);
         put_cursor(doc, e.square);
-        tile_step16(doc, true);
+        tile_step16(doc.map, doc.history, doc.view, true);
         e.tile = doc.map.file.tiles[e.square];
     });
     return e;
@@ -90,7 +90,7 @@ Edit insert_rock(const TempDir& dir, uint8_t map, size_t from) {
     edit_map(dir, map, [&e, from](Document& doc) {
         e.square = free_square(doc, from);
         put_cursor(doc, e.square);
-        block_insert(doc);
+        block_insert(doc.map, doc.history, doc.view);
         e.tile = doc.map.file.tiles[e.square];
         EXPECT_EQ(doc.map.block_at(e.square)[0], 0x80);
     });

@@ -217,7 +217,7 @@ TEST_F(TileOvershoot, EditorLoadsTheGridAndSavesItAlone) {
 
     Document doc;
     const std::string exe = dir.file("tessrin");
-    std::string problem = load_document(doc.map, doc.graphics, exe.c_str(), path.c_str(), nullptr, MapAccess::read_write);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), path.c_str(), nullptr, MapAccess::read_write);
     ASSERT_EQ(problem, "");
     EXPECT_EQ(doc.map.file.tiles, c.layout);
 

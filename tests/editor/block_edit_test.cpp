@@ -74,7 +74,7 @@ TEST(BlockEdit, PaletteSelectsOnReleaseInsideThePressedEntry) {
     EXPECT_EQ(s.doc.input.blocks.brush, 0x110);
     pick(s, 8);
     EXPECT_EQ(s.doc.input.blocks.brush, 0x109);
-    EXPECT_FALSE(anchor_set(s.doc)) << "a press in the side panel sets no anchor";
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks)) << "a press in the side panel sets no anchor";
 }
 
 TEST(BlockEdit, PaletteIgnoresAPressThatLeavesTheEntry) {
@@ -120,7 +120,7 @@ TEST(BlockEdit, LineDragFillsAsOneUndoStep) {
     EXPECT_EQ(block_of(s.doc, 4, 10)[0], 0);
     EXPECT_EQ(block_of(s.doc, 9, 10)[0], 0);
     EXPECT_EQ(undo_steps(s.doc.history), 1);
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
 }
 
 TEST(BlockEdit, RectangleDragAndDeleteBrush) {
@@ -143,14 +143,14 @@ TEST(BlockEdit, DragWithoutModeOnlyClearsTheAnchor) {
     Session s(make_test_document(2, 2));
     s.drag(2, 2, 5, 5);
     for (size_t i = 0; i < s.doc.map.file.blocks.size(); ++i) ASSERT_EQ(s.doc.map.file.blocks[i], 0);
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
 }
 
 TEST(BlockEdit, SingleFramePressSetsNoAnchor) {
     Session s(make_test_document(2, 2));
     s.tap(Key::L);
     s.frame(Session::at_square(4, 4).button());
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
     s.frames(3, Session::at_square(4, 4));
     EXPECT_EQ(block_of(s.doc, 4, 4)[0], 0);
 }

@@ -240,7 +240,7 @@ TEST(QuitBox, FailedSaveAndQuitStaysOpenWithTheSaveMessage) {
     EXPECT_FALSE(s.quit);
     ASSERT_EQ(s.platform.messages().size(), 1u);
     EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map.path + "\"!");
-    EXPECT_TRUE(has_unsaved_changes(s.doc));
+    EXPECT_TRUE(has_unsaved_changes(s.doc.history));
 }
 
 TEST(QuitBox, NothingUnsavedQuitsAtOnceAlsoByTheCloseButton) {

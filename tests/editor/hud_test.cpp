@@ -42,7 +42,7 @@ Document hud_doc() {
 TEST(Hud, LabelsEndOneCellBeforeTheirValues) {
     const Document doc = hud_doc();
     Canvas back(640, 480);
-    draw_hud(doc, back);
+    draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
     EXPECT_TRUE(shows(back, "GRID POS", 24, 16, LABEL));
     EXPECT_TRUE(shows(back, "002B", 96, 16, VALUE));
     EXPECT_TRUE(shows(back, "0004", 128, 16, VALUE));
@@ -66,7 +66,7 @@ TEST(Hud, BuildDateInThe400LineMode) {
     Document doc = hud_doc();
     doc.view.set_screen_size(640, 400);
     Canvas back(640, 400);
-    draw_hud(doc, back);
+    draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
     EXPECT_TRUE(shows(back, "FEB 10 2010", 196, 368, VALUE));
 }
 
@@ -75,7 +75,7 @@ TEST(SidePanel, BorderAndBackground) {
     doc.map.path = "";
     doc.graphics.theme_path = "";
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     for (int y = 0; y < 480; ++y) {
         EXPECT_EQ(back.at(480, y), 255) << y;
         EXPECT_EQ(back.at(639, y), 255) << y;
@@ -94,7 +94,7 @@ TEST(SidePanel, PathsShowTheirFirst19Characters) {
     doc.map.path = "map0a.zvm";
     doc.graphics.theme_path = "ABCDEFGHIJKLMNOPQRSTUV";
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     EXPECT_TRUE(shows(back, "MAP0A.ZVM", 488, 16, VALUE));
     EXPECT_TRUE(shows(back, "ABCDEFGHIJKLMNOPQRS", 488, 28, VALUE));  // the 19th covers the border
     EXPECT_EQ(back.at(639, 40), 255);                                  // "T" is not drawn
@@ -105,7 +105,7 @@ TEST(SidePanel, BlockPaletteEntries) {
     doc.input.blocks.palette_states[3] = 1;
     doc.input.blocks.palette_states[5] = 2;
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
         const int y = 120 + 20 * i;

@@ -70,7 +70,7 @@ struct Install {
 };
 
 std::string load(Document& doc, const std::string& exe, const std::string& map, const char* theme = nullptr) {
-    return load_document(doc.map, doc.graphics, exe.c_str(), map.c_str(), theme, MapAccess::read_write);
+    return load_document(doc.map, doc.graphics, executable_folder(exe), map.c_str(), theme, MapAccess::read_write);
 }
 
 TEST(Load, ExecutableFolderRule) {
@@ -262,7 +262,7 @@ void expect_message_unprivileged(const std::string& exe, const std::string& map,
     auto child = [&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         Document doc;
-        std::string problem = load_document(doc.map, doc.graphics, exe.c_str(), map.c_str(), nullptr, access);
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), map.c_str(), nullptr, access);
         _exit(problem == expected ? 0 : 1);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << expected;

@@ -75,7 +75,7 @@ TEST(Palette, PureBlueBackgroundFillsEveryBackgroundEntry) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
     // Theme colour 15 is the first word of the second colour block.
     doc.graphics.theme.colours[15] = 0x0E00;
-    build_palette(doc);
+    build_palette(doc.graphics);
     for (size_t i : {0u, 16u, 32u, 48u, 144u}) EXPECT_EQ(doc.graphics.palette[i], (Rgb{0, 0, 56})) << i;
     for (size_t i : {64u, 80u, 96u, 112u}) EXPECT_EQ(doc.graphics.palette[i], (Rgb{63, 63, 7})) << i;
 }

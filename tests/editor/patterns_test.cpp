@@ -72,7 +72,7 @@ TEST(Patterns, PictureDrawsFourOpaqueQuadrants) {
     const uint16_t q[4] = {3, 40, 0, 182};
     Canvas canvas(40, 40);
     canvas.clear(250);
-    draw_picture(doc, canvas, q, 10, 12);
+    draw_picture(doc.graphics, canvas, q, 10, 12);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
@@ -118,7 +118,7 @@ TEST(Patterns, CursorOutlineInvertsTheMapUnderIt) {
         back.clear(c.under);
         Canvas sprite(16, 16);
         sprite.clear(99);
-        build_cursor_sprite(doc, back, sprite);
+        build_cursor_sprite(doc.view, back, sprite);
         for (int j = 0; j < 16; ++j)
             for (int i = 0; i < 16; ++i) EXPECT_EQ(sprite.at(i, j), on_outline(i, j) ? c.outline : 0) << i << "," << j;
     }
@@ -133,7 +133,7 @@ TEST(Patterns, CursorOutlineTakesThePixelsOfItsOwnSquare) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) back.set(x, y, uint8_t(x + y * 3));
     Canvas sprite(16, 16);
-    build_cursor_sprite(doc, back, sprite);
+    build_cursor_sprite(doc.view, back, sprite);
     EXPECT_EQ(sprite.at(1, 0), uint8_t(33 + 64));
     EXPECT_EQ(sprite.at(15, 7), uint8_t(47 + 21 + 64));
     EXPECT_EQ(sprite.at(0, 0), 0);

@@ -55,7 +55,7 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
         Session s(tiled());
         s.tap(Key::T);
         const std::vector<uint8_t> tiles = s.doc.map.file.tiles;
-        const Input on_9a = Input().mouse(picker_left(s.doc) + 10 * 16 + 8, picker_top(s.doc) + 9 * 16 + 8);
+        const Input on_9a = Input().mouse(picker_left(s.doc.view) + 10 * 16 + 8, picker_top(s.doc.view) + 9 * 16 + 8);
         s.frame(Input(on_9a).button());
         s.frame(on_9a);
         EXPECT_EQ(s.doc.input.picker.open, 0);
@@ -85,7 +85,7 @@ TEST(QuickClick, OneFramePressStillNeitherDragsNorAnchors) {
     EXPECT_EQ(s.doc.map.file.start_y, 200);
     s.frame(Session::at_square(4, 4).button());
     s.frames(2, Session::at_square(4, 4));
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
     EXPECT_EQ(block_of(s.doc, 4, 4)[0], 0) << "a one-frame press draws no block";
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
@@ -293,8 +293,8 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     EXPECT_EQ(s.doc.view.camera_y, 0);
     EXPECT_EQ(s.doc.input.tile_brush.tile, 41) << "no eyedropper under the help";
     EXPECT_EQ(s.doc.input.region.shown, 1);
-    EXPECT_EQ(selected_region(s.doc).left, 2) << "the selection stays as it was";
-    EXPECT_EQ(selected_region(s.doc).right, 4);
+    EXPECT_EQ(selected_region(s.doc.input.region).left, 2) << "the selection stays as it was";
+    EXPECT_EQ(selected_region(s.doc.input.region).right, 4);
 
     // The keys the editor always had: Plus, Asterisk and an arrow (which
     // also closes the help).

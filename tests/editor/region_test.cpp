@@ -46,7 +46,7 @@ TEST(Region, ShiftDragSelectsWithoutDrawingOrDraggingAndIsOutlined) {
     const Document before = s.doc;
     select(s, 3, 10, 5, 12);  // pressed on the start object
     select(s, 5, 12, 3, 10);  // and from the other corner
-    const SquareRect r = selected_region(s.doc);
+    const SquareRect r = selected_region(s.doc.input.region);
     EXPECT_EQ(r.left, 3);
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right, 5);

@@ -27,7 +27,7 @@ struct Loaded {
         EXPECT_TRUE(fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()));
         EXPECT_TRUE(fixture::write_bytes(map_path, map_file));
         const std::string exe = dir.file("tessrin");
-        std::string problem = load_document(doc.map, doc.graphics, exe.c_str(), map_path.c_str(), nullptr, MapAccess::read_write);
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), map_path.c_str(), nullptr, MapAccess::read_write);
         EXPECT_EQ(problem, "");
     }
 

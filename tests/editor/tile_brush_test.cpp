@@ -21,7 +21,7 @@ uint8_t tile_at(const Document& doc, int x, int y) { return doc.map.file.tiles[d
 
 // The screen point at the middle of tile t in the open picker.
 Input on_picker_tile(const Document& doc, int t) {
-    return Input().mouse(picker_left(doc) + (t % 16) * 16 + 8, picker_top(doc) + (t / 16) * 16 + 8);
+    return Input().mouse(picker_left(doc.view) + (t % 16) * 16 + 8, picker_top(doc.view) + (t / 16) * 16 + 8);
 }
 
 TEST(TilePicker, HitTestOnBothScreenSizes) {
@@ -38,7 +38,7 @@ TEST(TilePicker, HitTestOnBothScreenSizes) {
     for (const Case& c : cases) {
         Document doc = make_test_document();
         doc.view.set_screen_size(640, c.screen_height);
-        EXPECT_EQ(picker_tile_at(doc, c.x, c.y), c.tile) << c.screen_height << " lines, (" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(picker_tile_at(doc.view, c.x, c.y), c.tile) << c.screen_height << " lines, (" << c.x << ", " << c.y << ")";
     }
 }
 
@@ -71,7 +71,7 @@ TEST(TilePicker, AClickChoosesTheTileShowsItsNumberAndDoesNotPaint) {
     const Input on_9a = on_picker_tile(s.doc, 0x9A);
     s.frame(on_9a);
     // The hovered tile's number above the grid: " TILE 9A ".
-    const int label_x = picker_left(s.doc) - 2, label_y = picker_top(s.doc) - 14;
+    const int label_x = picker_left(s.doc.view) - 2, label_y = picker_top(s.doc.view) - 14;
     EXPECT_TRUE(fixture::cell_shows_glyph(s.back, 27 + 8, label_x + 6 * 8, label_y, 0x81)) << "9";
     EXPECT_TRUE(fixture::cell_shows_glyph(s.back, 0, label_x + 7 * 8, label_y, 0x81)) << "A";
 
@@ -81,11 +81,11 @@ TEST(TilePicker, AClickChoosesTheTileShowsItsNumberAndDoesNotPaint) {
     EXPECT_EQ(s.doc.input.tile_brush.on, 1);
     EXPECT_EQ(s.doc.input.tile_brush.tile, 0x9A);
     EXPECT_EQ(s.doc.map.file.tiles, tiles) << "the press that chose the tile paints nothing";
-    EXPECT_EQ(window_title(s.doc), "Tessrin - TILE 9A");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - TILE 9A");
     s.frame(on_9a);
     s.frames(3, Input(on_9a).button());
     EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(s.doc.view.cursor_x, s.doc.view.cursor_y)], 0x9A) << "a new press paints";
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm * - TILE 9A");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm * - TILE 9A");
 }
 
 TEST(TilePicker, OpenPickerTakesTheKeysAndTheButton) {
@@ -143,7 +143,7 @@ TEST(TileBrush, ObjectsBlocksAndRegionsKeepTheirPresses) {
     // L leaves the tile brush: the drag draws blocks, not tiles.
     s.tap(Key::L);
     EXPECT_EQ(s.doc.input.tile_brush.on, 0);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm *");
     s.drag(2, 6, 4, 6);
     EXPECT_EQ(s.doc.map.file.tiles, tiles);
     EXPECT_NE(block_of(s.doc, 3, 6)[0], 0);

@@ -46,11 +46,11 @@ void shift_u(Session& s) { s.frame(Input().keys({Key::U, Key::LShift})); }
 TEST(Undo, EmptyHistoryDoesNothing) {
     Document doc = make_test_document(1, 1);
     doc.map.file.tiles[3] = 9;
-    EXPECT_FALSE(undo_pop(doc));
-    EXPECT_FALSE(redo_pop(doc));
+    EXPECT_FALSE(undo(doc.map, doc.history));
+    EXPECT_FALSE(redo(doc.map, doc.history));
     EXPECT_EQ(undo_steps(doc.history), 0);
     EXPECT_EQ(doc.map.file.tiles[3], 9);
-    EXPECT_FALSE(has_unsaved_changes(doc));
+    EXPECT_FALSE(has_unsaved_changes(doc.history));
 }
 
 TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
@@ -59,28 +59,28 @@ TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
         doc.map.file.tiles[i] = uint8_t(i + 1);
     }
     for (uint16_t i = 0; i < 101; ++i) {
-        begin_square_edit(doc, StepKind::tile_set, {i});
+        begin_square_edit(doc.map, doc.history, StepKind::tile_set, {i});
         doc.map.file.tiles[i] = 0xEE;
-        end_edit(doc);
+        end_edit(doc.map, doc.history);
     }
     EXPECT_EQ(undo_steps(doc.history), 100);
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo_pop(doc));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo(doc.map, doc.history));
     EXPECT_EQ(undo_steps(doc.history), 0);
-    EXPECT_FALSE(undo_pop(doc));
+    EXPECT_FALSE(undo(doc.map, doc.history));
     EXPECT_EQ(doc.map.file.tiles[0], 0xEE) << "the first edit fell out of the history";
     for (int i = 1; i < 101; ++i) EXPECT_EQ(doc.map.file.tiles[size_t(i)], i + 1) << "square " << i;
-    EXPECT_TRUE(has_unsaved_changes(doc)) << "the lost step's edit is still there";
+    EXPECT_TRUE(has_unsaved_changes(doc.history)) << "the lost step's edit is still there";
 }
 
 TEST(Undo, SquaresOutsideTheMapAndEditsThatChangeNothingMakeNoStep) {
     Document doc = make_test_document(1, 1);
-    begin_square_edit(doc, StepKind::blocks, {60000});
-    end_edit(doc);
+    begin_square_edit(doc.map, doc.history, StepKind::blocks, {60000});
+    end_edit(doc.map, doc.history);
     EXPECT_EQ(undo_steps(doc.history), 0);
-    begin_square_edit(doc, StepKind::blocks, {5, 5, 6});
-    end_edit(doc);
+    begin_square_edit(doc.map, doc.history, StepKind::blocks, {5, 5, 6});
+    end_edit(doc.map, doc.history);
     EXPECT_EQ(undo_steps(doc.history), 0);
-    EXPECT_FALSE(has_unsaved_changes(doc));
+    EXPECT_FALSE(has_unsaved_changes(doc.history));
 }
 
 // Each kind of edit, made through the keys and the mouse, is one step that
@@ -135,16 +135,16 @@ TEST(Undo, EveryEditKindIsOneStepUndoneAndRedone) {
         const MapState after = state_of(s.doc);
         ASSERT_FALSE(after == before) << "the edit changed nothing";
         EXPECT_EQ(undo_steps(s.doc.history), 1);
-        EXPECT_TRUE(has_unsaved_changes(s.doc));
+        EXPECT_TRUE(has_unsaved_changes(s.doc.history));
         s.frame(Input().mouse(470, 470));  // away from the edited squares and objects
         s.tap(Key::U);
         EXPECT_TRUE(state_of(s.doc) == before);
         EXPECT_EQ(undo_steps(s.doc.history), 0);
-        EXPECT_FALSE(has_unsaved_changes(s.doc));
+        EXPECT_FALSE(has_unsaved_changes(s.doc.history));
         shift_u(s);
         EXPECT_TRUE(state_of(s.doc) == after);
         EXPECT_EQ(undo_steps(s.doc.history), 1);
-        EXPECT_TRUE(has_unsaved_changes(s.doc));
+        EXPECT_TRUE(has_unsaved_changes(s.doc.history));
     }
 }
 
@@ -172,7 +172,7 @@ TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
     for (int i = 0; i < steps; ++i) s.tap(Key::U);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
     EXPECT_EQ(saved_bytes(s.doc), unedited);
-    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     for (int i = 0; i < steps; ++i) shift_u(s);
     EXPECT_EQ(saved_bytes(s.doc), edited);
     shift_u(s);
@@ -238,22 +238,22 @@ TEST(Undo, SavedStateAndWindowTitle) {
     Document doc = busy();
     doc.map.path = dir.file("map07.zvm");
     Session s(std::move(doc));
-    EXPECT_EQ(window_title(s.doc), "Tessrin");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin");
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
-    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
+    EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     // A held Plus after the save is a new step: undoing it is saved again,
     // undoing the one before the save is not.
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
     EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
     shift_u(s);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
 }
 
 TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
@@ -262,7 +262,7 @@ TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
     doc.map.path = dir.file("map01.zvm");
     Session s(std::move(doc));
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm");
 }
 
 TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
@@ -273,7 +273,7 @@ TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
     s.frame(Session::at_square(1, 1).keys({Key::Insert}));
     s.tap(Key::S);
     EXPECT_EQ(s.platform.messages().size(), 1u);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm *");
 }
 
 }  // namespace

@@ -64,12 +64,12 @@ bool load(const std::string& dir, Document& doc) {
         std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
         return false;
     }
-    std::string problem = load_document(doc.map, doc.graphics, "./tessrin", "map01.zvm", nullptr, MapAccess::read_write);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder("./tessrin"), "map01.zvm", nullptr, MapAccess::read_write);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return false;
     }
-    build_palette(doc);
+    build_palette(doc.graphics);
     return true;
 }
 
@@ -216,7 +216,7 @@ int expect(int argc, char** argv) {
         } else if (op == "line" && i + 4 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
                                                 std::atoi(argv[i + 4])))
-                fill_square(doc, s.first, s.second, 0);
+                fill_square(doc.map, s.first, s.second, 0);
             i += 5;
         } else if (op == "paint" && i + 5 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),

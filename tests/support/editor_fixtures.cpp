@@ -132,7 +132,7 @@ Document load_document(const MapFile& map, const std::string& map_path, const st
     doc.graphics.theme_path = theme_path;
     std::string problem = take_images(doc.map, doc.graphics, resource_bytes(), map_bytes(map), theme_bytes());
     if (!problem.empty()) std::fprintf(stderr, "fixture did not load: %s\n", problem.c_str());
-    build_palette(doc);
+    build_palette(doc.graphics);
     return doc;
 }
 

@@ -52,8 +52,8 @@ struct SampleFiles {
 };
 
 std::string load(Document& doc, const SampleFiles& s, const std::string& map) {
-    std::string problem = load_document(doc.map, doc.graphics, s.self().c_str(), s.dir.file(map).c_str(), nullptr, MapAccess::read_write);
-    if (problem.empty()) build_palette(doc);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder(s.self()), s.dir.file(map).c_str(), nullptr, MapAccess::read_write);
+    if (problem.empty()) build_palette(doc.graphics);
     return problem;
 }
 
@@ -113,7 +113,7 @@ TEST(SampleRender, EveryMapInEveryView) {
             doc.view.block_view = v.block_view;
             doc.view.holographic = v.holographic;
             doc.view.objects_shown = v.objects;
-            const Canvas want = render_level(doc);
+            const Canvas want = render_level(doc.map, doc.graphics, doc.view);
             ASSERT_EQ(png.pixels.width, doc.map.file.width * 320);
             ASSERT_EQ(png.pixels.height, doc.map.file.height() * 224);
             EXPECT_EQ(png.pixels.pixels, want.pixels);
