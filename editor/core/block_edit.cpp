@@ -123,53 +123,57 @@ void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const 
     if (released) block_brush.palette_press = -1;
 }
 
-void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool no_anchor) {
-    const int cursor_px = (int(doc.view.cursor_x) - int(doc.view.camera_x)) * 16;
-    const int cursor_py = (int(doc.view.cursor_y) - int(doc.view.camera_y)) * 16;
-
+void draw_brush_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush, uint32_t tick,
+                        Canvas& back) {
+    if (drawing_mode(block_brush) == DRAW_NONE) return;
+    // Blinking: shown in two of every three frames.
+    if (tick % 3 == 0) return;
     uint16_t quadrants[4] = {0, 0, 0, 0};
-    // Blinking preview: shown in two of every three frames.
-    if (drawing_mode(doc.input.blocks) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc.input.blocks));
-        if (doc.input.tick_count % 3 != 0) draw_picture(doc.graphics, back, quadrants, cursor_px, cursor_py);
-    }
+    set_brush_picture(quadrants, brush_code(block_brush));
+    draw_picture(graphics, back, quadrants, (int(view.cursor_x) - int(view.camera_x)) * 16,
+                 (int(view.cursor_y) - int(view.camera_y)) * 16);
+}
 
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+                       const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor) {
     // Commit the drag once the button is up.
-    if (!doc.input.pointer.button_held && anchor_set(doc.input.blocks)) {
+    if (!pointer.button_held && anchor_set(block_brush)) {
         // The whole line or rectangle is one edit step.
-        const std::vector<Square> squares = drag_squares(doc.input.blocks, doc.view);
+        const std::vector<Square> squares = drag_squares(block_brush, view);
         std::vector<uint16_t> indices;
         for (const Square& sq : squares)
-            if (sq.first >= 0 && sq.second >= 0 && sq.first < doc.map.columns() && sq.second < doc.map.rows())
-                indices.push_back(uint16_t(doc.map.square_index(sq.first, sq.second)));
-        begin_square_edit(doc.map, doc.history, StepKind::blocks, indices);
-        for (const Square& sq : squares) fill_square(doc.map, sq.first, sq.second, brush_code(doc.input.blocks));
-        end_edit(doc.map, doc.history);
-        doc.input.blocks.anchor_x = NO_ANCHOR;
-        doc.input.blocks.anchor_y = NO_ANCHOR;
+            if (sq.first >= 0 && sq.second >= 0 && sq.first < map.columns() && sq.second < map.rows())
+                indices.push_back(uint16_t(map.square_index(sq.first, sq.second)));
+        begin_square_edit(map, history, StepKind::blocks, indices);
+        for (const Square& sq : squares) fill_square(map, sq.first, sq.second, brush_code(block_brush));
+        end_edit(map, history);
+        block_brush.anchor_x = NO_ANCHOR;
+        block_brush.anchor_y = NO_ANCHOR;
     }
 
     if (key_l)
-        doc.input.blocks.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc.input.blocks));
+        block_brush.brush = uint16_t((DRAW_LINE << 8) | brush_code(block_brush));
     else if (key_r)
-        doc.input.blocks.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc.input.blocks));
-    if (key_l || key_r) leave_tile_brush(doc.input.tile_brush);
+        block_brush.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(block_brush));
+    if (key_l || key_r) leave_tile_brush(tile_brush);
 
-    if (doc.input.pointer.button_held && !no_anchor && mouse_x < doc.view.map_view_width && mouse_y < doc.view.map_view_height &&
-        !anchor_set(doc.input.blocks)) {
-        doc.input.blocks.anchor_x = int16_t(doc.view.cursor_x);
-        doc.input.blocks.anchor_y = int16_t(doc.view.cursor_y);
+    if (pointer.button_held && !no_anchor && mouse_x < view.map_view_width && mouse_y < view.map_view_height &&
+        !anchor_set(block_brush)) {
+        block_brush.anchor_x = int16_t(view.cursor_x);
+        block_brush.anchor_y = int16_t(view.cursor_y);
     }
+}
 
-    if (doc.input.pointer.button_held && anchor_set(doc.input.blocks) && drawing_mode(doc.input.blocks) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc.input.blocks));
-        for (const Square& sq : drag_squares(doc.input.blocks, doc.view)) {
-            const int px = (sq.first - int(doc.view.camera_x)) * 16;
-            const int py = (sq.second - int(doc.view.camera_y)) * 16;
-            if (px < 0 || py < 0 || px + 16 > doc.view.map_view_width || py + 16 > doc.view.map_view_height) continue;
-            draw_picture(doc.graphics, back, quadrants, px, py);
-        }
+void draw_drag_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush,
+                       const Pointer& pointer, Canvas& back) {
+    if (!pointer.button_held || !anchor_set(block_brush) || drawing_mode(block_brush) == DRAW_NONE) return;
+    uint16_t quadrants[4] = {0, 0, 0, 0};
+    set_brush_picture(quadrants, brush_code(block_brush));
+    for (const Square& sq : drag_squares(block_brush, view)) {
+        const int px = (sq.first - int(view.camera_x)) * 16;
+        const int py = (sq.second - int(view.camera_y)) * 16;
+        if (px < 0 || py < 0 || px + 16 > view.map_view_width || py + 16 > view.map_view_height) continue;
+        draw_picture(graphics, back, quadrants, px, py);
     }
 }
 

@@ -32,14 +32,22 @@ void fill_square(Map& map, int x, int y, uint8_t code);
 void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
                           bool released);
 
-// The block part of frame_draw (frame.h), after the cursor sprite: the
-// blinking brush preview at the cursor, the commit of a finished drag, the L
-// and R keys (given as held flags), the anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
-// While the press drags the start or end object, or selects a region
-// (no_anchor), it sets no anchor: moving an object must not draw or erase
-// blocks on the way.
-void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool no_anchor = false);
+// The block part of a frame, after the cursor sprite, in this order:
+// draw_brush_preview, update_block_drag, draw_drag_preview.
+//
+// The blinking brush preview at the cursor (drawn in two of every three ticks).
+void draw_brush_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush, uint32_t tick,
+                        Canvas& back);
+// The commit of a finished drag (one edit step), the L and R keys (given as
+// fired flags) and the anchor of a new drag. mouse_x/mouse_y are the clamped
+// pointer. While the press drags the start or end object, or selects a
+// region (no_anchor), it sets no anchor: moving an object must not draw or
+// erase blocks on the way.
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+                       const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor);
+// The line or rectangle being dragged, clipped to the map view.
+void draw_drag_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush,
+                       const Pointer& pointer, Canvas& back);
 
 // Insert: a ROCK BLOCK on an empty square (blocks shown only).
 void block_insert(Map& map, History& history, const View& view);

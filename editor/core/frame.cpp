@@ -120,9 +120,13 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     const bool began = press_began(doc.input.pointer, in);
     if (began) doc.input.blocks.palette_press = -1;
     build_cursor_sprite(doc.view, back, sprite);
-    if (!waiting)
-        block_drawing_pass(doc, back, mouse.x, mouse.y, fired(doc, in, Command::LineMode),
-                           fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.input.region.drag);
+    if (!waiting) {
+        draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
+        update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
+                          mouse.x, mouse.y, fired(doc, in, Command::LineMode), fired(doc, in, Command::RectangleMode),
+                          object_grabbed(doc) || doc.input.region.drag);
+        draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
+    }
     draw_region_outline(doc.input.region, doc.view, back);
 
     if (doc.view.help_shown) {
@@ -140,7 +144,9 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
             else
                 draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
-        if (!waiting) update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began, !in.left_button() && doc.input.pointer.left_before);
+        if (!waiting)
+            update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began,
+                                 !in.left_button() && doc.input.pointer.left_before);
         draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     }
 

@@ -16,6 +16,11 @@ constexpr const char* SCREEN_SHOT_FILE = "dump.bmp";
 // hover test and property panel, side panel with the block palette, and the
 // cursor sprite laid over the back buffer. Returns the clamped pointer for
 // the key pass. The sprite is a 16 x 16 canvas kept from frame to frame.
+// Each step either draws (its function takes the parts it reads as const)
+// or updates (it draws nothing); they alternate in the order above because
+// the picture shows some updates of this frame (the cursor square, the
+// palette states) and not others (a drag committed in this frame shows in
+// the next).
 ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in);
 
 // The key pass after the frame is shown: camera, button and object drag,
