@@ -214,13 +214,13 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
         resting = !frame_needed(idle, doc.input.blocks, in);
         if (resting) continue;
         note_frame_shown();
-        const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
+        const FrameInput frame = frame_draw(doc, back, sprite, in);
         show_mouse(screen);
         vsync();
         copy_to_bitmap(back, back_bitmap);
         blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
-        if (!frame_keys(doc, in, mouse, platform)) return 0;
+        if (!frame_keys(doc, in, frame, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
         platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history));
         if (!platform.has_screen()) {

@@ -19,9 +19,7 @@
 namespace {
 
 // A command of the key table fired in this frame (help hides most of them).
-bool fired(const Document& doc, const InputSnapshot& in, Command c) {
-    return key_fired(doc.view, doc.input.keys, in, c);
-}
+bool fired(const Document& doc, const Intents& intents, Command c) { return key_fired(doc.view, intents, c); }
 
 void draw_object_position(const Document& doc, Canvas& back) {
     const bool start = doc.input.pointer.hovered_object == HOVER_START;
@@ -49,55 +47,55 @@ bool object_grabbed(const Document& doc) {
            doc.input.pointer.hovered_object != HOVER_NONE;
 }
 
-void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-    if (fired(doc, in, Command::HideHud)) {
+void view_toggles(Document& doc, const Intents& intents, Platform& platform) {
+    if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (fired(doc, intents, Command::HideHud)) {
         doc.view.hud_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::Holographic)) {
+    if (fired(doc, intents, Command::Holographic)) {
         doc.view.holographic ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::HideBlocks)) {
+    if (fired(doc, intents, Command::HideBlocks)) {
         doc.view.block_view = uint8_t((doc.view.block_view + 1) % 3);
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::HideObjects)) {
+    if (fired(doc, intents, Command::HideObjects)) {
         doc.view.objects_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::FullScreen)) {
+    if (fired(doc, intents, Command::FullScreen)) {
         platform.toggle_full_screen();
         platform.pause(THROTTLE_MS);
     }
-    if (fired(doc, in, Command::Help)) {
+    if (fired(doc, intents, Command::Help)) {
         doc.view.help_shown ^= 1;
         doc.view.help_page = 1;
         platform.pause(THROTTLE_MS);
     }
-    if (doc.view.help_shown && fired(doc, in, Command::NextHelpPage)) doc.view.help_page = 2;
-    if (doc.view.help_shown && fired(doc, in, Command::PreviousHelpPage)) doc.view.help_page = 1;
+    if (doc.view.help_shown && fired(doc, intents, Command::NextHelpPage)) doc.view.help_page = 2;
+    if (doc.view.help_shown && fired(doc, intents, Command::PreviousHelpPage)) doc.view.help_page = 1;
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
 // and the throttle follows even when it changed nothing.
-void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (fired(doc, in, Command::TileDown))
+void edit_chain(Document& doc, const Intents& intents, Platform& platform) {
+    if (fired(doc, intents, Command::TileDown))
         tile_step(doc.map, doc.history, doc.view, doc.input.blocks, false);
-    else if (fired(doc, in, Command::TileUp16))
+    else if (fired(doc, intents, Command::TileUp16))
         tile_step16(doc.map, doc.history, doc.view, true);
-    else if (fired(doc, in, Command::TileDown16))
+    else if (fired(doc, intents, Command::TileDown16))
         tile_step16(doc.map, doc.history, doc.view, false);
-    else if (fired(doc, in, Command::DeleteBlock))
+    else if (fired(doc, intents, Command::DeleteBlock))
         tile_delete(doc.map, doc.history, doc.view);
-    else if (fired(doc, in, Command::InsertBlock))
+    else if (fired(doc, intents, Command::InsertBlock))
         block_insert(doc.map, doc.history, doc.view);
-    else if (fired(doc, in, Command::PasteTile))
+    else if (fired(doc, intents, Command::PasteTile))
         tile_paste(doc.map, doc.history, doc.view, doc.input.tile_brush);
-    else if (fired(doc, in, Command::Undo))
+    else if (fired(doc, intents, Command::Undo))
         undo(doc.map, doc.history);
-    else if (fired(doc, in, Command::Redo))
+    else if (fired(doc, intents, Command::Redo))
         redo(doc.map, doc.history);
     else
         return;
@@ -106,10 +104,10 @@ void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
 
 }  // namespace
 
-ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
+FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
     back.clear(0);
     doc.input.tick_count = in.tick;
-    note_key_chords(doc.input.keys.chords, in, doc.input.keys.before);
+    const Intents intents = read_intents(doc.input.keys, in);
     render_map(doc.map, doc.graphics, doc.view, back);
 
     // While the unsaved-changes box or the tile picker is shown the map
@@ -123,7 +121,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     if (!waiting) {
         draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
         update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
-                          mouse.x, mouse.y, fired(doc, in, Command::LineMode), fired(doc, in, Command::RectangleMode),
+                          mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
                           object_grabbed(doc) || doc.input.region.drag);
         draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
     }
@@ -131,7 +129,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
 
     if (doc.view.help_shown) {
         draw_help(doc.graphics, doc.view, back);
-        if (fired(doc, in, Command::CloseHelp)) doc.view.help_shown = 0;
+        if (fired(doc, intents, Command::CloseHelp)) doc.view.help_shown = 0;
     } else {
         if (doc.view.hud_shown) {
             draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
@@ -153,7 +151,7 @@ ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const Input
     overlay_sprite(doc, back, sprite);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
-    return mouse;
+    return FrameInput{intents, mouse};
 }
 
 namespace {
@@ -187,7 +185,7 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // The open tile picker takes the keys and the button: a press on a tile
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
-void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
+void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse) {
     update_button_and_drag(doc, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
     if (press_began(doc.input.pointer, in)) {
@@ -201,10 +199,10 @@ void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
             doc.input.picker.button_swallowed = 1;
         }
     }
-    if (fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) {
+    if (fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) {
         doc.input.picker.open = 0;
         doc.input.picker.esc_taken = 1;
-    } else if (fired(doc, in, Command::TilePicker) || in.close_requested) {
+    } else if (fired(doc, intents, Command::TilePicker) || in.close_requested) {
         doc.input.picker.open = 0;
     }
 }
@@ -235,16 +233,16 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
     if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
-void region_keys(Document& doc, const InputSnapshot& in) {
-    if (fired(doc, in, Command::CopyRegion))
+void region_keys(Document& doc, const Intents& intents) {
+    if (fired(doc, intents, Command::CopyRegion))
         copy_region(doc.map, doc.input.region, doc.clipboard);
-    else if (fired(doc, in, Command::CutRegion))
+    else if (fired(doc, intents, Command::CutRegion))
         cut_region(doc.map, doc.history, doc.input.region, doc.clipboard);
-    else if (fired(doc, in, Command::PasteRegion))
+    else if (fired(doc, intents, Command::PasteRegion))
         paste_region(doc.map, doc.history, doc.view, doc.clipboard);
 }
 
-bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
+bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse, Platform& platform) {
     if (doc.input.quit_box) return quit_box_keys(doc, in, platform);
     if (doc.input.keys.wait_release) {
         if (in.any_key_held()) return true;
@@ -252,18 +250,18 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
     }
     if (!in.held(Key::Esc)) doc.input.picker.esc_taken = 0;
     if (doc.input.picker.open) {
-        if (fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-        picker_keys(doc, in, mouse);
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        picker_keys(doc, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
-    move_camera(doc.map, doc.view, doc.input.pointer, doc.input.keys, in);
+    move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
-    view_toggles(doc, in, platform);
-    if (fired(doc, in, Command::TilePicker)) doc.input.picker.open = 1;
+    view_toggles(doc, intents, platform);
+    if (fired(doc, intents, Command::TilePicker)) doc.input.picker.open = 1;
 
-    if ((fired(doc, in, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
-    const bool save_held = fired(doc, in, Command::Save);
+    if ((fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
+    const bool save_held = fired(doc, intents, Command::Save);
     if (!save_held) doc.input.save_blocked = 0;
     if (save_held) {
         // A failed save is not retried while S stays down: the message would
@@ -272,31 +270,30 @@ bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platf
         return true;
     }
 
-    if (fired(doc, in, Command::SelectorPrev)) {
+    if (fired(doc, intents, Command::SelectorPrev)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector - 1);
         platform.pause(THROTTLE_MS);
-    } else if (fired(doc, in, Command::SelectorNext)) {
+    } else if (fired(doc, intents, Command::SelectorNext)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector + 1);
         platform.pause(THROTTLE_MS);
     }
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square < doc.map.file.tiles.size()) wrap_property_selector(doc.input.blocks.property_selector, doc.map.block_at(square)[0]);
 
-    if (fired(doc, in, Command::TileUp)) {
+    if (fired(doc, intents, Command::TileUp)) {
         tile_step(doc.map, doc.history, doc.view, doc.input.blocks, true);
         platform.pause(THROTTLE_MS);
     }
-    edit_chain(doc, in, platform);
-    if (fired(doc, in, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
-    region_keys(doc, in);
+    edit_chain(doc, intents, platform);
+    if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
+    region_keys(doc, intents);
     return true;
 }
 
 }  // namespace
 
-bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
-    note_key_chords(doc.input.keys.chords, in, doc.input.keys.before);
-    const bool go_on = keys_pass(doc, in, mouse, platform);
+bool frame_keys(Document& doc, const InputSnapshot& in, const FrameInput& frame, Platform& platform) {
+    const bool go_on = keys_pass(doc, in, frame.intents, frame.mouse, platform);
     for (int k = 0; k < key_count; ++k) doc.input.keys.before[k] = in.keys[size_t(k)];
     doc.input.pointer.wheel_before = in.mouse_z;
     doc.input.pointer.left_before = in.left_button() ? 1 : 0;
@@ -304,6 +301,6 @@ bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Plat
 }
 
 bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform) {
-    const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
-    return frame_keys(doc, in, mouse, platform);
+    const FrameInput frame = frame_draw(doc, back, sprite, in);
+    return frame_keys(doc, in, frame, platform);
 }

@@ -39,9 +39,17 @@ ClampedMouse sample_mouse(const Map& map, View& view, Pointer& pointer, const In
     return mouse;
 }
 
-bool key_fired(const View& view, const KeyMemory& keys, const InputSnapshot& in, Command c) {
+Intents read_intents(KeyMemory& keys, const InputSnapshot& in) {
+    note_key_chords(keys.chords, in, keys.before);
+    Intents intents;
+    for (int c = 0; c < command_count; ++c)
+        intents.fired[size_t(c)] = command_fired(Command(c), in, keys.before, keys.chords);
+    return intents;
+}
+
+bool key_fired(const View& view, const Intents& intents, Command c) {
     if (view.help_shown && !acts_under_help(c)) return false;
-    return command_fired(c, in, keys.before, keys.chords);
+    return intents.has(c);
 }
 
 bool press_began(const Pointer& pointer, const InputSnapshot& in) { return in.left_button() && !pointer.left_before; }
@@ -70,8 +78,8 @@ bool camera_step(const Map& map, View& view, Pointer& pointer, int dx, int dy) {
     return true;
 }
 
-void move_camera(const Map& map, View& view, Pointer& pointer, const KeyMemory& keys, const InputSnapshot& in) {
-    auto fired = [&](Command c) { return key_fired(view, keys, in, c); };
+void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& intents, const InputSnapshot& in) {
+    auto fired = [&](Command c) { return key_fired(view, intents, c); };
     // Held arrows: Up wins over Down and Left over Right, even where the
     // winner cannot move.
     if (fired(Command::CameraUp))

@@ -2,6 +2,7 @@
 // The frame's reading of one InputSnapshot: the mouse sampled and clamped to
 // the map view, the camera keys, the debounced button, the object hover test
 // and drag, and whether a command's key acts in this frame.
+#include <bitset>
 #include <cstdint>
 
 #include "editor/core/input_snapshot.h"
@@ -27,10 +28,20 @@ struct ClampedMouse {
     bool over_map = false;
 };
 
-// Whether the command's key acts in this frame: command_fired with the chords
-// the held keys were pressed in, and while the help screen is shown only for
-// the commands that act under it.
-bool key_fired(const View& view, const KeyMemory& keys, const InputSnapshot& in, Command c);
+// The commands whose keys fired in this frame by the key table (key_table.h),
+// read once at the frame's start from the snapshot and the keys of the
+// previous frame: what the frame's updates act on.
+struct Intents {
+    std::bitset<command_count> fired;
+    bool has(Command c) const { return fired[size_t(c)]; }
+};
+// The input pass: notes the chord of each newly pressed key, then reads
+// every command of the key table.
+Intents read_intents(KeyMemory& keys, const InputSnapshot& in);
+
+// Whether the command acts in this frame: its key fired, and while the help
+// screen is shown it is one of the commands that act under it.
+bool key_fired(const View& view, const Intents& intents, Command c);
 
 // Whether the left button went down in this frame (before debouncing): a
 // press of a single frame counts, as a latched quick click arrives.
@@ -45,7 +56,7 @@ ClampedMouse sample_mouse(const Map& map, View& view, Pointer& pointer, const In
 // Ctrl + an arrow moves one square per press, and the wheel one square per
 // notch (up and down, with Shift left and right); neither while the help
 // screen is shown.
-void move_camera(const Map& map, View& view, Pointer& pointer, const KeyMemory& keys, const InputSnapshot& in);
+void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& intents, const InputSnapshot& in);
 
 // Moves the camera by one square along one axis (dx or dy is -1 or 1), if
 // the map goes on that way. While a drag is held the sampled pointer moves
