@@ -50,35 +50,35 @@ bool extract_sample(const std::string& bin, const std::string& dir) {
 // The camera position whose view holds the most blocks, and a square of it
 // with a block for the cursor (so the property panel shows).
 void aim_at_the_busiest_view(Document& doc, int& mouse_x, int& mouse_y) {
-    const int cols = doc.map_view_width / SQUARE_PIXELS;
-    const int rows = doc.map_view_height / SQUARE_PIXELS;
+    const int cols = doc.view.map_view_width / SQUARE_PIXELS;
+    const int rows = doc.view.map_view_height / SQUARE_PIXELS;
     auto blocks_in_view = [&](int cx, int cy) {
         int n = 0;
-        for (int y = cy; y < cy + rows && y < doc.rows(); ++y)
-            for (int x = cx; x < cx + cols && x < doc.columns(); ++x)
-                if (doc.block_at(doc.square_index(x, y))[0] != 0) ++n;
+        for (int y = cy; y < cy + rows && y < doc.map.rows(); ++y)
+            for (int x = cx; x < cx + cols && x < doc.map.columns(); ++x)
+                if (doc.map.block_at(doc.map.square_index(x, y))[0] != 0) ++n;
         return n;
     };
     int best = -1;
-    for (int cy = 0; cy <= std::max(0, doc.rows() - rows); ++cy)
-        for (int cx = 0; cx <= std::max(0, doc.columns() - cols); ++cx) {
+    for (int cy = 0; cy <= std::max(0, doc.map.rows() - rows); ++cy)
+        for (int cx = 0; cx <= std::max(0, doc.map.columns() - cols); ++cx) {
             const int n = blocks_in_view(cx, cy);
             if (n > best) {
                 best = n;
-                doc.camera_x = uint16_t(cx);
-                doc.camera_y = uint16_t(cy);
+                doc.view.camera_x = uint16_t(cx);
+                doc.view.camera_y = uint16_t(cy);
             }
         }
     mouse_x = mouse_y = 8;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
-            const int gx = doc.camera_x + x, gy = doc.camera_y + y;
-            if (gx < doc.columns() && gy < doc.rows() && doc.block_at(doc.square_index(gx, gy))[0] != 0) {
+            const int gx = doc.view.camera_x + x, gy = doc.view.camera_y + y;
+            if (gx < doc.map.columns() && gy < doc.map.rows() && doc.map.block_at(doc.map.square_index(gx, gy))[0] != 0) {
                 mouse_x = x * SQUARE_PIXELS + 8;
                 mouse_y = y * SQUARE_PIXELS + 8;
             }
         }
-    std::printf("view at square (%d, %d) with %d blocks, cursor at pixel (%d, %d)\n", doc.camera_x, doc.camera_y,
+    std::printf("view at square (%d, %d) with %d blocks, cursor at pixel (%d, %d)\n", doc.view.camera_x, doc.view.camera_y,
                 best, mouse_x, mouse_y);
 }
 
@@ -93,7 +93,7 @@ int main(int, char** argv) {
     Document doc;
     bool ok = extract_sample(bin, dir);
     if (ok) {
-        std::string problem = load_document(doc, (dir + "/tessrin").c_str(), (dir + "/map01.zvm").c_str(), nullptr,
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(dir + "/tessrin"), (dir + "/map01.zvm").c_str(), nullptr,
                                             MapAccess::read_write);
         if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
         ok = problem.empty();
@@ -102,9 +102,9 @@ int main(int, char** argv) {
     std::filesystem::remove_all(dir, ec);
     if (!ok) return 1;
 
-    build_palette(doc);
-    doc.set_screen_size(SCREEN_WIDTH, SCREEN_HEIGHT);
-    doc.help_shown = 0;
+    build_palette(doc.graphics);
+    doc.view.set_screen_size(SCREEN_WIDTH, SCREEN_HEIGHT);
+    doc.view.help_shown = 0;
     InputSnapshot in;
     aim_at_the_busiest_view(doc, in.mouse_x, in.mouse_y);
 

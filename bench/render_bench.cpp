@@ -61,20 +61,20 @@ Document busy_document() {
     Bytes file = write_map_file(map, 28).value();
 
     Document doc;
-    doc.map_path = "map05.zvm";
-    doc.theme_path = "theme2.zvt";
-    take_images(doc, write_resource_file(res), file, write_theme_file(theme));
-    build_palette(doc);
+    doc.map.path = "map05.zvm";
+    doc.graphics.theme_path = "theme2.zvt";
+    take_images(doc.map, doc.graphics, write_resource_file(res), file, write_theme_file(theme));
+    build_palette(doc.graphics);
     return doc;
 }
 
 void BM_RenderMapView(benchmark::State& state) {
     Document doc = busy_document();
-    doc.holographic = uint8_t(state.range(0));
+    doc.view.holographic = uint8_t(state.range(0));
     Canvas back(640, 480);
     for (auto _ : state) {
         back.clear(0);
-        render_map(doc, back);
+        render_map(doc.map, doc.graphics, doc.view, back);
         benchmark::DoNotOptimize(back.pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * 30 * 30);
@@ -85,8 +85,8 @@ void BM_HudAndSidePanel(benchmark::State& state) {
     Document doc = busy_document();
     Canvas back(640, 480);
     for (auto _ : state) {
-        draw_hud(doc, back);
-        draw_side_panel(doc, back);
+        draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
+        draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         benchmark::DoNotOptimize(back.pixels.data());
     }
 }
@@ -95,7 +95,7 @@ BENCHMARK(BM_HudAndSidePanel)->Unit(benchmark::kMicrosecond);
 void BM_RenderLevel(benchmark::State& state) {
     Document doc = busy_document();
     for (auto _ : state) {
-        Canvas level = render_level(doc);
+        Canvas level = render_level(doc.map, doc.graphics, doc.view);
         benchmark::DoNotOptimize(level.pixels.data());
     }
 }

@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t view = in.u8();
     const std::vector<uint8_t> image = in.rest();
     Document doc;
-    doc.map_path = "fuzz.zvm";
-    doc.theme_path = "fuzz.zvt";
-    std::string problem = take_images(doc, resource, image, theme);
+    doc.map.path = "fuzz.zvm";
+    doc.graphics.theme_path = "fuzz.zvt";
+    std::string problem = take_images(doc.map, doc.graphics, resource, image, theme);
     // The editor refuses exactly the maps the shared reader refuses.
     FUZZ_CHECK(problem.empty() == parse_map_file(image).ok());
     if (!problem.empty()) {
@@ -58,26 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    problem.find("Map version") != std::string::npos);
         return 0;
     }
-    FUZZ_CHECK(doc.tiles.size() == doc.grid_size);
-    FUZZ_CHECK(doc.blocks.size() == size_t(doc.grid_size) * BLOCK_ENTRY_BYTES);
+    FUZZ_CHECK(doc.map.file.tiles.size() == doc.map.file.grid_size());
+    FUZZ_CHECK(doc.map.file.blocks.size() == size_t(doc.map.file.grid_size()) * BLOCK_ENTRY_BYTES);
 
-    doc.holographic = view & 1;
-    doc.objects_shown = (view >> 1) & 1;
-    doc.block_view = uint8_t((view >> 2) % 3);
-    build_palette(doc);
-    if (doc.grid_size <= max_drawn_squares) {
-        const Canvas level = render_level(doc);
-        FUZZ_CHECK(level.width == doc.columns() * 16 && level.height == doc.rows() * 16);
+    doc.view.holographic = view & 1;
+    doc.view.objects_shown = (view >> 1) & 1;
+    doc.view.block_view = uint8_t((view >> 2) % 3);
+    build_palette(doc.graphics);
+    if (doc.map.file.grid_size() <= max_drawn_squares) {
+        const Canvas level = render_level(doc.map, doc.graphics, doc.view);
+        FUZZ_CHECK(level.width == doc.map.columns() * 16 && level.height == doc.map.rows() * 16);
         return 0;
     }
     // One screen of the level, its corner at one of 4 x 4 places from the
     // first square to the last whole screen.
     const int view_columns = int(squares_per_screen_row), view_rows = int(rows_per_screen);
-    doc.camera_x = uint16_t(std::max(0, doc.columns() - view_columns) * ((view >> 4) & 3) / 3);
-    doc.camera_y = uint16_t(std::max(0, doc.rows() - view_rows) * (view >> 6) / 3);
-    doc.map_view_width = uint16_t(view_columns * 16);
-    doc.map_view_height = uint16_t(view_rows * 16);
-    Canvas screen(doc.map_view_width, doc.map_view_height);
-    render_map(doc, screen);
+    doc.view.camera_x = uint16_t(std::max(0, doc.map.columns() - view_columns) * ((view >> 4) & 3) / 3);
+    doc.view.camera_y = uint16_t(std::max(0, doc.map.rows() - view_rows) * (view >> 6) / 3);
+    doc.view.map_view_width = uint16_t(view_columns * 16);
+    doc.view.map_view_height = uint16_t(view_rows * 16);
+    Canvas screen(doc.view.map_view_width, doc.view.map_view_height);
+    render_map(doc.map, doc.graphics, doc.view, screen);
     return 0;
 }

@@ -5,10 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "editor/allegro/allegro_platform.h"
@@ -33,23 +31,11 @@ const char* const USAGE =
 const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
 
 // Where Allegro's timers run on their own thread (see quiet_background.h),
-// its 60 Hz timer paces the frames: written by that thread, read and cleared
-// by the main loop.
+// its 60 Hz timer paces the frames. The handler only counts the ticks; the
+// main loop waits for the count to move.
 std::atomic<uint32_t> tick_count{0};
-std::atomic<int> tick_flag{0};
-// The main loop sleeps on this until the next tick instead of waking up
-// every millisecond to look at the flag.
-std::mutex tick_mutex;
-std::condition_variable tick_signal;
 
-void timer_handler() {
-    tick_count.fetch_add(1);
-    {
-        std::lock_guard<std::mutex> lock(tick_mutex);
-        tick_flag.store(1);
-    }
-    tick_signal.notify_one();
-}
+void timer_handler() { tick_count.fetch_add(1); }
 END_OF_FUNCTION(timer_handler)
 
 // The frame clock: ticks 60 times a second from the moment it starts. With
@@ -64,11 +50,11 @@ public:
             return;
         }
         LOCK_VARIABLE(tick_count);
-        LOCK_VARIABLE(tick_flag);
         LOCK_FUNCTION(timer_handler);
         tick_count.store(0);
-        tick_flag.store(0);
         install_int_ex(timer_handler, BPS_TO_TIMER(60));
+        seen_ticks_ = 0;
+        last_tick_seen_ = Clock::now();
     }
 
     // Whether wait can sleep over several ticks.
@@ -78,12 +64,7 @@ public:
     // the next tick after input arrives when the generation `seen` changes
     // first. Returns the tick reached.
     uint32_t wait(uint32_t due, unsigned seen) {
-        if (!own_) {
-            std::unique_lock<std::mutex> lock(tick_mutex);
-            tick_signal.wait(lock, [] { return tick_flag.load() != 0; });
-            tick_flag.store(0);
-            return tick_count.load();
-        }
+        if (!own_) return wait_for_count();
         if (due > now() + 1 && wait_for_input(seen, time_of(due))) due = now() + 1;
         std::this_thread::sleep_until(time_of(due));
         const uint32_t reached = now();
@@ -102,8 +83,23 @@ private:
         return uint32_t(ns * TICKS_PER_SECOND / 1000000000);
     }
 
+    // Waits until the handler's count moves past the count last returned
+    // (at once when ticks came while the frame was drawn). It sleeps most of
+    // a tick first, then looks once a millisecond.
+    uint32_t wait_for_count() {
+        if (tick_count.load() == seen_ticks_) {
+            std::this_thread::sleep_until(last_tick_seen_ + std::chrono::milliseconds(15));
+            while (tick_count.load() == seen_ticks_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        last_tick_seen_ = Clock::now();
+        seen_ticks_ = tick_count.load();
+        return seen_ticks_;
+    }
+
     bool own_;
     Clock::time_point start_;
+    uint32_t seen_ticks_ = 0;
+    Clock::time_point last_tick_seen_;
 };
 
 // The longest sleep of an idle editor: once a second it looks anyway.
@@ -183,9 +179,9 @@ int set_up_screen(Document& doc, PALETTE saved) {
         height = FALLBACK_SCREEN_HEIGHT;
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) return 0;
     }
-    doc.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
+    doc.view.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
     EditorColour colours[256];
-    editor_palette(doc, colours);
+    editor_palette(doc.graphics, colours);
     for (int i = 0; i < 256; ++i) {
         if (!colours[i].set_by_editor) continue;
         RGB c = {colours[i].r, colours[i].g, colours[i].b, 0};
@@ -209,24 +205,24 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
     for (;;) {
         // Sleep until the tick: an idle editor must not keep a core busy.
         uint32_t due = tick + 1;
-        if (resting && clock.sleeps_long()) due = next_frame_without_input(idle, doc, tick, IDLE_HORIZON_TICKS);
+        if (resting && clock.sleeps_long()) due = next_frame_without_input(idle, doc.input.blocks, tick, IDLE_HORIZON_TICKS);
         tick = clock.wait(due, seen);
 
         seen = input_generation();
         const InputSnapshot in = take_snapshot(tick);
         // Nothing to do when the frame would show the picture already shown.
-        resting = !frame_needed(idle, doc, in);
+        resting = !frame_needed(idle, doc.input.blocks, in);
         if (resting) continue;
         note_frame_shown();
-        const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
+        const FrameInput frame = frame_draw(doc, back, sprite, in);
         show_mouse(screen);
         vsync();
         copy_to_bitmap(back, back_bitmap);
         blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
 
-        if (!frame_keys(doc, in, mouse, platform)) return 0;
+        if (!frame_keys(doc, in, frame, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
-        platform.set_title(window_title(doc));
+        platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
             return 1;
@@ -249,7 +245,7 @@ int main(int argc, char* argv[]) {
 
     const std::string self = program_path(argv[0]);
     // The editor saves the map back: one it could not write is not opened.
-    const std::string problem = load_document(doc, self.c_str(), argv[1], argc == 3 ? argv[2] : nullptr,
+    const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[1], argc == 3 ? argv[2] : nullptr,
                                               MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
 
@@ -272,9 +268,9 @@ int main(int argc, char* argv[]) {
 
     FrameClock clock(quiet_background_running());
     poll_mouse();
-    doc.brush = 0;
-    doc.anchor_x = NO_ANCHOR;
-    doc.anchor_y = NO_ANCHOR;
+    doc.input.blocks.brush = 0;
+    doc.input.blocks.anchor_x = NO_ANCHOR;
+    doc.input.blocks.anchor_y = NO_ANCHOR;
 
     // The system draws the pointer, so it never lands in the screen's pixels
     // (no droppings, and screen shots show exactly the frame).

@@ -4,10 +4,10 @@
 #include "editor/core/document.h"
 #include "editor/core/palette.h"
 
-void editor_palette(Document& doc, EditorColour out[256]) {
-    build_palette(doc);
+void editor_palette(Graphics& graphics, EditorColour out[256]) {
+    build_palette(graphics);
     for (int i = 0; i < 256; ++i) {
-        const Rgb& c = doc.palette[size_t(i)];
+        const Rgb& c = graphics.palette[size_t(i)];
         out[i] = EditorColour{c.r, c.g, c.b, palette_entry_is_set(i)};
     }
 }

@@ -72,11 +72,11 @@ std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy) {
     return out;
 }
 
-std::vector<Square> drag_squares(const Document& doc) {
-    if (!anchor_set(doc)) return {};
-    switch (drawing_mode(doc)) {
-    case DRAW_LINE: return line_squares(doc.anchor_x, doc.anchor_y, doc.cursor_x, doc.cursor_y);
-    case DRAW_RECTANGLE: return rectangle_squares(doc.anchor_x, doc.anchor_y, doc.cursor_x, doc.cursor_y);
+std::vector<Square> drag_squares(const BlockBrush& block_brush, const View& view) {
+    if (!anchor_set(block_brush)) return {};
+    switch (drawing_mode(block_brush)) {
+    case DRAW_LINE: return line_squares(block_brush.anchor_x, block_brush.anchor_y, view.cursor_x, view.cursor_y);
+    case DRAW_RECTANGLE: return rectangle_squares(block_brush.anchor_x, block_brush.anchor_y, view.cursor_x, view.cursor_y);
     default: return {};
     }
 }
@@ -90,108 +90,113 @@ void set_brush_picture(uint16_t quadrants[4], uint8_t code) {
     }
 }
 
-void fill_square(Document& doc, int x, int y, uint8_t code) {
+void fill_square(Map& map, int x, int y, uint8_t code) {
     // The anchor and the cursor both lie in the grid, so every square of a
     // fill does too; the check only guards against a corrupted anchor.
-    if (x < 0 || y < 0 || x >= doc.columns() || y >= doc.rows()) return;
-    uint8_t* e = doc.block_at(doc.square_index(x, y));
+    if (x < 0 || y < 0 || x >= map.columns() || y >= map.rows()) return;
+    uint8_t* e = map.block_at(map.square_index(x, y));
     e[0] = uint8_t(code ^ BLOCK_PRESENT);
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 
-void update_block_palette(Document& doc, bool press_began, bool released) {
+void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
+                          bool released) {
     for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
         const int top = PALETTE_BOX_TOP + PALETTE_ROW_STEP * i;
         const int bottom = PALETTE_BOX_BOTTOM + PALETTE_ROW_STEP * i;
-        const bool inside = doc.panel_mouse_x >= PALETTE_BOX_LEFT && doc.panel_mouse_x <= PALETTE_BOX_RIGHT &&
-                            doc.panel_mouse_y >= top && doc.panel_mouse_y <= bottom;
-        if (inside && press_began) doc.palette_press = int8_t(i);
+        const bool inside = pointer.panel_x >= PALETTE_BOX_LEFT && pointer.panel_x <= PALETTE_BOX_RIGHT &&
+                            pointer.panel_y >= top && pointer.panel_y <= bottom;
+        if (inside && press_began) block_brush.palette_press = int8_t(i);
         // A stroke that began on the map and ends here chooses nothing.
-        if (inside && released && doc.palette_press == i) {
-            doc.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
-            leave_tile_brush(doc);
+        if (inside && released && block_brush.palette_press == i) {
+            block_brush.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
+            leave_tile_brush(tile_brush);
         }
-        uint8_t& state = doc.palette_states[i];
+        uint8_t& state = block_brush.palette_states[i];
         if (!inside)
             state = 0;
-        else if (!doc.button_held)
+        else if (!pointer.button_held)
             state = 1;
         else if (state < 2)
             ++state;
     }
-    if (released) doc.palette_press = -1;
+    if (released) block_brush.palette_press = -1;
 }
 
-void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool no_anchor) {
-    const int cursor_px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
-    const int cursor_py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
-
+void draw_brush_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush, uint32_t tick,
+                        Canvas& back) {
+    if (drawing_mode(block_brush) == DRAW_NONE) return;
+    // Blinking: shown in two of every three frames.
+    if (tick % 3 == 0) return;
     uint16_t quadrants[4] = {0, 0, 0, 0};
-    // Blinking preview: shown in two of every three frames.
-    if (drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc));
-        if (doc.tick_count % 3 != 0) draw_picture(doc, back, quadrants, cursor_px, cursor_py);
-    }
+    set_brush_picture(quadrants, brush_code(block_brush));
+    draw_picture(graphics, back, quadrants, (int(view.cursor_x) - int(view.camera_x)) * 16,
+                 (int(view.cursor_y) - int(view.camera_y)) * 16);
+}
 
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+                       const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor) {
     // Commit the drag once the button is up.
-    if (!doc.button_held && anchor_set(doc)) {
+    if (!pointer.button_held && anchor_set(block_brush)) {
         // The whole line or rectangle is one edit step.
-        const std::vector<Square> squares = drag_squares(doc);
+        const std::vector<Square> squares = drag_squares(block_brush, view);
         std::vector<uint16_t> indices;
         for (const Square& sq : squares)
-            if (sq.first >= 0 && sq.second >= 0 && sq.first < doc.columns() && sq.second < doc.rows())
-                indices.push_back(uint16_t(doc.square_index(sq.first, sq.second)));
-        begin_square_edit(doc, StepKind::blocks, indices);
-        for (const Square& sq : squares) fill_square(doc, sq.first, sq.second, brush_code(doc));
-        end_edit(doc);
-        doc.anchor_x = NO_ANCHOR;
-        doc.anchor_y = NO_ANCHOR;
+            if (sq.first >= 0 && sq.second >= 0 && sq.first < map.columns() && sq.second < map.rows())
+                indices.push_back(uint16_t(map.square_index(sq.first, sq.second)));
+        begin_square_edit(map, history, StepKind::blocks, indices);
+        for (const Square& sq : squares) fill_square(map, sq.first, sq.second, brush_code(block_brush));
+        end_edit(map, history);
+        block_brush.anchor_x = NO_ANCHOR;
+        block_brush.anchor_y = NO_ANCHOR;
     }
 
     if (key_l)
-        doc.brush = uint16_t((DRAW_LINE << 8) | brush_code(doc));
+        block_brush.brush = uint16_t((DRAW_LINE << 8) | brush_code(block_brush));
     else if (key_r)
-        doc.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(doc));
-    if (key_l || key_r) leave_tile_brush(doc);
+        block_brush.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(block_brush));
+    if (key_l || key_r) leave_tile_brush(tile_brush);
 
-    if (doc.button_held && !no_anchor && mouse_x < doc.map_view_width && mouse_y < doc.map_view_height &&
-        !anchor_set(doc)) {
-        doc.anchor_x = int16_t(doc.cursor_x);
-        doc.anchor_y = int16_t(doc.cursor_y);
-    }
-
-    if (doc.button_held && anchor_set(doc) && drawing_mode(doc) != DRAW_NONE) {
-        set_brush_picture(quadrants, brush_code(doc));
-        for (const Square& sq : drag_squares(doc)) {
-            const int px = (sq.first - int(doc.camera_x)) * 16;
-            const int py = (sq.second - int(doc.camera_y)) * 16;
-            if (px < 0 || py < 0 || px + 16 > doc.map_view_width || py + 16 > doc.map_view_height) continue;
-            draw_picture(doc, back, quadrants, px, py);
-        }
+    if (pointer.button_held && !no_anchor && mouse_x < view.map_view_width && mouse_y < view.map_view_height &&
+        !anchor_set(block_brush)) {
+        block_brush.anchor_x = int16_t(view.cursor_x);
+        block_brush.anchor_y = int16_t(view.cursor_y);
     }
 }
 
-void block_insert(Document& doc) {
-    if (doc.block_view == 0) return;
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size()) return;
-    uint8_t* e = doc.block_at(i);
+void draw_drag_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush,
+                       const Pointer& pointer, Canvas& back) {
+    if (!pointer.button_held || !anchor_set(block_brush) || drawing_mode(block_brush) == DRAW_NONE) return;
+    uint16_t quadrants[4] = {0, 0, 0, 0};
+    set_brush_picture(quadrants, brush_code(block_brush));
+    for (const Square& sq : drag_squares(block_brush, view)) {
+        const int px = (sq.first - int(view.camera_x)) * 16;
+        const int py = (sq.second - int(view.camera_y)) * 16;
+        if (px < 0 || py < 0 || px + 16 > view.map_view_width || py + 16 > view.map_view_height) continue;
+        draw_picture(graphics, back, quadrants, px, py);
+    }
+}
+
+void block_insert(Map& map, History& history, const View& view) {
+    if (view.block_view == 0) return;
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return;
+    uint8_t* e = map.block_at(i);
     if (e[0] & BLOCK_PRESENT) return;
-    begin_square_edit(doc, StepKind::blocks, {i});
+    begin_square_edit(map, history, StepKind::blocks, {i});
     e[0] = ROCK_BYTE;
     e[1] = e[2] = e[3] = e[4] = 0;
-    end_edit(doc);
+    end_edit(map, history);
 }
 
-bool block_delete(Document& doc) {
-    if (doc.block_view == 0) return false;
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size()) return false;
-    uint8_t* e = doc.block_at(i);
+bool block_delete(Map& map, History& history, const View& view) {
+    if (view.block_view == 0) return false;
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return false;
+    uint8_t* e = map.block_at(i);
     if (!(e[0] & BLOCK_PRESENT)) return false;
-    begin_square_edit(doc, StepKind::blocks, {i});
+    begin_square_edit(map, history, StepKind::blocks, {i});
     e[0] = e[1] = e[2] = e[3] = e[4] = 0;
-    end_edit(doc);
+    end_edit(map, history);
     return true;
 }

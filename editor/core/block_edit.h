@@ -16,32 +16,41 @@ using Square = std::pair<int, int>;  // column, row
 std::vector<Square> line_squares(int ax, int ay, int cx, int cy);
 std::vector<Square> rectangle_squares(int ax, int ay, int cx, int cy);
 // The squares the current drag would fill now (empty without a mode or anchor).
-std::vector<Square> drag_squares(const Document& doc);
+std::vector<Square> drag_squares(const BlockBrush& block_brush, const View& view);
 
 // Sets the four quadrant pattern numbers to the brush picture of a brush code.
 void set_brush_picture(uint16_t quadrants[4], uint8_t code);
 
 // Puts the brush into one square: type byte code ^ 0x80, data bytes 0.
-void fill_square(Document& doc, int x, int y, uint8_t code);
+void fill_square(Map& map, int x, int y, uint8_t code);
 
 // The palette's hit test for this frame. An entry is chosen (its brush in
 // line mode) only by a press that begins inside it and a release inside it;
 // press_began and released are this frame's changes of the left button
 // before debouncing, so a quick click chooses too. The drawn states follow
-// the debounced button flag. Uses doc.panel_mouse_*.
-void update_block_palette(Document& doc, bool press_began, bool released);
+// the debounced button flag. Uses pointer.panel_x and panel_y.
+void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
+                          bool released);
 
-// The block part of frame_draw (frame.h), after the cursor sprite: the
-// blinking brush preview at the cursor, the commit of a finished drag, the L
-// and R keys (given as held flags), the anchor and the drag preview. mouse_x/mouse_y are the clamped pointer.
-// While the press drags the start or end object, or selects a region
-// (no_anchor), it sets no anchor: moving an object must not draw or erase
-// blocks on the way.
-void block_drawing_pass(Document& doc, Canvas& back, int mouse_x, int mouse_y, bool key_l, bool key_r,
-                        bool no_anchor = false);
+// The block part of a frame, after the cursor sprite, in this order:
+// draw_brush_preview, update_block_drag, draw_drag_preview.
+//
+// The blinking brush preview at the cursor (drawn in two of every three ticks).
+void draw_brush_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush, uint32_t tick,
+                        Canvas& back);
+// The commit of a finished drag (one edit step), the L and R keys (given as
+// fired flags) and the anchor of a new drag. mouse_x/mouse_y are the clamped
+// pointer. While the press drags the start or end object, or selects a
+// region (no_anchor), it sets no anchor: moving an object must not draw or
+// erase blocks on the way.
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+                       const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor);
+// The line or rectangle being dragged, clipped to the map view.
+void draw_drag_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush,
+                       const Pointer& pointer, Canvas& back);
 
 // Insert: a ROCK BLOCK on an empty square (blocks shown only).
-void block_insert(Document& doc);
+void block_insert(Map& map, History& history, const View& view);
 // Delete: empties the cursor square's block (blocks shown only). Returns
 // whether a block was there to delete.
-bool block_delete(Document& doc);
+bool block_delete(Map& map, History& history, const View& view);

@@ -210,22 +210,23 @@ std::vector<PropertyRow> property_rows(const uint8_t e[5], uint8_t block_view) {
 #include "editor/core/canvas.h"
 #include "editor/core/text.h"
 
-void draw_property_panel(const Document& doc, Canvas& back) {
-    if (doc.block_view == 0) return;
-    const size_t square = doc.square_index(doc.cursor_x, doc.cursor_y);
-    if (square >= doc.tiles.size()) return;
-    const uint8_t* e = doc.block_at(square);
+void draw_property_panel(const Map& map, const Graphics& graphics, const View& view, const BlockBrush& brush,
+                         Canvas& back) {
+    if (view.block_view == 0) return;
+    const size_t square = map.square_index(view.cursor_x, view.cursor_y);
+    if (square >= map.file.tiles.size()) return;
+    const uint8_t* e = map.block_at(square);
     if (!(e[0] & BLOCK_PRESENT)) return;
-    const std::vector<PropertyRow> rows = property_rows(e, doc.block_view);
+    const std::vector<PropertyRow> rows = property_rows(e, view.block_view);
     for (size_t r = 0; r < rows.size(); ++r) {
         const PropertyRow& row = rows[r];
         const int y = 64 + 12 * int(r);
         const int label_x = 88 - 8 * int(row.label.size());
-        const int label_colour = int(r) == doc.property_selector ? 0x81 : 0x80;
-        draw_text(doc, back, TEXT_MAP_VIEW, label_x, y, 8, label_colour, row.label.c_str());
+        const int label_colour = int(r) == brush.property_selector ? 0x81 : 0x80;
+        draw_text(graphics, view, back, TEXT_MAP_VIEW, label_x, y, 8, label_colour, row.label.c_str());
         if (row.is_number)
-            draw_hex(doc, back, TEXT_MAP_VIEW, row.number, 96, y);
+            draw_hex(graphics, view, back, TEXT_MAP_VIEW, row.number, 96, y);
         else
-            draw_text(doc, back, TEXT_MAP_VIEW, 96, y, 8, 0x7C, row.text.c_str());
+            draw_text(graphics, view, back, TEXT_MAP_VIEW, 96, y, 8, 0x7C, row.text.c_str());
     }
 }

@@ -45,4 +45,5 @@ struct Canvas;
 // Draws the property panel of the cursor square's block below the HUD rows,
 // with the selected row's label highlighted. Draws nothing when the block has
 // no panel or blocks are hidden.
-void draw_property_panel(const Document& doc, Canvas& back);
+void draw_property_panel(const Map& map, const Graphics& graphics, const View& view, const BlockBrush& brush,
+                         Canvas& back);

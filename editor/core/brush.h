@@ -12,8 +12,8 @@ constexpr uint8_t DRAW_RECTANGLE = 2;
 constexpr uint8_t BRUSH_COLLISION = 0x10;
 constexpr uint8_t BRUSH_DELETE = 0x80;
 
-inline uint8_t drawing_mode(const Document& doc) { return uint8_t(doc.brush >> 8); }
-inline uint8_t brush_code(const Document& doc) { return uint8_t(doc.brush & 0xFF); }
-inline bool anchor_set(const Document& doc) { return doc.anchor_x != NO_ANCHOR || doc.anchor_y != NO_ANCHOR; }
+inline uint8_t drawing_mode(const BlockBrush& b) { return uint8_t(b.brush >> 8); }
+inline uint8_t brush_code(const BlockBrush& b) { return uint8_t(b.brush & 0xFF); }
+inline bool anchor_set(const BlockBrush& b) { return b.anchor_x != NO_ANCHOR || b.anchor_y != NO_ANCHOR; }
 
-inline void leave_tile_brush(Document& doc) { doc.tile_brush_on = 0; }
+inline void leave_tile_brush(TileBrush& b) { b.on = 0; }

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-std::vector<std::string> data_places(const std::string& exe_folder, const std::string& map_path,
+std::vector<std::string> data_places(const std::string& data_folder, const std::string& map_path,
                                      const std::string& name) {
-    std::vector<std::string> places = {exe_folder + name};
+    std::vector<std::string> places = {data_folder + name};
     const size_t slash = map_path.rfind('/');
     const std::string beside_map = (slash == std::string::npos ? "" : map_path.substr(0, slash + 1)) + name;
     if (beside_map != places[0]) places.push_back(beside_map);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// The paths to try for a data file, in order, without repeats: executable
-// folder + name, then the map's folder + name.
-std::vector<std::string> data_places(const std::string& exe_folder, const std::string& map_path,
+// The paths to try for a data file, in order, without repeats: data folder
+// (the program's own, ending in its separator) + name, then the map's folder + name.
+std::vector<std::string> data_places(const std::string& data_folder, const std::string& map_path,
                                      const std::string& name);
 
 // The first of the places where a file can be opened for reading, or "".

@@ -1,9 +1,8 @@
 #pragma once
-// The editor's program-wide state, in four parts: the map being edited (its
-// header values and layouts), the theme and resource graphics it is drawn
-// with, the view state and the input state. main() creates one Document,
-// which holds all four, and passes it by reference; tests make their own.
-// Code that needs one part only takes that part.
+// The editor's program-wide state as parts side by side: the map being
+// edited, the graphics it is drawn with, the view, the input state, the edit
+// history and the region clipboard. main() creates one Document; each
+// function takes the parts it reads and writes, so tests build only those.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,39 +67,20 @@ constexpr int16_t HOVER_NONE = 0;
 constexpr int16_t HOVER_START = -1;
 constexpr int16_t HOVER_END = -2;
 
-// The map being edited: where it came from, its header values and layouts.
-struct MapDocument {
-    // ---- File paths ----
-    std::string exe_folder;     // argv[0] up to and including its last path separator
-    std::string resource_path;  // exe_folder + "tessrin.dat"
-    std::string map_path;       // first argument, as given; the save writes here
-    std::string theme_path;     // second argument, or exe_folder + "theme" + hex digit + ".zvt"
+// The map being edited: the map file as the format reads and writes it, and
+// the file it came from. The save writes the same values back.
+struct Map {
+    MapFile file;      // header values and layouts (tiles, blocks, background, enemies)
+    std::string path;  // first argument, as given; the save writes here
 
-    // ---- Map header values ----
-    uint8_t width = 0;            // screens
-    uint8_t height = 0;           // screens (bits 5-0 of the height byte)
-    uint8_t extra_height = 0;     // bits 7-6 of the height byte, only written back
-    uint8_t theme_field = 0;      // bits 5-0 of the first attribute byte (bits 3-0: map theme)
-    uint8_t attribute_flags = 0;  // (first attribute & 0x80) | (second attribute & 0x30)
-    uint16_t start_x = 0;
-    uint16_t start_y = 0;
-    uint16_t end_x = 0;
-    uint16_t end_y = 0;
-
-    // ---- Grid ----
-    uint32_t grid_size = 0;  // width * height * 280
-
-    // ---- Layouts ----
-    std::vector<uint8_t> tiles;       // grid_size bytes: metatile number per square
-    std::vector<uint8_t> blocks;      // grid_size * 5: type byte, d1, d2, d3, d4 per square
-    std::vector<uint8_t> background;  // the file's background section, byte for byte
-    std::vector<uint8_t> enemies;     // the file's enemy section: 6 art_load bytes, count, records
-
-    int columns() const { return int(width) * int(squares_per_screen_row); }
-    int rows() const { return int(height) * int(rows_per_screen); }
+    int columns() const { return int(file.width) * int(squares_per_screen_row); }
+    int rows() const { return int(file.height()) * int(rows_per_screen); }
     size_t square_index(int x, int y) const { return size_t(y) * size_t(columns()) + size_t(x); }
-    uint8_t* block_at(size_t square) { return &blocks[square * BLOCK_ENTRY_BYTES]; }
-    const uint8_t* block_at(size_t square) const { return &blocks[square * BLOCK_ENTRY_BYTES]; }
+    uint8_t* block_at(size_t square) { return &file.blocks[square * BLOCK_ENTRY_BYTES]; }
+    const uint8_t* block_at(size_t square) const { return &file.blocks[square * BLOCK_ENTRY_BYTES]; }
+    // Bits 5-0 of the first attribute byte: the map theme with two bits the
+    // save copies into the second attribute byte.
+    uint8_t theme_field() const { return uint8_t(file.attr1 & 0x3F); }
 };
 
 // The theme and resource graphics the map is drawn with, and the colours
@@ -108,6 +88,8 @@ struct MapDocument {
 struct Graphics {
     ThemeFile theme;        // colours, patterns, metatiles and attributes of the theme file
     ResourceFile resource;  // tessrin.dat: its colours, patterns, font and object art
+    std::string theme_path;     // second argument, or the theme file found for the map's theme
+    std::string resource_path;  // the tessrin.dat found
 
     // Built at palette set-up.
     Rgb theme_colours[theme_colour_count];
@@ -116,7 +98,7 @@ struct Graphics {
 };
 
 // What the screen shows and from where.
-struct ViewState {
+struct View {
     uint16_t screen_width = SCREEN_WIDTH;
     uint16_t screen_height = SCREEN_HEIGHT;  // FALLBACK_SCREEN_HEIGHT in the fallback mode
     uint16_t panel_width = PANEL_WIDTH;
@@ -147,56 +129,82 @@ struct ViewState {
     }
 };
 
-// Input and editing state, used by the frame, input and edit code.
-struct InputState {
+// The pointer and its buttons as the frames have seen them.
+struct Pointer {
+    uint16_t x = 0;  // the position sampled for this frame (clamped to the screen)
+    uint16_t y = 0;
+    int16_t panel_x = 0;  // the position the side panel tests against
+    int16_t panel_y = 0;
+    uint8_t button_held = 0;
+    uint8_t press_toggle = 0;
+    uint8_t left_before = 0;  // the left button as the previous frame saw it, before debouncing
+    int wheel_before = 0;     // the wheel position of the previous frame
+    int16_t hovered_object = HOVER_NONE;
+};
+
+// The keys held in the previous frame, for keys that act once per press.
+struct KeyMemory {
+    bool before[key_count] = {};
+    // The chord each held key was pressed in (key_table.h): a Ctrl or Shift
+    // chord keeps its key until the key is released.
+    uint8_t chords[key_count] = {};
+    uint8_t wait_release = 0;  // the quit box was answered "go back": keys do nothing until all are up
+};
+
+// The block brush of the side panel and the line or rectangle being drawn.
+struct BlockBrush {
     uint16_t brush = 0;  // high byte drawing mode (0 none, 1 line, 2 rectangle), low byte brush code
     int16_t anchor_x = NO_ANCHOR;
     int16_t anchor_y = NO_ANCHOR;
     uint8_t palette_states[BLOCK_PALETTE_ENTRIES] = {};  // 0 idle, 1 hovered, 2 pressed
+    // The block palette entry the current press began in, or -1: only a
+    // release inside that same entry chooses it.
+    int8_t palette_press = -1;
     int8_t property_selector = 0;
-    uint8_t clipboard = 0;
-    int16_t hovered_object = HOVER_NONE;
-    uint8_t button_held = 0;
-    uint8_t press_toggle = 0;
-    uint16_t sampled_mouse_x = 0;
-    uint16_t sampled_mouse_y = 0;
-    int16_t panel_mouse_x = 0;
-    int16_t panel_mouse_y = 0;
+};
+
+// The tile brush: a tile chosen in the picker or with the right button,
+// which the left button paints while no block drawing mode is on; and the
+// tile copied with C.
+struct TileBrush {
+    uint8_t on = 0;
+    uint8_t tile = 0;
+    int16_t paint_x = NO_ANCHOR;  // the square painted last in this drag
+    int16_t paint_y = NO_ANCHOR;
+    uint8_t copied = 0;  // the tile C copied and P pastes
+};
+
+// The tile picker overlay.
+struct Picker {
+    uint8_t open = 0;
+    uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
+    uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released
+};
+
+// The selected region: corner squares as dragged (inclusive, in either
+// order), shown as an outline once a Shift press started it.
+struct Region {
+    uint8_t shown = 0;
+    uint8_t drag = 0;  // the left button is selecting it now
+    uint16_t x0 = 0;
+    uint16_t y0 = 0;
+    uint16_t x1 = 0;
+    uint16_t y1 = 0;
+};
+
+// Input and editing state that lasts from frame to frame.
+struct InputState {
+    Pointer pointer;
+    KeyMemory keys;
+    BlockBrush blocks;
+    TileBrush tile_brush;
+    Picker picker;
+    Region region;
     uint32_t tick_count = 0;
     uint8_t save_blocked = 0;  // a save failed: no retry until S is released
     // The unsaved-changes box: 0 not shown, 1 shown and waiting until every
     // key is up, 2 shown and taking an answer.
     uint8_t quit_box = 0;
-    uint8_t wait_release = 0;  // the box was answered "go back": keys do nothing until all are up
-    // The keys held in the previous frame, for keys that act once per press.
-    bool keys_before[key_count] = {};
-    // The chord each held key was pressed in (key_table.h): a Ctrl or Shift
-    // chord keeps its key until the key is released.
-    uint8_t key_chords[key_count] = {};
-    uint8_t left_before = 0;  // the left button as the previous frame saw it, before debouncing
-    // The block palette entry the current press began in, or -1: only a
-    // release inside that same entry chooses it.
-    int8_t palette_press = -1;
-    int wheel_before = 0;  // the wheel position of the previous frame
-
-    // The tile brush: a tile chosen in the picker or with the right button,
-    // which the left button paints while no block drawing mode is on.
-    uint8_t tile_brush_on = 0;
-    uint8_t tile_brush = 0;
-    int16_t paint_x = NO_ANCHOR;  // the square painted last in this drag
-    int16_t paint_y = NO_ANCHOR;
-    uint8_t picker_open = 0;       // the tile picker overlay is shown
-    uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
-    uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released
-
-    // The selected region: corner squares as dragged (inclusive, in either
-    // order), shown as an outline once a Shift press started it.
-    uint8_t region_shown = 0;
-    uint8_t region_drag = 0;  // the left button is selecting it now
-    uint16_t region_x0 = 0;
-    uint16_t region_y0 = 0;
-    uint16_t region_x1 = 0;
-    uint16_t region_y1 = 0;
 };
 
 // Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row.
@@ -244,12 +252,18 @@ struct History {
 // The steps that U can undo (the HUD shows their number).
 inline int undo_steps(const History& h) { return int(h.undo.size()); }
 
-struct Document : MapDocument, Graphics, ViewState, InputState {
+// The editor's program-wide state: its parts side by side. main() creates
+// one and passes each function the parts it reads and writes.
+struct Document {
+    Map map;
+    Graphics graphics;
+    View view;
+    InputState input;
     History history;
-    RegionClipboard region_clipboard;
+    RegionClipboard clipboard;
 };
 
 // The cursor square's index in the tile layout and the block grid.
-inline uint16_t cursor_square(const Document& doc) {
-    return uint16_t(doc.square_index(doc.cursor_x, doc.cursor_y));
+inline uint16_t cursor_square(const Map& map, const View& view) {
+    return uint16_t(map.square_index(view.cursor_x, view.cursor_y));
 }

@@ -18,17 +18,20 @@
 
 namespace {
 
+// A command of the key table fired in this frame (help hides most of them).
+bool fired(const Document& doc, const Intents& intents, Command c) { return key_fired(doc.view, intents, c); }
+
 void draw_object_position(const Document& doc, Canvas& back) {
-    const bool start = doc.hovered_object == HOVER_START;
-    draw_text(doc, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
-    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.start_x : doc.end_x, 96, 52);
-    draw_hex(doc, back, TEXT_MAP_VIEW, start ? doc.start_y : doc.end_y, 128, 52);
+    const bool start = doc.input.pointer.hovered_object == HOVER_START;
+    draw_text(doc.graphics, doc.view, back, TEXT_MAP_VIEW, 8, 52, 8, 0x81, "OBJECT POS");
+    draw_hex(doc.graphics, doc.view, back, TEXT_MAP_VIEW, start ? doc.map.file.start_x : doc.map.file.end_x, 96, 52);
+    draw_hex(doc.graphics, doc.view, back, TEXT_MAP_VIEW, start ? doc.map.file.start_y : doc.map.file.end_y, 128, 52);
 }
 
 // Index 0 of the sprite is transparent.
 void overlay_sprite(const Document& doc, Canvas& back, const Canvas& sprite) {
-    const int x0 = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
-    const int y0 = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+    const int x0 = (int(doc.view.cursor_x) - int(doc.view.camera_x)) * 16;
+    const int y0 = (int(doc.view.cursor_y) - int(doc.view.camera_y)) * 16;
     for (int j = 0; j < sprite.height; ++j)
         for (int i = 0; i < sprite.width; ++i) {
             const uint8_t v = sprite.at(i, j);
@@ -40,60 +43,60 @@ void overlay_sprite(const Document& doc, Canvas& back, const Canvas& sprite) {
 // HUD pass will run the hover test, which keeps the object while the button
 // is held, and the key pass then moves it with the pointer.
 bool object_grabbed(const Document& doc) {
-    return doc.button_held && !doc.help_shown && doc.hud_shown && doc.objects_shown &&
-           doc.hovered_object != HOVER_NONE;
+    return doc.input.pointer.button_held && !doc.view.help_shown && doc.view.hud_shown && doc.view.objects_shown &&
+           doc.input.pointer.hovered_object != HOVER_NONE;
 }
 
-void view_toggles(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-    if (key_fired(doc, in, Command::HideHud)) {
-        doc.hud_shown ^= 1;
+void view_toggles(Document& doc, const Intents& intents, Platform& platform) {
+    if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+    if (fired(doc, intents, Command::HideHud)) {
+        doc.view.hud_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::Holographic)) {
-        doc.holographic ^= 1;
+    if (fired(doc, intents, Command::Holographic)) {
+        doc.view.holographic ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::HideBlocks)) {
-        doc.block_view = uint8_t((doc.block_view + 1) % 3);
+    if (fired(doc, intents, Command::HideBlocks)) {
+        doc.view.block_view = uint8_t((doc.view.block_view + 1) % 3);
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::HideObjects)) {
-        doc.objects_shown ^= 1;
+    if (fired(doc, intents, Command::HideObjects)) {
+        doc.view.objects_shown ^= 1;
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::FullScreen)) {
+    if (fired(doc, intents, Command::FullScreen)) {
         platform.toggle_full_screen();
         platform.pause(THROTTLE_MS);
     }
-    if (key_fired(doc, in, Command::Help)) {
-        doc.help_shown ^= 1;
-        doc.help_page = 1;
+    if (fired(doc, intents, Command::Help)) {
+        doc.view.help_shown ^= 1;
+        doc.view.help_page = 1;
         platform.pause(THROTTLE_MS);
     }
-    if (doc.help_shown && key_fired(doc, in, Command::NextHelpPage)) doc.help_page = 2;
-    if (doc.help_shown && key_fired(doc, in, Command::PreviousHelpPage)) doc.help_page = 1;
+    if (doc.view.help_shown && fired(doc, intents, Command::NextHelpPage)) doc.view.help_page = 2;
+    if (doc.view.help_shown && fired(doc, intents, Command::PreviousHelpPage)) doc.view.help_page = 1;
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
 // and the throttle follows even when it changed nothing.
-void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
-    if (key_fired(doc, in, Command::TileDown))
-        tile_step(doc, false);
-    else if (key_fired(doc, in, Command::TileUp16))
-        tile_step16(doc, true);
-    else if (key_fired(doc, in, Command::TileDown16))
-        tile_step16(doc, false);
-    else if (key_fired(doc, in, Command::DeleteBlock))
-        tile_delete(doc);
-    else if (key_fired(doc, in, Command::InsertBlock))
-        block_insert(doc);
-    else if (key_fired(doc, in, Command::PasteTile))
-        tile_paste(doc);
-    else if (key_fired(doc, in, Command::Undo))
-        undo_pop(doc);
-    else if (key_fired(doc, in, Command::Redo))
-        redo_pop(doc);
+void edit_chain(Document& doc, const Intents& intents, Platform& platform) {
+    if (fired(doc, intents, Command::TileDown))
+        tile_step(doc.map, doc.history, doc.view, doc.input.blocks, false);
+    else if (fired(doc, intents, Command::TileUp16))
+        tile_step16(doc.map, doc.history, doc.view, true);
+    else if (fired(doc, intents, Command::TileDown16))
+        tile_step16(doc.map, doc.history, doc.view, false);
+    else if (fired(doc, intents, Command::DeleteBlock))
+        tile_delete(doc.map, doc.history, doc.view);
+    else if (fired(doc, intents, Command::InsertBlock))
+        block_insert(doc.map, doc.history, doc.view);
+    else if (fired(doc, intents, Command::PasteTile))
+        tile_paste(doc.map, doc.history, doc.view, doc.input.tile_brush);
+    else if (fired(doc, intents, Command::Undo))
+        undo(doc.map, doc.history);
+    else if (fired(doc, intents, Command::Redo))
+        redo(doc.map, doc.history);
     else
         return;
     platform.pause(THROTTLE_MS);
@@ -101,56 +104,62 @@ void edit_chain(Document& doc, const InputSnapshot& in, Platform& platform) {
 
 }  // namespace
 
-ClampedMouse frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
+FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
     back.clear(0);
-    doc.tick_count = in.tick;
-    note_key_chords(doc.key_chords, in, doc.keys_before);
-    render_map(doc, back);
+    doc.input.tick_count = in.tick;
+    const Intents intents = read_intents(doc.input.keys, in);
+    render_map(doc.map, doc.graphics, doc.view, back);
 
     // While the unsaved-changes box or the tile picker is shown the map
     // waits: no drawing, no drag, no press on the block palette.
-    const bool waiting = doc.quit_box != 0 || doc.picker_open != 0;
-    ClampedMouse mouse = sample_mouse(doc, in);
+    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0;
+    ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
-    const bool began = press_began(doc, in);
-    if (began) doc.palette_press = -1;
-    build_cursor_sprite(doc, back, sprite);
-    if (!waiting)
-        block_drawing_pass(doc, back, mouse.x, mouse.y, key_fired(doc, in, Command::LineMode),
-                           key_fired(doc, in, Command::RectangleMode), object_grabbed(doc) || doc.region_drag);
-    draw_region_outline(doc, back);
+    const bool began = press_began(doc.input.pointer, in);
+    if (began) doc.input.blocks.palette_press = -1;
+    build_cursor_sprite(doc.view, back, sprite);
+    if (!waiting) {
+        draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
+        update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
+                          mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
+                          object_grabbed(doc) || doc.input.region.drag);
+        draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
+    }
+    draw_region_outline(doc.input.region, doc.view, back);
 
-    if (doc.help_shown) {
-        draw_help(doc, back);
-        if (key_fired(doc, in, Command::CloseHelp)) doc.help_shown = 0;
+    if (doc.view.help_shown) {
+        draw_help(doc.graphics, doc.view, back);
+        if (fired(doc, intents, Command::CloseHelp)) doc.view.help_shown = 0;
     } else {
-        if (doc.hud_shown) {
-            draw_hud(doc, back);
+        if (doc.view.hud_shown) {
+            draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
             if (!waiting) {
-                hover_test(doc, mouse);
+                hover_test(doc.map, doc.view, doc.input.pointer, mouse);
                 mouse.hover_tested = true;
             }
-            if (doc.hovered_object != HOVER_NONE)
+            if (doc.input.pointer.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
             else
-                draw_property_panel(doc, back);
+                draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
-        if (!waiting) update_block_palette(doc, began, !in.left_button() && doc.left_before);
-        draw_side_panel(doc, back);
+        if (!waiting)
+            update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began,
+                                 !in.left_button() && doc.input.pointer.left_before);
+        draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     }
 
     overlay_sprite(doc, back, sprite);
-    if (doc.picker_open) draw_tile_picker(doc, back, mouse.x, mouse.y);
-    if (doc.quit_box) draw_quit_box(doc, back);
-    return mouse;
+    if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
+    if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
+    return FrameInput{intents, mouse};
 }
 
 namespace {
 
 // Saves; on success the map counts as saved from now on.
 bool save(Document& doc, Platform& platform) {
-    if (!save_map(doc, platform)) return false;
-    mark_saved(doc);
+    if (!save_map(doc.map, platform)) return false;
+    mark_saved(doc.map, doc.history);
     return true;
 }
 
@@ -160,14 +169,14 @@ bool save(Document& doc, Platform& platform) {
 // button quits without saving, any other key goes back to the map.
 bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
     const bool any = in.any_key_held();
-    if (doc.quit_box == 1) {
-        if (!any) doc.quit_box = 2;
+    if (doc.input.quit_box == 1) {
+        if (!any) doc.input.quit_box = 2;
         return true;
     }
     if (in.close_requested) return false;
     if (!any) return true;
-    doc.quit_box = 0;
-    doc.wait_release = 1;
+    doc.input.quit_box = 0;
+    doc.input.keys.wait_release = 1;
     if (in.held(Key::S)) return !save(doc, platform);
     if (in.held(Key::Esc)) return false;
     return true;
@@ -176,33 +185,33 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // The open tile picker takes the keys and the button: a press on a tile
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
-void picker_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
+void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse) {
     update_button_and_drag(doc, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
-    if (press_began(doc, in)) {
-        const int tile = picker_tile_at(doc, mouse.x, mouse.y);
+    if (press_began(doc.input.pointer, in)) {
+        const int tile = picker_tile_at(doc.view, mouse.x, mouse.y);
         if (tile >= 0) {
-            choose_tile_brush(doc, uint8_t(tile));
-            doc.picker_open = 0;
+            choose_tile_brush(doc.input.blocks, doc.input.tile_brush, uint8_t(tile));
+            doc.input.picker.open = 0;
             // The press chose the tile: it must not paint as well.
-            doc.button_held = 0;
-            doc.press_toggle = 0;
-            doc.button_swallowed = 1;
+            doc.input.pointer.button_held = 0;
+            doc.input.pointer.press_toggle = 0;
+            doc.input.picker.button_swallowed = 1;
         }
     }
-    if (key_fired(doc, in, Command::Quit) && !doc.esc_taken) {
-        doc.picker_open = 0;
-        doc.esc_taken = 1;
-    } else if (key_fired(doc, in, Command::TilePicker) || in.close_requested) {
-        doc.picker_open = 0;
+    if (fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) {
+        doc.input.picker.open = 0;
+        doc.input.picker.esc_taken = 1;
+    } else if (fired(doc, intents, Command::TilePicker) || in.close_requested) {
+        doc.input.picker.open = 0;
     }
 }
 
 // Esc or the close button: quits, unless there are unsaved changes, which
 // are never dropped without asking. Returns false to quit.
 bool quit_or_ask(Document& doc) {
-    if (!has_unsaved_changes(doc)) return false;
-    doc.quit_box = 1;
+    if (!has_unsaved_changes(doc.history)) return false;
+    doc.input.quit_box = 1;
     return true;
 }
 
@@ -212,87 +221,86 @@ bool quit_or_ask(Document& doc) {
 // region. Painting starts in the press's first frame, so a quick click
 // paints its square; a press with Shift is left to the region.
 void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
-    if (doc.help_shown || !mouse.inside_view) return;
-    const uint16_t square = cursor_square(doc);
-    if (square >= doc.tiles.size()) return;
+    if (doc.view.help_shown || !mouse.inside_view) return;
+    const uint16_t square = cursor_square(doc.map, doc.view);
+    if (square >= doc.map.file.tiles.size()) return;
     if (in.right_button()) {
-        if (mouse.over_map) choose_tile_brush(doc, doc.tiles[square]);
+        if (mouse.over_map) choose_tile_brush(doc.input.blocks, doc.input.tile_brush, doc.map.file.tiles[square]);
         return;
     }
-    const bool on_object = mouse.hover_tested && doc.hovered_object != HOVER_NONE;
-    const bool first_frame = press_began(doc, in) && !doc.button_swallowed && !shift_held(in);
-    if (doc.tile_brush_on && (doc.button_held || first_frame) && !doc.region_drag && !on_object) paint_tile(doc);
+    const bool on_object = mouse.hover_tested && doc.input.pointer.hovered_object != HOVER_NONE;
+    const bool first_frame = press_began(doc.input.pointer, in) && !doc.input.picker.button_swallowed && !shift_held(in);
+    if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
-void region_keys(Document& doc, const InputSnapshot& in) {
-    if (key_fired(doc, in, Command::CopyRegion))
-        copy_region(doc);
-    else if (key_fired(doc, in, Command::CutRegion))
-        cut_region(doc);
-    else if (key_fired(doc, in, Command::PasteRegion))
-        paste_region(doc);
+void region_keys(Document& doc, const Intents& intents) {
+    if (fired(doc, intents, Command::CopyRegion))
+        copy_region(doc.map, doc.input.region, doc.clipboard);
+    else if (fired(doc, intents, Command::CutRegion))
+        cut_region(doc.map, doc.history, doc.input.region, doc.clipboard);
+    else if (fired(doc, intents, Command::PasteRegion))
+        paste_region(doc.map, doc.history, doc.view, doc.clipboard);
 }
 
-bool keys_pass(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
-    if (doc.quit_box) return quit_box_keys(doc, in, platform);
-    if (doc.wait_release) {
+bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse, Platform& platform) {
+    if (doc.input.quit_box) return quit_box_keys(doc, in, platform);
+    if (doc.input.keys.wait_release) {
         if (in.any_key_held()) return true;
-        doc.wait_release = 0;
+        doc.input.keys.wait_release = 0;
     }
-    if (!in.held(Key::Esc)) doc.esc_taken = 0;
-    if (doc.picker_open) {
-        if (key_fired(doc, in, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
-        picker_keys(doc, in, mouse);
+    if (!in.held(Key::Esc)) doc.input.picker.esc_taken = 0;
+    if (doc.input.picker.open) {
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        picker_keys(doc, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
-    move_camera(doc, in);
+    move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
-    view_toggles(doc, in, platform);
-    if (key_fired(doc, in, Command::TilePicker)) doc.picker_open = 1;
+    view_toggles(doc, intents, platform);
+    if (fired(doc, intents, Command::TilePicker)) doc.input.picker.open = 1;
 
-    if ((key_fired(doc, in, Command::Quit) && !doc.esc_taken) || in.close_requested) return quit_or_ask(doc);
-    const bool save_held = key_fired(doc, in, Command::Save);
-    if (!save_held) doc.save_blocked = 0;
+    if ((fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
+    const bool save_held = fired(doc, intents, Command::Save);
+    if (!save_held) doc.input.save_blocked = 0;
     if (save_held) {
         // A failed save is not retried while S stays down: the message would
         // otherwise come back in every frame.
-        if (!doc.save_blocked && !save(doc, platform)) doc.save_blocked = 1;
+        if (!doc.input.save_blocked && !save(doc, platform)) doc.input.save_blocked = 1;
         return true;
     }
 
-    if (key_fired(doc, in, Command::SelectorPrev)) {
-        doc.property_selector = int8_t(doc.property_selector - 1);
+    if (fired(doc, intents, Command::SelectorPrev)) {
+        doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector - 1);
         platform.pause(THROTTLE_MS);
-    } else if (key_fired(doc, in, Command::SelectorNext)) {
-        doc.property_selector = int8_t(doc.property_selector + 1);
+    } else if (fired(doc, intents, Command::SelectorNext)) {
+        doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector + 1);
         platform.pause(THROTTLE_MS);
     }
-    const uint16_t square = cursor_square(doc);
-    if (square < doc.tiles.size()) wrap_property_selector(doc.property_selector, doc.block_at(square)[0]);
+    const uint16_t square = cursor_square(doc.map, doc.view);
+    if (square < doc.map.file.tiles.size()) wrap_property_selector(doc.input.blocks.property_selector, doc.map.block_at(square)[0]);
 
-    if (key_fired(doc, in, Command::TileUp)) {
-        tile_step(doc, true);
+    if (fired(doc, intents, Command::TileUp)) {
+        tile_step(doc.map, doc.history, doc.view, doc.input.blocks, true);
         platform.pause(THROTTLE_MS);
     }
-    edit_chain(doc, in, platform);
-    if (key_fired(doc, in, Command::CopyTile)) tile_copy(doc);
-    region_keys(doc, in);
+    edit_chain(doc, intents, platform);
+    if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
+    region_keys(doc, intents);
     return true;
 }
 
 }  // namespace
 
-bool frame_keys(Document& doc, const InputSnapshot& in, ClampedMouse mouse, Platform& platform) {
-    note_key_chords(doc.key_chords, in, doc.keys_before);
-    const bool go_on = keys_pass(doc, in, mouse, platform);
-    for (int k = 0; k < key_count; ++k) doc.keys_before[k] = in.keys[size_t(k)];
-    doc.wheel_before = in.mouse_z;
-    doc.left_before = in.left_button() ? 1 : 0;
+bool frame_keys(Document& doc, const InputSnapshot& in, const FrameInput& frame, Platform& platform) {
+    const bool go_on = keys_pass(doc, in, frame.intents, frame.mouse, platform);
+    for (int k = 0; k < key_count; ++k) doc.input.keys.before[k] = in.keys[size_t(k)];
+    doc.input.pointer.wheel_before = in.mouse_z;
+    doc.input.pointer.left_before = in.left_button() ? 1 : 0;
     return go_on;
 }
 
 bool run_frame(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in, Platform& platform) {
-    const ClampedMouse mouse = frame_draw(doc, back, sprite, in);
-    return frame_keys(doc, in, mouse, platform);
+    const FrameInput frame = frame_draw(doc, back, sprite, in);
+    return frame_keys(doc, in, frame, platform);
 }

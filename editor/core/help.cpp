@@ -54,14 +54,14 @@ const std::string& key_list(int page) {
 
 }  // namespace
 
-int help_x0(const Document& doc) { return (doc.screen_width - HELP_WIDTH) / 2; }
-int help_y0(const Document& doc) { return (doc.screen_height - HELP_HEIGHT) / 2; }
+int help_x0(const View& view) { return (view.screen_width - HELP_WIDTH) / 2; }
+int help_y0(const View& view) { return (view.screen_height - HELP_HEIGHT) / 2; }
 
-void draw_help(const Document& doc, Canvas& back) {
-    const int x0 = help_x0(doc);
-    const int y0 = help_y0(doc);
-    draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, TITLE_COLOUR, " T-W, by Quillanemoor  ");
-    draw_text(doc, back, TEXT_SCREEN, x0, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, " Tessrin -             ");
-    draw_text(doc, back, TEXT_SCREEN, x0 + 11 * 8, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, BUILD_DATE);
-    draw_text(doc, back, TEXT_SCREEN, x0, y0 + 36, LINE_HEIGHT, KEYS_COLOUR, key_list(doc.help_page).c_str());
+void draw_help(const Graphics& graphics, const View& view, Canvas& back) {
+    const int x0 = help_x0(view);
+    const int y0 = help_y0(view);
+    draw_text(graphics, view, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, TITLE_COLOUR, " T-W, by Quillanemoor  ");
+    draw_text(graphics, view, back, TEXT_SCREEN, x0, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, " Tessrin -             ");
+    draw_text(graphics, view, back, TEXT_SCREEN, x0 + 11 * 8, y0 + 12, LINE_HEIGHT, TITLE_COLOUR, BUILD_DATE);
+    draw_text(graphics, view, back, TEXT_SCREEN, x0, y0 + 36, LINE_HEIGHT, KEYS_COLOUR, key_list(view.help_page).c_str());
 }

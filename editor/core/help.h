@@ -4,9 +4,9 @@
 #include "editor/core/document.h"
 
 // The help screen's box corner for the current screen size.
-int help_x0(const Document& doc);
-int help_y0(const Document& doc);
+int help_x0(const View& view);
+int help_y0(const View& view);
 
 // Draws the two title rows and the key list. Dismissing the help (arrow keys,
 // Enter, Space) belongs to the input pass.
-void draw_help(const Document& doc, Canvas& back);
+void draw_help(const Graphics& graphics, const View& view, Canvas& back);

@@ -7,4 +7,5 @@
 
 extern const char* const BUILD_DATE;  // "Feb 10 2010"
 
-void draw_hud(const Document& doc, Canvas& back);
+void draw_hud(const Map& map, const Graphics& graphics, const View& view, const TileBrush& brush,
+              const History& history, Canvas& back);

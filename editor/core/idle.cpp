@@ -12,12 +12,12 @@ bool same_pointer(const InputSnapshot& a, const InputSnapshot& b) {
 
 }  // namespace
 
-bool brush_preview_visible(const Document& doc, uint32_t tick) {
-    return drawing_mode(doc) != DRAW_NONE && tick % 3 != 0;
+bool brush_preview_visible(const BlockBrush& brush, uint32_t tick) {
+    return drawing_mode(brush) != DRAW_NONE && tick % 3 != 0;
 }
 
-bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in) {
-    const bool preview = brush_preview_visible(doc, in.tick);
+bool frame_needed(IdleTracker& t, const BlockBrush& brush, const InputSnapshot& in) {
+    const bool preview = brush_preview_visible(brush, in.tick);
     const bool unchanged = quiet(in) && quiet(t.last) && same_pointer(in, t.last);
     if (unchanged && t.settled >= SETTLE_FRAMES && preview == t.preview_shown) return false;
     t.settled = unchanged ? t.settled + 1 : 0;
@@ -26,10 +26,10 @@ bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in) 
     return true;
 }
 
-uint32_t next_frame_without_input(const IdleTracker& t, const Document& doc, uint32_t tick, uint32_t horizon) {
+uint32_t next_frame_without_input(const IdleTracker& t, const BlockBrush& brush, uint32_t tick, uint32_t horizon) {
     if (!quiet(t.last) || t.settled < SETTLE_FRAMES) return tick + 1;
     for (uint32_t k = 1; k < horizon; ++k)
-        if (brush_preview_visible(doc, tick + k) != t.preview_shown) return tick + k;
+        if (brush_preview_visible(brush, tick + k) != t.preview_shown) return tick + k;
     return tick + horizon;
 }
 

@@ -21,17 +21,17 @@ struct IdleTracker {
 
 // Whether the brush preview is visible at this tick (shown in two of every
 // three frames while a drawing mode is active).
-bool brush_preview_visible(const Document& doc, uint32_t tick);
+bool brush_preview_visible(const BlockBrush& brush, uint32_t tick);
 
 // Whether this tick's frame must be composed and shown. Records the frame as
 // composed when it says so.
-bool frame_needed(IdleTracker& t, const Document& doc, const InputSnapshot& in);
+bool frame_needed(IdleTracker& t, const BlockBrush& brush, const InputSnapshot& in);
 
 // The first tick after `tick` at which frame_needed would ask for a frame
 // while the input stays that of the last composed frame, or `tick + horizon`
 // when none comes sooner: a shell that is told when input arrives may sleep
 // until then.
-uint32_t next_frame_without_input(const IdleTracker& t, const Document& doc, uint32_t tick, uint32_t horizon);
+uint32_t next_frame_without_input(const IdleTracker& t, const BlockBrush& brush, uint32_t tick, uint32_t horizon);
 
 // Something outside the frame changed the screen (a message box, the blank
 // screen after a save, a mode switch): the next frames are composed again.

@@ -2,12 +2,13 @@
 // The frame's reading of one InputSnapshot: the mouse sampled and clamped to
 // the map view, the camera keys, the debounced button, the object hover test
 // and drag, and whether a command's key acts in this frame.
+#include <bitset>
 #include <cstdint>
 
 #include "editor/core/input_snapshot.h"
 #include "editor/core/key_table.h"
 
-struct Document;
+#include "editor/core/document.h"
 
 // The pointer after clamping to the map view, as the rest of the frame uses it.
 struct ClampedMouse {
@@ -27,31 +28,41 @@ struct ClampedMouse {
     bool over_map = false;
 };
 
-// Whether the command's key acts in this frame: command_fired with the chords
-// the held keys were pressed in, and while the help screen is shown only for
-// the commands that act under it.
-bool key_fired(const Document& doc, const InputSnapshot& in, Command c);
+// The commands whose keys fired in this frame by the key table (key_table.h),
+// read once at the frame's start from the snapshot and the keys of the
+// previous frame: what the frame's updates act on.
+struct Intents {
+    std::bitset<command_count> fired;
+    bool has(Command c) const { return fired[size_t(c)]; }
+};
+// The input pass: notes the chord of each newly pressed key, then reads
+// every command of the key table.
+Intents read_intents(KeyMemory& keys, const InputSnapshot& in);
+
+// Whether the command acts in this frame: its key fired, and while the help
+// screen is shown it is one of the commands that act under it.
+bool key_fired(const View& view, const Intents& intents, Command c);
 
 // Whether the left button went down in this frame (before debouncing): a
 // press of a single frame counts, as a latched quick click arrives.
-bool press_began(const Document& doc, const InputSnapshot& in);
+bool press_began(const Pointer& pointer, const InputSnapshot& in);
 
 // The pointer part of frame_draw (frame.h), after the map is drawn: the panel
 // mouse position (before clamping), the pointer clamped to the map view, and
 // the cursor square under it.
-ClampedMouse sample_mouse(Document& doc, const InputSnapshot& in);
+ClampedMouse sample_mouse(const Map& map, View& view, Pointer& pointer, const InputSnapshot& in);
 
 // The arrow keys: one square per frame on each axis, never past the map.
 // Ctrl + an arrow moves one square per press, and the wheel one square per
 // notch (up and down, with Shift left and right); neither while the help
 // screen is shown.
-void move_camera(Document& doc, const InputSnapshot& in);
+void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& intents, const InputSnapshot& in);
 
 // Moves the camera by one square along one axis (dx or dy is -1 or 1), if
 // the map goes on that way. While a drag is held the sampled pointer moves
 // with the map, so a dragged object stays under the pointer. Returns whether
 // the camera moved.
-bool camera_step(Document& doc, int dx, int dy);
+bool camera_step(const Map& map, View& view, Pointer& pointer, int dx, int dy);
 
 // The debounced left button, then the drag of the hovered object by the
 // pointer's movement since the previous frame (only in frames whose HUD pass
@@ -61,4 +72,4 @@ void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse
 
 // Which object (if any) the pointer is over; kept while the button is held so
 // a drag keeps its object. A pointer outside the map view is over none.
-void hover_test(Document& doc, ClampedMouse mouse);
+void hover_test(const Map& map, const View& view, Pointer& pointer, ClampedMouse mouse);

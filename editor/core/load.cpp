@@ -19,8 +19,8 @@ namespace {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string damaged_map(const Document& doc, const std::string& problem) {
-    return "ERROR: Map " + quoted(doc.map_path) + " is damaged: " + problem + "!";
+std::string damaged_map(const Map& map, const std::string& problem) {
+    return "ERROR: Map " + quoted(map.path) + " is damaged: " + problem + "!";
 }
 
 // Whether a file can be opened for reading. The open does not wait, so a
@@ -57,42 +57,31 @@ std::string check_path(const std::string& path) {
     return "";
 }
 
-// The files' parsed values taken into the document. The map's header fields
-// the save writes back are kept beside its layouts.
-std::string take_parsed(Document& doc, const Bytes& resource_image, MapFile m, Bytes theme_image) {
+// The files' parsed values taken into the map and its graphics.
+std::string take_parsed(Map& map, Graphics& graphics, const Bytes& resource_image, MapFile m, Bytes theme_image) {
     // Damaged files are refused here, while a message can still be shown and
     // before anything reads past their ends.
     Result<ResourceFile> parsed_resource = parse_resource_file(resource_image);
     if (!parsed_resource) return "ERROR: File \"tessrin.dat\" is damaged: " + parsed_resource.message() + "!";
     // The editor has never tested the theme's magic; its size it must have.
     Result<ThemeFile> parsed_theme = parse_theme_file(theme_image, ThemeCheck::size_only);
-    if (!parsed_theme) return "ERROR: Theme " + quoted(doc.theme_path) + " is damaged: " + parsed_theme.message() + "!";
+    if (!parsed_theme) return "ERROR: Theme " + quoted(graphics.theme_path) + " is damaged: " + parsed_theme.message() + "!";
 
-    doc.resource = std::move(parsed_resource.value());
-    doc.theme = std::move(parsed_theme.value());
-    doc.width = m.width;
-    doc.height = m.height();
-    doc.extra_height = m.extra_height();
-    doc.theme_field = uint8_t(m.attr1 & 0x3F);
-    doc.attribute_flags = uint8_t((m.attr1 & 0x80) | (m.attr2 & 0x30));
-    doc.start_x = m.start_x;
-    doc.start_y = m.start_y;
-    doc.end_x = m.end_x;
-    doc.end_y = m.end_y;
-    doc.grid_size = uint32_t(m.grid_size());
-    doc.tiles = std::move(m.tiles);
-    doc.blocks = std::move(m.blocks);
-    doc.background = std::move(m.background);
-    doc.enemies = std::move(m.enemies);
+    graphics.resource = std::move(parsed_resource.value());
+    graphics.theme = std::move(parsed_theme.value());
+    // The tile section's bytes past the grid are used by no program; the
+    // save writes the grid only.
+    m.tile_overshoot.clear();
+    map.file = std::move(m);
     return "";
 }
 
 // The map image parsed, or the message that refuses it: an unsupported
 // version first, before anything else of the file is looked at.
-std::string parse_map(const Document& doc, const Bytes& image, MapFile& out) {
+std::string parse_map(const Map& map, const Bytes& image, MapFile& out) {
     if (unsupported_version(image)) return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
     Result<MapFile> r = parse_map_file(image);
-    if (!r) return damaged_map(doc, r.message());
+    if (!r) return damaged_map(map, r.message());
     out = std::move(r.value());
     return "";
 }
@@ -101,54 +90,53 @@ std::string parse_map(const Document& doc, const Bytes& image, MapFile& out) {
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
-std::string load_document(Document& doc, const char* argv0, const char* map_arg, const char* theme_arg,
-                          MapAccess access) {
-    doc.exe_folder = executable_folder(argv0 ? argv0 : "");
-    doc.map_path = map_arg ? map_arg : "";
-    const std::vector<std::string> resource_places = data_places(doc.exe_folder, doc.map_path, resource_file_name);
-    doc.resource_path = first_existing(resource_places);
-    if (doc.resource_path.empty()) doc.resource_path = resource_places[0];
+std::string load_document(Map& map, Graphics& graphics, const std::string& data_folder, const char* map_arg,
+                          const char* theme_arg, MapAccess access) {
+    map.path = map_arg ? map_arg : "";
+    const std::vector<std::string> resource_places = data_places(data_folder, map.path, resource_file_name);
+    graphics.resource_path = first_existing(resource_places);
+    if (graphics.resource_path.empty()) graphics.resource_path = resource_places[0];
     // A program folder too long for a path is refused whatever lies beside the map.
     std::string problem = check_path(resource_places[0]);
-    if (problem.empty()) problem = check_path(doc.resource_path);
-    if (problem.empty()) problem = check_path(doc.map_path);
+    if (problem.empty()) problem = check_path(graphics.resource_path);
+    if (problem.empty()) problem = check_path(map.path);
     if (!problem.empty()) return problem;
 
     if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
     if (access == MapAccess::read_only) {
-        if (!can_open_for_reading(doc.map_path)) return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
+        if (!can_open_for_reading(map.path)) return "ERROR: Could not open map " + quoted(map.path) + "!";
     } else {
-        std::FILE* map = std::fopen(doc.map_path.c_str(), "r+b");
-        if (!map) return "ERROR: Could not open map " + quoted(doc.map_path) + "!";
-        std::fclose(map);
+        std::FILE* opened = std::fopen(map.path.c_str(), "r+b");
+        if (!opened) return "ERROR: Could not open map " + quoted(map.path) + "!";
+        std::fclose(opened);
     }
-    Result<Bytes> map_file = read_whole_file(doc.map_path, map_file_max_size);
+    Result<Bytes> map_file = read_whole_file(map.path, map_file_max_size);
     if (!map_file) {
         // A regular file the reader refuses is one above the format's size: a
         // damaged map, in the words the map reader itself would use.
         struct stat st {};
-        if (::stat(doc.map_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return damaged_map(doc, map_file.problem().what);
-        return "ERROR: Could not read map " + quoted(doc.map_path) + why(map_file.problem()) + "!";
+        if (::stat(map.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return damaged_map(map, map_file.problem().what);
+        return "ERROR: Could not read map " + quoted(map.path) + why(map_file.problem()) + "!";
     }
     // A damaged map is named as such before its theme byte is trusted.
     MapFile parsed;
-    problem = parse_map(doc, map_file.value(), parsed);
+    problem = parse_map(map, map_file.value(), parsed);
     if (!problem.empty()) return problem;
 
     std::vector<std::string> theme_places;
     if (theme_arg) {
-        doc.theme_path = theme_arg;
+        graphics.theme_path = theme_arg;
     } else {
-        theme_places = data_places(doc.exe_folder, doc.map_path, theme_file_name(parsed.theme()));
-        doc.theme_path = first_existing(theme_places);
-        if (doc.theme_path.empty()) doc.theme_path = theme_places[0];
+        theme_places = data_places(data_folder, map.path, theme_file_name(parsed.theme()));
+        graphics.theme_path = first_existing(theme_places);
+        if (graphics.theme_path.empty()) graphics.theme_path = theme_places[0];
     }
-    problem = check_path(doc.theme_path);
+    problem = check_path(graphics.theme_path);
     if (!problem.empty()) {
         return problem;
     }
-    if (!can_open_for_reading(doc.theme_path)) {
-        std::string message = "ERROR: Could not open theme " + quoted(doc.theme_path) + "!";
+    if (!can_open_for_reading(graphics.theme_path)) {
+        std::string message = "ERROR: Could not open theme " + quoted(graphics.theme_path) + "!";
         if (!theme_places.empty() && first_existing(theme_places).empty()) {
             message += "\n" + places_tried(theme_places);
             // Themes 1 to A are the game's; a map of another theme has no file to find.
@@ -159,18 +147,18 @@ std::string load_document(Document& doc, const char* argv0, const char* map_arg,
         return message;
     }
 
-    Result<Bytes> resource_image = read_whole_file(doc.resource_path, graphics_file_max_size);
-    Result<Bytes> theme_image = read_whole_file(doc.theme_path, graphics_file_max_size);
+    Result<Bytes> resource_image = read_whole_file(graphics.resource_path, graphics_file_max_size);
+    Result<Bytes> theme_image = read_whole_file(graphics.theme_path, graphics_file_max_size);
     if (!resource_image) return "ERROR: File \"tessrin.dat\" could not be read" + why(resource_image.problem()) + "!";
     if (!theme_image)
-        return "ERROR: Could not read theme " + quoted(doc.theme_path) + why(theme_image.problem()) + "!";
-    return take_parsed(doc, resource_image.value(), std::move(parsed), std::move(theme_image.value()));
+        return "ERROR: Could not read theme " + quoted(graphics.theme_path) + why(theme_image.problem()) + "!";
+    return take_parsed(map, graphics, resource_image.value(), std::move(parsed), std::move(theme_image.value()));
 }
 
-std::string take_images(Document& doc, const std::vector<uint8_t>& resource_image,
+std::string take_images(Map& map, Graphics& graphics, const std::vector<uint8_t>& resource_image,
                         const std::vector<uint8_t>& map_image, std::vector<uint8_t> theme_image) {
     MapFile parsed;
-    const std::string problem = parse_map(doc, map_image, parsed);
+    const std::string problem = parse_map(map, map_image, parsed);
     if (!problem.empty()) return problem;
-    return take_parsed(doc, resource_image, std::move(parsed), std::move(theme_image));
+    return take_parsed(map, graphics, resource_image, std::move(parsed), std::move(theme_image));
 }

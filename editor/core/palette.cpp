@@ -85,22 +85,22 @@ bool palette_entry_is_set(int index) {
     return index >= BLACK_INDEX && index < RESOURCE_PALETTE2_AT + int(resource_palette2_count);
 }
 
-void build_palette(Document& doc) {
+void build_palette(Graphics& graphics) {
     for (size_t i = 0; i < theme_colour_count; ++i) {
-        const uint16_t word = doc.theme.colours[i];
-        doc.theme_colours[i] = convert_colour(uint8_t(word >> 8), uint8_t(word));
-        doc.inverted_theme_colours[i] = invert_colour(doc.theme_colours[i]);
+        const uint16_t word = graphics.theme.colours[i];
+        graphics.theme_colours[i] = convert_colour(uint8_t(word >> 8), uint8_t(word));
+        graphics.inverted_theme_colours[i] = invert_colour(graphics.theme_colours[i]);
     }
-    Palette& p = doc.palette;
+    Palette& p = graphics.palette;
     p = default_palette();
     for (const ThemeSlot& s : THEME_SLOTS) {
-        p[s.index] = doc.theme_colours[s.colour];
-        p[size_t(s.index) + 64] = doc.inverted_theme_colours[s.colour];
+        p[s.index] = graphics.theme_colours[s.colour];
+        p[size_t(s.index) + 64] = graphics.inverted_theme_colours[s.colour];
     }
     p[BLACK_INDEX] = Rgb{0, 0, 0};
     for (size_t i = 0; i < resource_palette1_count; ++i)
-        p[size_t(RESOURCE_PALETTE1_AT) + i] = convert_colour_word(doc.resource.palette1[i]);
-    p[THEME_BACKGROUND_COPY] = doc.theme_colours[15];
+        p[size_t(RESOURCE_PALETTE1_AT) + i] = convert_colour_word(graphics.resource.palette1[i]);
+    p[THEME_BACKGROUND_COPY] = graphics.theme_colours[15];
     for (size_t i = 0; i < resource_palette2_count; ++i)
-        p[size_t(RESOURCE_PALETTE2_AT) + i] = convert_colour_word(doc.resource.palette2[i]);
+        p[size_t(RESOURCE_PALETTE2_AT) + i] = convert_colour_word(graphics.resource.palette2[i]);
 }

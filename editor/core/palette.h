@@ -17,5 +17,5 @@ const Palette& default_palette();
 bool palette_entry_is_set(int index);
 
 // Converts the theme colours (and their inverses) from the theme data and
-// fills doc.palette: the default palette with the editor's entries over it.
-void build_palette(Document& doc);
+// fills graphics.palette: the default palette with the editor's entries over it.
+void build_palette(Graphics& graphics);

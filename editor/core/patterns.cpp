@@ -45,28 +45,28 @@ void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool h
     }
 }
 
-const uint8_t* resource_pattern(const Document& doc, unsigned n) {
+const uint8_t* resource_pattern(const Graphics& graphics, unsigned n) {
     if (n >= resource_editor_pattern_count) return BLANK_PATTERN;
-    return &doc.resource.patterns[size_t(n) * pattern_size];
+    return &graphics.resource.patterns[size_t(n) * pattern_size];
 }
 
-void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y) {
+void draw_picture(const Graphics& graphics, Canvas& canvas, const uint16_t quadrants[4], int x, int y) {
     const PixelRule opaque = identity_rule();
     for (int k = 0; k < 4; ++k)
-        draw_pattern(canvas, resource_pattern(doc, quadrants[k]), x + (k & 1) * 8, y + (k >> 1) * 8, false, false,
+        draw_pattern(canvas, resource_pattern(graphics, quadrants[k]), x + (k & 1) * 8, y + (k >> 1) * 8, false, false,
                      opaque);
 }
 
-void build_cursor_sprite(const Document& doc, const Canvas& back, Canvas& sprite) {
+void build_cursor_sprite(const View& view, const Canvas& back, Canvas& sprite) {
     sprite.clear(0);
-    const int px = (int(doc.cursor_x) - int(doc.camera_x)) * 16;
-    const int py = (int(doc.cursor_y) - int(doc.camera_y)) * 16;
+    const int px = (int(view.cursor_x) - int(view.camera_x)) * 16;
+    const int py = (int(view.cursor_y) - int(view.camera_y)) * 16;
     for (int j = 0; j < 16; ++j) {
         for (int i = 0; i < 16; ++i) {
             if (i != 0 && i != 15 && j != 0 && j != 15) continue;
             if ((i == 0 || i == 15) && (j == 0 || j == 15)) continue;  // corners stay clear
             uint8_t value = 255;
-            if (!doc.holographic) {
+            if (!view.holographic) {
                 const int bx = px + i;
                 const int by = py + j;
                 // The cursor square always lies in the map view; a square off the

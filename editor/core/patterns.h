@@ -19,13 +19,13 @@ void draw_pattern(Canvas& canvas, const uint8_t* pattern, int x0, int y0, bool h
                   const PixelRule& rule);
 
 // Resource pattern n (0 to 182); numbers past the end give a blank pattern.
-const uint8_t* resource_pattern(const Document& doc, unsigned n);
+const uint8_t* resource_pattern(const Graphics& graphics, unsigned n);
 
 // Draws a 16 x 16 picture of four resource patterns (TL, TR, BL, BR), opaque
 // and without flips, with its top-left corner at (x, y).
-void draw_picture(const Document& doc, Canvas& canvas, const uint16_t quadrants[4], int x, int y);
+void draw_picture(const Graphics& graphics, Canvas& canvas, const uint16_t quadrants[4], int x, int y);
 
 // Rebuilds the 16 x 16 cursor sprite from the back buffer under the cursor
 // square: an outline without corners in the inverted colours of the map
 // (white in the holographic view); index 0 is transparent.
-void build_cursor_sprite(const Document& doc, const Canvas& back, Canvas& sprite);
+void build_cursor_sprite(const View& view, const Canvas& back, Canvas& sprite);

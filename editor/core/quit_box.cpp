@@ -25,7 +25,7 @@ constexpr int BOX_COLOUR = 0x80;
 
 }  // namespace
 
-void draw_quit_box(const Document& doc, Canvas& back) {
+void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back) {
     std::string text;
     for (const char* row : BOX_ROWS) {
         std::string r = row;
@@ -35,30 +35,30 @@ void draw_quit_box(const Document& doc, Canvas& back) {
     }
     const int w = int(BOX_CHARS) * 8;
     const int h = BOX_ROW_COUNT * LINE_HEIGHT;
-    const int x0 = (int(doc.screen_width) - w) / 2;
-    const int y0 = (int(doc.screen_height) - h) / 2;
-    draw_text(doc, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
+    const int x0 = (int(view.screen_width) - w) / 2;
+    const int y0 = (int(view.screen_height) - h) / 2;
+    draw_text(graphics, view, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
 }
 
 namespace {
 
 // " - TILE 9A" while the tile brush is on, else nothing.
-std::string tile_brush_suffix(const Document& doc) {
-    if (!doc.tile_brush_on) return "";
+std::string tile_brush_suffix(const TileBrush& brush) {
+    if (!brush.on) return "";
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(doc.tile_brush));
+    std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(brush.tile));
     return suffix;
 }
 
 }  // namespace
 
-std::string window_title(const Document& doc) {
-    if (!doc.history.edited_or_saved) return "Tessrin" + tile_brush_suffix(doc);
-    size_t cut = doc.map_path.find_last_of('/');
+std::string window_title(const Map& map, const TileBrush& brush, const History& history) {
+    if (!history.edited_or_saved) return "Tessrin" + tile_brush_suffix(brush);
+    size_t cut = map.path.find_last_of('/');
 #ifdef _WIN32
-    const size_t back = doc.map_path.find_last_of('\\');
+    const size_t back = map.path.find_last_of('\\');
     if (back != std::string::npos && (cut == std::string::npos || back > cut)) cut = back;
 #endif
-    const std::string name = cut == std::string::npos ? doc.map_path : doc.map_path.substr(cut + 1);
-    return "Tessrin - " + name + (has_unsaved_changes(doc) ? " *" : "") + tile_brush_suffix(doc);
+    const std::string name = cut == std::string::npos ? map.path : map.path.substr(cut + 1);
+    return "Tessrin - " + name + (has_unsaved_changes(history) ? " *" : "") + tile_brush_suffix(brush);
 }

@@ -8,10 +8,10 @@
 
 // Draws the unsaved-changes box in the middle of the screen, in the font of
 // the help screen.
-void draw_quit_box(const Document& doc, Canvas& back);
+void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back);
 
 // "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
 // map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map
 // file's name without its folder). While the tile brush is on, " - TILE 9A"
 // (its number in hexadecimal) follows.
-std::string window_title(const Document& doc);
+std::string window_title(const Map& map, const TileBrush& brush, const History& history);

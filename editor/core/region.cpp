@@ -11,46 +11,46 @@ namespace {
 constexpr uint8_t WHITE = 255;
 
 // The indices of the squares of a rectangle that lie on the map, row by row.
-std::vector<uint16_t> squares_on_map(const Document& doc, const SquareRect& r) {
+std::vector<uint16_t> squares_on_map(const Map& map, const SquareRect& r) {
     std::vector<uint16_t> out;
-    for (int y = std::max(r.top, 0); y <= r.bottom && y < doc.rows(); ++y)
-        for (int x = std::max(r.left, 0); x <= r.right && x < doc.columns(); ++x)
-            out.push_back(uint16_t(doc.square_index(x, y)));
+    for (int y = std::max(r.top, 0); y <= r.bottom && y < map.rows(); ++y)
+        for (int x = std::max(r.left, 0); x <= r.right && x < map.columns(); ++x)
+            out.push_back(uint16_t(map.square_index(x, y)));
     return out;
 }
 
 }  // namespace
 
-SquareRect selected_region(const Document& doc) {
+SquareRect selected_region(const Region& region) {
     SquareRect r;
-    r.left = std::min(doc.region_x0, doc.region_x1);
-    r.right = std::max(doc.region_x0, doc.region_x1);
-    r.top = std::min(doc.region_y0, doc.region_y1);
-    r.bottom = std::max(doc.region_y0, doc.region_y1);
+    r.left = std::min(region.x0, region.x1);
+    r.right = std::max(region.x0, region.x1);
+    r.top = std::min(region.y0, region.y1);
+    r.bottom = std::max(region.y0, region.y1);
     return r;
 }
 
-void start_region(Document& doc) {
-    doc.region_shown = 1;
-    doc.region_drag = 1;
-    doc.region_x0 = doc.region_x1 = doc.cursor_x;
-    doc.region_y0 = doc.region_y1 = doc.cursor_y;
+void start_region(Region& region, const View& view) {
+    region.shown = 1;
+    region.drag = 1;
+    region.x0 = region.x1 = view.cursor_x;
+    region.y0 = region.y1 = view.cursor_y;
 }
 
-void extend_region(Document& doc) {
-    doc.region_x1 = doc.cursor_x;
-    doc.region_y1 = doc.cursor_y;
+void extend_region(Region& region, const View& view) {
+    region.x1 = view.cursor_x;
+    region.y1 = view.cursor_y;
 }
 
-void clear_region(Document& doc) {
-    doc.region_shown = 0;
-    doc.region_drag = 0;
+void clear_region(Region& region) {
+    region.shown = 0;
+    region.drag = 0;
 }
 
-bool copy_region(Document& doc) {
-    if (!doc.region_shown) return false;
-    const SquareRect r = selected_region(doc);
-    RegionClipboard& clip = doc.region_clipboard;
+bool copy_region(const Map& map, const Region& region, RegionClipboard& clipboard) {
+    if (!region.shown) return false;
+    const SquareRect r = selected_region(region);
+    RegionClipboard& clip = clipboard;
     clip.columns = r.columns();
     clip.rows = r.rows();
     clip.tiles.clear();
@@ -58,54 +58,54 @@ bool copy_region(Document& doc) {
     // The corners come from cursor squares, so the whole rectangle is on the map.
     for (int y = r.top; y <= r.bottom; ++y)
         for (int x = r.left; x <= r.right; ++x) {
-            const size_t i = doc.square_index(x, y);
-            clip.tiles.push_back(doc.tiles[i]);
-            const uint8_t* e = doc.block_at(i);
+            const size_t i = map.square_index(x, y);
+            clip.tiles.push_back(map.file.tiles[i]);
+            const uint8_t* e = map.block_at(i);
             clip.blocks.insert(clip.blocks.end(), e, e + BLOCK_ENTRY_BYTES);
         }
     return true;
 }
 
-bool cut_region(Document& doc) {
-    if (!copy_region(doc)) return false;
-    const std::vector<uint16_t> squares = squares_on_map(doc, selected_region(doc));
-    begin_square_edit(doc, StepKind::region, squares);
+bool cut_region(Map& map, History& history, const Region& region, RegionClipboard& clipboard) {
+    if (!copy_region(map, region, clipboard)) return false;
+    const std::vector<uint16_t> squares = squares_on_map(map, selected_region(region));
+    begin_square_edit(map, history, StepKind::region, squares);
     for (uint16_t i : squares) {
-        doc.tiles[i] = 0;
-        std::memset(doc.block_at(i), 0, BLOCK_ENTRY_BYTES);
+        map.file.tiles[i] = 0;
+        std::memset(map.block_at(i), 0, BLOCK_ENTRY_BYTES);
     }
-    end_edit(doc);
+    end_edit(map, history);
     return true;
 }
 
-bool paste_region(Document& doc) {
-    const RegionClipboard& clip = doc.region_clipboard;
+bool paste_region(Map& map, History& history, const View& view, const RegionClipboard& clipboard) {
+    const RegionClipboard& clip = clipboard;
     if (clip.columns == 0) return false;
     SquareRect target;
-    target.left = doc.cursor_x;
-    target.top = doc.cursor_y;
+    target.left = view.cursor_x;
+    target.top = view.cursor_y;
     target.right = target.left + clip.columns - 1;
     target.bottom = target.top + clip.rows - 1;
-    begin_square_edit(doc, StepKind::region, squares_on_map(doc, target));
-    for (int y = target.top; y <= target.bottom && y < doc.rows(); ++y)
-        for (int x = target.left; x <= target.right && x < doc.columns(); ++x) {
+    begin_square_edit(map, history, StepKind::region, squares_on_map(map, target));
+    for (int y = target.top; y <= target.bottom && y < map.rows(); ++y)
+        for (int x = target.left; x <= target.right && x < map.columns(); ++x) {
             const size_t from = size_t(y - target.top) * size_t(clip.columns) + size_t(x - target.left);
-            const size_t i = doc.square_index(x, y);
-            doc.tiles[i] = clip.tiles[from];
-            std::memcpy(doc.block_at(i), &clip.blocks[from * BLOCK_ENTRY_BYTES], BLOCK_ENTRY_BYTES);
+            const size_t i = map.square_index(x, y);
+            map.file.tiles[i] = clip.tiles[from];
+            std::memcpy(map.block_at(i), &clip.blocks[from * BLOCK_ENTRY_BYTES], BLOCK_ENTRY_BYTES);
         }
-    end_edit(doc);
+    end_edit(map, history);
     return true;
 }
 
-void draw_region_outline(const Document& doc, Canvas& back) {
-    if (!doc.region_shown) return;
-    const SquareRect r = selected_region(doc);
-    const int x0 = (r.left - int(doc.camera_x)) * SQUARE_PIXELS;
-    const int y0 = (r.top - int(doc.camera_y)) * SQUARE_PIXELS;
-    const int x1 = (r.right + 1 - int(doc.camera_x)) * SQUARE_PIXELS - 1;
-    const int y1 = (r.bottom + 1 - int(doc.camera_y)) * SQUARE_PIXELS - 1;
-    const int w = doc.map_view_width, h = doc.map_view_height;
+void draw_region_outline(const Region& region, const View& view, Canvas& back) {
+    if (!region.shown) return;
+    const SquareRect r = selected_region(region);
+    const int x0 = (r.left - int(view.camera_x)) * SQUARE_PIXELS;
+    const int y0 = (r.top - int(view.camera_y)) * SQUARE_PIXELS;
+    const int x1 = (r.right + 1 - int(view.camera_x)) * SQUARE_PIXELS - 1;
+    const int y1 = (r.bottom + 1 - int(view.camera_y)) * SQUARE_PIXELS - 1;
+    const int w = view.map_view_width, h = view.map_view_height;
     auto dot = [&](int x, int y) {
         if (x >= 0 && y >= 0 && x < w && y < h) back.set(x, y, WHITE);
     };

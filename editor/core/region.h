@@ -16,25 +16,25 @@ struct SquareRect {
 };
 
 // The selected region as a rectangle (meaningful while region_shown is set).
-SquareRect selected_region(const Document& doc);
+SquareRect selected_region(const Region& region);
 
 // A Shift press starts a selection at the cursor square; while the button is
 // held the opposite corner follows the cursor.
-void start_region(Document& doc);
-void extend_region(Document& doc);
+void start_region(Region& region, const View& view);
+void extend_region(Region& region, const View& view);
 // Drops the selection (a plain press in the map view).
-void clear_region(Document& doc);
+void clear_region(Region& region);
 
 // Ctrl+C: the selected squares into the region clipboard. False without a
 // selection.
-bool copy_region(Document& doc);
+bool copy_region(const Map& map, const Region& region, RegionClipboard& clipboard);
 // Ctrl+X: copies, then sets the selected squares' tiles to 0 and removes
 // their blocks, as one edit step. False without a selection.
-bool cut_region(Document& doc);
+bool cut_region(Map& map, History& history, const Region& region, RegionClipboard& clipboard);
 // Ctrl+V: the copy replaces the rectangle of its size whose top-left square
 // is the cursor square, empty squares included; what would lie outside the
 // map is left out. One edit step. False when nothing was copied yet.
-bool paste_region(Document& doc);
+bool paste_region(Map& map, History& history, const View& view, const RegionClipboard& clipboard);
 
 // The selection's outline over the map view (nothing without a selection).
-void draw_region_outline(const Document& doc, Canvas& back);
+void draw_region_outline(const Region& region, const View& view, Canvas& back);

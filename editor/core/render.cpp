@@ -79,13 +79,20 @@ constexpr const char* ENEMY_NAMES[37] = {
 
 const uint8_t BLANK[pattern_size] = {};
 
-const uint8_t* theme_pattern(const Document& doc, uint16_t p) {
+const uint8_t* theme_pattern(const Graphics& graphics, uint16_t p) {
     const size_t at = size_t(p - THEME_PATTERN_BASE) * pattern_size;
-    return at + pattern_size <= doc.theme.patterns.size() ? &doc.theme.patterns[at] : BLANK;
+    return at + pattern_size <= graphics.theme.patterns.size() ? &graphics.theme.patterns[at] : BLANK;
 }
 
+// What one render reads: the map, the graphics it is drawn with, the view.
+struct Scene {
+    const Map& map;
+    const Graphics& graphics;
+    const View& view;
+};
+
 // The renderer's scratch: the four quadrant pattern numbers of the picture
-// being drawn. It lives with the renderer, not in the document it draws.
+// being drawn. It lives with the renderer, not in the parts it draws.
 struct Scratch {
     uint16_t quadrant_patterns[4] = {0, 0, 0, 0};
 };
@@ -97,29 +104,29 @@ void set_quadrants(Scratch& sc, const Quads& q) {
 int quad_x(int k) { return (k & 1) * 8; }
 int quad_y(int k) { return (k >> 1) * 8; }
 
-void draw_ground(const Document& doc, Canvas& back, int sx, int sy, size_t square) {
-    draw_metatile(doc, back, doc.tiles[square], sx, sy);
+void draw_ground(const Scene& scene, Canvas& back, int sx, int sy, size_t square) {
+    draw_metatile(scene.map, scene.graphics, back, scene.map.file.tiles[square], sx, sy);
 }
 
 }  // namespace
 
-void draw_metatile(const Document& doc, Canvas& back, uint8_t t, int sx, int sy) {
+void draw_metatile(const Map& map, const Graphics& graphics, Canvas& back, uint8_t t, int sx, int sy) {
     PixelRule rule = identity_rule();
-    if (doc.theme_field == FOREST_THEME)
+    if (map.theme_field() == FOREST_THEME)
         for (int v = 0; v < 16; ++v) rule.index[v] = FOREST_REMAP[v];
     for (int k = 0; k < 4; ++k) {
-        const uint16_t word = doc.theme.metatiles[size_t(t) * 4 + size_t(k)];
+        const uint16_t word = graphics.theme.metatiles[size_t(t) * 4 + size_t(k)];
         const uint16_t p = word & 0x7FF;
         if (p < FIRST_THEME_PATTERN || p > LAST_THEME_PATTERN) continue;
-        draw_pattern(back, theme_pattern(doc, p), sx + quad_x(k), sy + quad_y(k), (word & 0x800) != 0,
+        draw_pattern(back, theme_pattern(graphics, p), sx + quad_x(k), sy + quad_y(k), (word & 0x800) != 0,
                      (word & 0x1000) != 0, rule);
     }
 }
 
 namespace {
 
-const Quads& holographic_icon(const Document& doc, size_t square) {
-    const uint8_t* b = doc.block_at(square);
+const Quads& holographic_icon(const Scene& scene, size_t square) {
+    const uint8_t* b = scene.map.block_at(square);
     const uint8_t b0 = b[0];
     int attribute = -1;
     if (b0 == GHOST_BYTE || (b0 & HIDDEN)) {
@@ -134,17 +141,17 @@ const Quads& holographic_icon(const Document& doc, size_t square) {
             default: attribute = -1;
         }
     } else {
-        attribute = doc.theme.attributes[doc.tiles[square]];
+        attribute = scene.graphics.theme.attributes[scene.map.file.tiles[square]];
     }
     if (attribute >= 4 && attribute <= 7) return HOLO_ICONS[attribute - 4];
     return NO_PICTURE;
 }
 
-void draw_holographic(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
-    set_quadrants(sc, holographic_icon(doc, square));
+void draw_holographic(const Scene& scene, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
+    set_quadrants(sc, holographic_icon(scene, square));
     const PixelRule rule = identity_rule(0x80);
     for (int k = 0; k < 4; ++k)
-        draw_pattern(back, resource_pattern(doc, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), false,
+        draw_pattern(back, resource_pattern(scene.graphics, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), false,
                      false, rule);
 }
 
@@ -167,8 +174,8 @@ void invert_quadrant(Canvas& back, int x0, int y0) {
             if (x >= 0 && y >= 0 && x < back.width && y < back.height) back.rows[size_t(y)][x] = uint8_t(back.rows[size_t(y)][x] + 0x40);
 }
 
-void draw_block(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
-    const uint8_t* e = doc.block_at(square);
+void draw_block(const Scene& scene, Scratch& sc, Canvas& back, int sx, int sy, size_t square) {
+    const uint8_t* e = scene.map.block_at(square);
     const uint8_t b = e[0] & 0x9F;
     const bool hidden = (e[0] & HIDDEN) != 0;
     block_picture(sc, b, e[1]);
@@ -176,28 +183,28 @@ void draw_block(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, 
     for (int k = 0; k < 4; ++k) {
         const uint16_t p = sc.quadrant_patterns[k];
         if (p == 0) {
-            if (doc.block_view == 2 && b == COLLISION) invert_quadrant(back, sx + quad_x(k), sy + quad_y(k));
+            if (scene.view.block_view == 2 && b == COLLISION) invert_quadrant(back, sx + quad_x(k), sy + quad_y(k));
             continue;
         }
-        draw_pattern(back, resource_pattern(doc, p), sx + quad_x(k), sy + quad_y(k), false, false, rule);
+        draw_pattern(back, resource_pattern(scene.graphics, p), sx + quad_x(k), sy + quad_y(k), false, false, rule);
     }
 }
 
-void draw_attachment(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, const Attachment& a,
+void draw_attachment(const Scene& scene, Scratch& sc, Canvas& back, int sx, int sy, const Attachment& a,
                      bool hidden) {
     set_quadrants(sc, a.quads);
     const PixelRule rule = identity_rule(hidden ? 0x40 : 0, true);
     for (int k = 0; k < 4; ++k)
-        draw_pattern(back, resource_pattern(doc, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), a.hflip,
+        draw_pattern(back, resource_pattern(scene.graphics, sc.quadrant_patterns[k]), sx + quad_x(k), sy + quad_y(k), a.hflip,
                      a.vflip, rule);
 }
 
-void draw_attachments(const Document& doc, Scratch& sc, Canvas& back, int sx, int sy, int gx, int gy) {
+void draw_attachments(const Scene& scene, Scratch& sc, Canvas& back, int sx, int sy, int gx, int gy) {
     // Neighbours outside the grid are empty.
     auto neighbour = [&](int x, int y) -> const uint8_t* {
         static const uint8_t EMPTY[BLOCK_ENTRY_BYTES] = {};
-        if (x < 0 || y < 0 || x >= doc.columns() || y >= doc.rows()) return EMPTY;
-        return doc.block_at(doc.square_index(x, y));
+        if (x < 0 || y < 0 || x >= scene.map.columns() || y >= scene.map.rows()) return EMPTY;
+        return scene.map.block_at(scene.map.square_index(x, y));
     };
     const uint8_t* left = neighbour(gx - 1, gy);
     const uint8_t* right = neighbour(gx + 1, gy);
@@ -205,29 +212,29 @@ void draw_attachments(const Document& doc, Scratch& sc, Canvas& back, int sx, in
     const uint8_t* upper = neighbour(gx, gy - 1);
     auto is = [](const uint8_t* e, uint8_t type) { return (e[0] & 0x9F) == type; };
     auto hid = [](const uint8_t* e) { return (e[0] & HIDDEN) != 0; };
-    if (is(left, TELEPAD)) draw_attachment(doc, sc, back, sx, sy, TELEPAD_RIGHT_HALF, hid(left));
-    if (is(left, DRILL) && (left[1] & 2)) draw_attachment(doc, sc, back, sx, sy, DRILL_RIGHT, hid(left));
-    if (is(right, DRILL) && (right[1] & 8)) draw_attachment(doc, sc, back, sx, sy, DRILL_LEFT, hid(right));
-    if (is(lower, DRILL) && (lower[1] & 1)) draw_attachment(doc, sc, back, sx, sy, DRILL_UP, hid(lower));
-    if (is(upper, DRILL) && (upper[1] & 4)) draw_attachment(doc, sc, back, sx, sy, DRILL_DOWN, hid(upper));
+    if (is(left, TELEPAD)) draw_attachment(scene, sc, back, sx, sy, TELEPAD_RIGHT_HALF, hid(left));
+    if (is(left, DRILL) && (left[1] & 2)) draw_attachment(scene, sc, back, sx, sy, DRILL_RIGHT, hid(left));
+    if (is(right, DRILL) && (right[1] & 8)) draw_attachment(scene, sc, back, sx, sy, DRILL_LEFT, hid(right));
+    if (is(lower, DRILL) && (lower[1] & 1)) draw_attachment(scene, sc, back, sx, sy, DRILL_UP, hid(lower));
+    if (is(upper, DRILL) && (upper[1] & 4)) draw_attachment(scene, sc, back, sx, sy, DRILL_DOWN, hid(upper));
 }
 
-void draw_enemy_labels(const Document& doc, Canvas& back) {
-    if (doc.enemies.size() < 7) return;
-    const unsigned n = doc.enemies[6];
+void draw_enemy_labels(const Scene& scene, Canvas& back) {
+    if (scene.map.file.enemies.size() < 7) return;
+    const unsigned n = scene.map.file.enemies[6];
     for (unsigned k = n; k >= 1; --k) {
         const size_t at = 7 + 8 * size_t(k - 1);
-        if (at + 8 > doc.enemies.size()) continue;
-        const char* name = enemy_name(doc.enemies[at]);
+        if (at + 8 > scene.map.file.enemies.size()) continue;
+        const char* name = enemy_name(scene.map.file.enemies[at]);
         if (name[0] == '\0') continue;
-        const uint16_t ex = uint16_t((doc.enemies[at + 4] << 8) | doc.enemies[at + 5]);
-        const uint16_t ey = uint16_t((doc.enemies[at + 6] << 8) | doc.enemies[at + 7]);
+        const uint16_t ex = uint16_t((scene.map.file.enemies[at + 4] << 8) | scene.map.file.enemies[at + 5]);
+        const uint16_t ey = uint16_t((scene.map.file.enemies[at + 6] << 8) | scene.map.file.enemies[at + 7]);
         // Placed in full-width arithmetic: a level more than 4096 squares wide
         // has views whose distance to an enemy does not fit in 16 bits, and
         // wrapping it would show the label where no enemy stands.
-        const int x = int(ex) - 16 * int(doc.camera_x);
-        const int y = int(ey) - 16 * int(doc.camera_y);
-        draw_text(doc, back, TEXT_MAP_VIEW, x, y, 8, 0x81, name);
+        const int x = int(ex) - 16 * int(scene.view.camera_x);
+        const int y = int(ey) - 16 * int(scene.view.camera_y);
+        draw_text(scene.graphics, scene.view, back, TEXT_MAP_VIEW, x, y, 8, 0x81, name);
     }
 }
 
@@ -235,22 +242,22 @@ void draw_enemy_labels(const Document& doc, Canvas& back) {
 // picture whose corner lies left of or above the level is not drawn at all
 // (its corner, taken as an unsigned 16-bit value, would lie far right or
 // below, which in a level wider than 65535 pixels is a place in the level).
-void draw_object(const Document& doc, Canvas& back, const uint8_t* art, int columns, int rows, long cx, long cy,
+void draw_object(const Scene& scene, Canvas& back, const uint8_t* art, int columns, int rows, long cx, long cy,
                  uint8_t base) {
     if (cx < 0 || cy < 0) return;
-    const long view_x = 16L * doc.camera_x;
-    const long view_y = 16L * doc.camera_y;
+    const long view_x = 16L * scene.view.camera_x;
+    const long view_y = 16L * scene.view.camera_y;
     for (int col = 0; col < columns; ++col) {
         const uint8_t* column = art + size_t(col) * size_t(rows) * 4;
         for (int row = 0; row < rows; ++row) {
             const long py = long(cy) + row;
-            if (py < view_y || py >= view_y + doc.map_view_height) continue;
+            if (py < view_y || py >= view_y + scene.view.map_view_height) continue;
             for (int i = 0; i < 8; ++i) {
                 const uint8_t byte = column[row * 4 + i / 2];
                 const uint8_t v = (i & 1) ? uint8_t(byte & 0x0F) : uint8_t(byte >> 4);
                 if (v == 0) continue;
                 const long px = long(cx) + col * 8 + i;
-                if (px < view_x || px >= view_x + doc.map_view_width) continue;
+                if (px < view_x || px >= view_x + scene.view.map_view_width) continue;
                 back.set(int(px - view_x), int(py - view_y), uint8_t(base + v));
             }
         }
@@ -261,32 +268,33 @@ void draw_object(const Document& doc, Canvas& back, const uint8_t* art, int colu
 
 const char* enemy_name(unsigned kind) { return kind < 37 ? ENEMY_NAMES[kind] : ""; }
 
-void render_map(const Document& doc, Canvas& back) {
+void render_map(const Map& map, const Graphics& graphics, const View& view, Canvas& back) {
+    const Scene scene{map, graphics, view};
     Scratch sc;
-    const int view_rows = doc.map_view_height / SQUARE_PIXELS;
-    const int view_cols = doc.map_view_width / SQUARE_PIXELS;
-    for (int r = 0; r < doc.rows() && r < view_rows; ++r) {
-        const int gy = doc.camera_y + r;
-        if (gy >= doc.rows()) break;
-        for (int c = 0; c < doc.columns() && c < view_cols; ++c) {
-            const int gx = doc.camera_x + c;
-            if (gx >= doc.columns()) break;
-            const size_t square = doc.square_index(gx, gy);
+    const int view_rows = scene.view.map_view_height / SQUARE_PIXELS;
+    const int view_cols = scene.view.map_view_width / SQUARE_PIXELS;
+    for (int r = 0; r < scene.map.rows() && r < view_rows; ++r) {
+        const int gy = scene.view.camera_y + r;
+        if (gy >= scene.map.rows()) break;
+        for (int c = 0; c < scene.map.columns() && c < view_cols; ++c) {
+            const int gx = scene.view.camera_x + c;
+            if (gx >= scene.map.columns()) break;
+            const size_t square = scene.map.square_index(gx, gy);
             const int sx = 16 * c;
             const int sy = 16 * r;
-            if (doc.holographic)
-                draw_holographic(doc, sc, back, sx, sy, square);
+            if (scene.view.holographic)
+                draw_holographic(scene, sc, back, sx, sy, square);
             else
-                draw_ground(doc, back, sx, sy, square);
-            if (doc.block_view != 0) {
-                draw_block(doc, sc, back, sx, sy, square);
-                draw_attachments(doc, sc, back, sx, sy, gx, gy);
+                draw_ground(scene, back, sx, sy, square);
+            if (scene.view.block_view != 0) {
+                draw_block(scene, sc, back, sx, sy, square);
+                draw_attachments(scene, sc, back, sx, sy, gx, gy);
             }
         }
     }
-    if (!doc.objects_shown) return;
-    draw_enemy_labels(doc, back);
-    draw_object(doc, back, doc.resource.start_art.data(), 3, 32, long(doc.start_x) - 11, long(doc.start_y) - 32, 0x90);
-    draw_object(doc, back, doc.resource.end_art1.data(), 2, 16, long(doc.end_x) - 8, long(doc.end_y), 0);
-    draw_object(doc, back, doc.resource.end_art2.data(), 5, 32, long(doc.end_x) - 6, long(doc.end_y) - 32, 0);
+    if (!scene.view.objects_shown) return;
+    draw_enemy_labels(scene, back);
+    draw_object(scene, back, scene.graphics.resource.start_art.data(), 3, 32, long(scene.map.file.start_x) - 11, long(scene.map.file.start_y) - 32, 0x90);
+    draw_object(scene, back, scene.graphics.resource.end_art1.data(), 2, 16, long(scene.map.file.end_x) - 8, long(scene.map.file.end_y), 0);
+    draw_object(scene, back, scene.graphics.resource.end_art2.data(), 5, 32, long(scene.map.file.end_x) - 6, long(scene.map.file.end_y) - 32, 0);
 }

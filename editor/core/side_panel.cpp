@@ -28,12 +28,12 @@ constexpr uint8_t WHITE = 255;
 constexpr uint8_t PANEL_COLOUR = 0x8C;
 constexpr int PATH_COLOUR = 0x7C;
 
-void fill_background(const Document& doc, Canvas& back) {
-    const int x_end = doc.screen_width < back.width ? doc.screen_width : back.width;
-    const int y_end = doc.screen_height < back.height ? doc.screen_height : back.height;
-    const int last_x = doc.screen_width - 1;
-    const int last_y = doc.screen_height - 1;
-    const int x0 = doc.map_view_width;
+void fill_background(const View& view, Canvas& back) {
+    const int x_end = view.screen_width < back.width ? view.screen_width : back.width;
+    const int y_end = view.screen_height < back.height ? view.screen_height : back.height;
+    const int last_x = view.screen_width - 1;
+    const int last_y = view.screen_height - 1;
+    const int x0 = view.map_view_width;
     if (x0 >= x_end) return;
     // The panel's colour inside a white border: whole rows at once.
     for (int y = 0; y < y_end; ++y) {
@@ -47,18 +47,19 @@ void fill_background(const Document& doc, Canvas& back) {
 
 }  // namespace
 
-void draw_side_panel(const Document& doc, Canvas& back) {
-    fill_background(doc, back);
-    draw_text(doc, back, TEXT_SIDE_PANEL, 8, 16, 8, PATH_COLOUR, doc.map_path.c_str());
-    draw_text(doc, back, TEXT_SIDE_PANEL, 8, 28, 8, PATH_COLOUR, doc.theme_path.c_str());
+void draw_side_panel(const Map& map, const Graphics& graphics, const View& view, const BlockBrush& brush,
+                     Canvas& back) {
+    fill_background(view, back);
+    draw_text(graphics, view, back, TEXT_SIDE_PANEL, 8, 16, 8, PATH_COLOUR, map.path.c_str());
+    draw_text(graphics, view, back, TEXT_SIDE_PANEL, 8, 28, 8, PATH_COLOUR, graphics.theme_path.c_str());
 
-    const int panel_x = doc.map_view_width;
+    const int panel_x = view.map_view_width;
     for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
         const int y = 120 + 20 * i;
-        const int colour = 0x80 + doc.palette_states[i];
-        draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, "               ");
-        draw_text(doc, back, TEXT_SIDE_PANEL, 25, y, 16, colour, BLOCK_PALETTE[i].name);
-        draw_picture(doc, back, BLOCK_PALETTE[i].picture, panel_x + 8, y);
+        const int colour = 0x80 + brush.palette_states[i];
+        draw_text(graphics, view, back, TEXT_SIDE_PANEL, 25, y, 16, colour, "               ");
+        draw_text(graphics, view, back, TEXT_SIDE_PANEL, 25, y, 16, colour, BLOCK_PALETTE[i].name);
+        draw_picture(graphics, back, BLOCK_PALETTE[i].picture, panel_x + 8, y);
         back.outline(panel_x + 6, y - 2, 141, 20, WHITE);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The side panel right of the map view: frame, map and theme paths, and the
-// block palette with each entry's state from doc.palette_states.
+// block palette with each entry's state from brush.palette_states.
 #include <cstdint>
 
 #include "editor/core/canvas.h"
@@ -13,4 +13,5 @@ struct BlockPaletteEntry {
 };
 extern const BlockPaletteEntry BLOCK_PALETTE[BLOCK_PALETTE_ENTRIES];
 
-void draw_side_panel(const Document& doc, Canvas& back);
+void draw_side_panel(const Map& map, const Graphics& graphics, const View& view, const BlockBrush& brush,
+                     Canvas& back);

@@ -32,20 +32,20 @@ uint8_t replace_colour_base(int base) {
     return uint8_t(base);
 }
 
-bool cell_fits(const Document& doc, int mode, int cell_x, int y) {
+bool cell_fits(const View& view, int mode, int cell_x, int y) {
     if (y < 0 || cell_x < 0) return false;
     switch (mode) {
-        case TEXT_MAP_VIEW: return cell_x + 8 <= doc.map_view_width && y + 8 <= doc.map_view_height;
+        case TEXT_MAP_VIEW: return cell_x + 8 <= view.map_view_width && y + 8 <= view.map_view_height;
         case TEXT_SIDE_PANEL:
-            return cell_x >= doc.map_view_width && cell_x + 8 <= doc.screen_width && y + 8 <= doc.screen_height;
-        default: return cell_x + 8 <= doc.screen_width && y + 8 <= doc.screen_height;
+            return cell_x >= view.map_view_width && cell_x + 8 <= view.screen_width && y + 8 <= view.screen_height;
+        default: return cell_x + 8 <= view.screen_width && y + 8 <= view.screen_height;
     }
 }
 
 // One row of a glyph, 8 pixels, written opaque over the colour base.
-void draw_glyph_row(const Document& doc, Canvas& canvas, int glyph, int glyph_row, int x, int y, uint8_t base) {
+void draw_glyph_row(const Graphics& graphics, Canvas& canvas, int glyph, int glyph_row, int x, int y, uint8_t base) {
     if (y < 0 || y >= canvas.height) return;
-    const uint8_t* row = &doc.resource.font[size_t(glyph) * pattern_size + size_t(glyph_row) * 4];
+    const uint8_t* row = &graphics.resource.font[size_t(glyph) * pattern_size + size_t(glyph_row) * 4];
     uint8_t* line = canvas.rows[size_t(y)];
     if (x >= 0 && x + 8 <= canvas.width) {
         // The whole row is on the canvas: no test per pixel.
@@ -66,10 +66,10 @@ void draw_glyph_row(const Document& doc, Canvas& canvas, int glyph, int glyph_ro
 
 }  // namespace
 
-void draw_text(const Document& doc, Canvas& canvas, int mode, int x, int y, int line_height, int colour_base,
+void draw_text(const Graphics& graphics, const View& view, Canvas& canvas, int mode, int x, int y, int line_height, int colour_base,
                const char* text) {
     const uint8_t base = replace_colour_base(colour_base);
-    if (mode == TEXT_SIDE_PANEL) x += doc.map_view_width;
+    if (mode == TEXT_SIDE_PANEL) x += view.map_view_width;
     int k = 0;
     for (const char* p = text; *p != '\0'; ++p) {
         const uint8_t c = uint8_t(*p);
@@ -87,20 +87,20 @@ void draw_text(const Document& doc, Canvas& canvas, int mode, int x, int y, int 
         for (int cell = 0; cell < (pair_follows ? 2 : 1); ++cell, ++k) {
             const int g = cell == 0 ? glyph : 43;
             const int cell_x = x + 8 * k;
-            if (g == NO_GLYPH || !cell_fits(doc, mode, cell_x, y)) continue;
-            for (int r = 0; r < 8; ++r) draw_glyph_row(doc, canvas, g, r, cell_x, y + r, base);
-            if (line_height > 8 && y + 8 < doc.screen_height)
-                for (int r = 8; r < line_height && y + r < doc.screen_height; ++r)
-                    draw_glyph_row(doc, canvas, FILL_GLYPH, r & 7, cell_x, y + r, base);
+            if (g == NO_GLYPH || !cell_fits(view, mode, cell_x, y)) continue;
+            for (int r = 0; r < 8; ++r) draw_glyph_row(graphics, canvas, g, r, cell_x, y + r, base);
+            if (line_height > 8 && y + 8 < view.screen_height)
+                for (int r = 8; r < line_height && y + r < view.screen_height; ++r)
+                    draw_glyph_row(graphics, canvas, FILL_GLYPH, r & 7, cell_x, y + r, base);
         }
         if (pair_follows) ++p;  // the character after 0xA9 gave its cell to glyph 43
     }
 }
 
-void draw_hex(const Document& doc, Canvas& canvas, int mode, uint32_t value, int x, int y) {
+void draw_hex(const Graphics& graphics, const View& view, Canvas& canvas, int mode, uint32_t value, int x, int y) {
     static const char DIGITS[] = "0123456789ABCDEF";
     char text[5];
     for (int i = 0; i < 4; ++i) text[i] = DIGITS[(value >> (12 - 4 * i)) & 0xF];
     text[4] = '\0';
-    draw_text(doc, canvas, mode, x, y, 8, 0x7C, text);
+    draw_text(graphics, view, canvas, mode, x, y, 8, 0x7C, text);
 }

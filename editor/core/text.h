@@ -13,8 +13,8 @@ constexpr int TEXT_SIDE_PANEL = 2;
 // Draws the NUL-terminated text with its first cell at (x, y) (in text mode 2
 // x counts from the map view's right edge). Cells are 8 pixels wide; a line
 // height above 8 makes every cell that tall, filled below with the fill glyph.
-void draw_text(const Document& doc, Canvas& canvas, int mode, int x, int y, int line_height, int colour_base,
+void draw_text(const Graphics& graphics, const View& view, Canvas& canvas, int mode, int x, int y, int line_height, int colour_base,
                const char* text);
 
 // Draws the low 16 bits of value as four upper-case hex digits.
-void draw_hex(const Document& doc, Canvas& canvas, int mode, uint32_t value, int x, int y);
+void draw_hex(const Graphics& graphics, const View& view, Canvas& canvas, int mode, uint32_t value, int x, int y);

@@ -4,80 +4,80 @@
 #include "editor/core/block_props.h"
 #include "editor/core/undo.h"
 
-bool is_tile_square(const Document& doc, uint16_t square) {
-    return doc.block_view == 0 || (doc.block_at(square)[0] & BLOCK_PRESENT) == 0;
+bool is_tile_square(const Map& map, const View& view, uint16_t square) {
+    return view.block_view == 0 || (map.block_at(square)[0] & BLOCK_PRESENT) == 0;
 }
 
-void tile_step(Document& doc, bool up) {
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size()) return;
-    if (is_tile_square(doc, i)) {
-        begin_square_edit(doc, StepKind::tile_step, {i});
-        doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 1 : doc.tiles[i] - 1);
+void tile_step(Map& map, History& history, const View& view, const BlockBrush& block_brush, bool up) {
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return;
+    if (is_tile_square(map, view, i)) {
+        begin_square_edit(map, history, StepKind::tile_step, {i});
+        map.file.tiles[i] = uint8_t(up ? map.file.tiles[i] + 1 : map.file.tiles[i] - 1);
     } else {
-        begin_square_edit(doc, StepKind::property, {i}, doc.property_selector);
-        step_block_property(doc.block_at(i), doc.property_selector, up, doc.block_view);
+        begin_square_edit(map, history, StepKind::property, {i}, block_brush.property_selector);
+        step_block_property(map.block_at(i), block_brush.property_selector, up, view.block_view);
     }
-    end_edit(doc);
+    end_edit(map, history);
 }
 
-void tile_step16(Document& doc, bool up) {
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size()) return;
-    begin_square_edit(doc, StepKind::tile_step, {i});
-    doc.tiles[i] = uint8_t(up ? doc.tiles[i] + 16 : doc.tiles[i] - 16);
-    end_edit(doc);
+void tile_step16(Map& map, History& history, const View& view, bool up) {
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return;
+    begin_square_edit(map, history, StepKind::tile_step, {i});
+    map.file.tiles[i] = uint8_t(up ? map.file.tiles[i] + 16 : map.file.tiles[i] - 16);
+    end_edit(map, history);
 }
 
-void tile_delete(Document& doc) {
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size()) return;
-    if (!is_tile_square(doc, i)) {
-        block_delete(doc);
+void tile_delete(Map& map, History& history, const View& view) {
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size()) return;
+    if (!is_tile_square(map, view, i)) {
+        block_delete(map, history, view);
         return;
     }
-    if (doc.tiles[i] == 0) return;
-    begin_square_edit(doc, StepKind::tile_set, {i});
-    doc.tiles[i] = 0;
-    end_edit(doc);
+    if (map.file.tiles[i] == 0) return;
+    begin_square_edit(map, history, StepKind::tile_set, {i});
+    map.file.tiles[i] = 0;
+    end_edit(map, history);
 }
 
-void tile_copy(Document& doc) {
-    const uint16_t i = cursor_square(doc);
-    if (i < doc.tiles.size()) doc.clipboard = doc.tiles[i];
+void tile_copy(const Map& map, const View& view, TileBrush& tile_brush) {
+    const uint16_t i = cursor_square(map, view);
+    if (i < map.file.tiles.size()) tile_brush.copied = map.file.tiles[i];
 }
 
-void tile_paste(Document& doc) {
-    const uint16_t i = cursor_square(doc);
-    if (i >= doc.tiles.size() || doc.tiles[i] == doc.clipboard) return;
-    begin_square_edit(doc, StepKind::tile_set, {i});
-    doc.tiles[i] = doc.clipboard;
-    end_edit(doc);
+void tile_paste(Map& map, History& history, const View& view, const TileBrush& tile_brush) {
+    const uint16_t i = cursor_square(map, view);
+    if (i >= map.file.tiles.size() || map.file.tiles[i] == tile_brush.copied) return;
+    begin_square_edit(map, history, StepKind::tile_set, {i});
+    map.file.tiles[i] = tile_brush.copied;
+    end_edit(map, history);
 }
 
-void choose_tile_brush(Document& doc, uint8_t tile) {
-    doc.brush = uint16_t(brush_code(doc));  // drawing mode none, the block brush kept
-    doc.tile_brush_on = 1;
-    doc.tile_brush = tile;
+void choose_tile_brush(BlockBrush& block_brush, TileBrush& tile_brush, uint8_t tile) {
+    block_brush.brush = uint16_t(brush_code(block_brush));  // drawing mode none, the block brush kept
+    tile_brush.on = 1;
+    tile_brush.tile = tile;
 }
 
-void paint_tile(Document& doc) {
-    if (!doc.tile_brush_on || cursor_square(doc) >= doc.tiles.size()) return;
-    std::vector<Square> squares{{doc.cursor_x, doc.cursor_y}};
-    if (doc.paint_x != NO_ANCHOR) squares = line_squares(doc.paint_x, doc.paint_y, doc.cursor_x, doc.cursor_y);
+void paint_tile(Map& map, History& history, const View& view, TileBrush& tile_brush) {
+    if (!tile_brush.on || cursor_square(map, view) >= map.file.tiles.size()) return;
+    std::vector<Square> squares{{view.cursor_x, view.cursor_y}};
+    if (tile_brush.paint_x != NO_ANCHOR) squares = line_squares(tile_brush.paint_x, tile_brush.paint_y, view.cursor_x, view.cursor_y);
     for (const Square& sq : squares) {
-        if (sq.first < 0 || sq.second < 0 || sq.first >= doc.columns() || sq.second >= doc.rows()) continue;
-        const uint16_t i = uint16_t(doc.square_index(sq.first, sq.second));
-        begin_paint_edit(doc, i);
-        doc.tiles[i] = doc.tile_brush;
-        end_edit(doc);
+        if (sq.first < 0 || sq.second < 0 || sq.first >= map.columns() || sq.second >= map.rows()) continue;
+        const uint16_t i = uint16_t(map.square_index(sq.first, sq.second));
+        begin_paint_edit(map, history, i);
+        map.file.tiles[i] = tile_brush.tile;
+        end_edit(map, history);
     }
-    doc.paint_x = int16_t(doc.cursor_x);
-    doc.paint_y = int16_t(doc.cursor_y);
+    tile_brush.paint_x = int16_t(view.cursor_x);
+    tile_brush.paint_y = int16_t(view.cursor_y);
 }
 
-void end_tile_painting(Document& doc) {
-    doc.paint_x = NO_ANCHOR;
-    doc.paint_y = NO_ANCHOR;
-    end_paint_drag(doc);
+void end_tile_painting(History& history, TileBrush& tile_brush) {
+    tile_brush.paint_x = NO_ANCHOR;
+    tile_brush.paint_y = NO_ANCHOR;
+    end_paint_drag(history);
 }

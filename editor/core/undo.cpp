@@ -6,77 +6,77 @@
 
 namespace {
 
-uint16_t* object_fields(Document& doc, int k) {
-    uint16_t* const fields[4] = {&doc.start_x, &doc.start_y, &doc.end_x, &doc.end_y};
+uint16_t* object_fields(Map& map, int k) {
+    uint16_t* const fields[4] = {&map.file.start_x, &map.file.start_y, &map.file.end_x, &map.file.end_y};
     return fields[k];
 }
 
-uint16_t object_field(const Document& doc, int k) {
-    const uint16_t fields[4] = {doc.start_x, doc.start_y, doc.end_x, doc.end_y};
+uint16_t object_field(const Map& map, int k) {
+    const uint16_t fields[4] = {map.file.start_x, map.file.start_y, map.file.end_x, map.file.end_y};
     return fields[k];
 }
 
-void take_baseline(Document& doc) {
-    History& h = doc.history;
+void take_baseline(const Map& map, History& history) {
+    History& h = history;
     if (h.baseline_taken) return;
-    h.base_tiles = doc.tiles;
-    h.base_blocks = doc.blocks;
-    for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(doc, k);
+    h.base_tiles = map.file.tiles;
+    h.base_blocks = map.file.blocks;
+    for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(map, k);
     h.baseline_taken = true;
 }
 
-void update_unsaved(Document& doc) {
-    History& h = doc.history;
+void update_unsaved(const Map& map, History& history) {
+    History& h = history;
     bool differs = false;
     if (h.baseline_taken) {
-        differs = doc.tiles != h.base_tiles || doc.blocks != h.base_blocks;
-        for (int k = 0; k < 4; ++k) differs = differs || object_field(doc, k) != h.base_objects[k];
+        differs = map.file.tiles != h.base_tiles || map.file.blocks != h.base_blocks;
+        for (int k = 0; k < 4; ++k) differs = differs || object_field(map, k) != h.base_objects[k];
     }
     h.unsaved = differs;
 }
 
-SquareState capture(const Document& doc, uint16_t square) {
+SquareState capture(const Map& map, uint16_t square) {
     SquareState s;
     s.square = square;
-    s.tile = doc.tiles[square];
-    std::memcpy(s.block, doc.block_at(square), BLOCK_ENTRY_BYTES);
+    s.tile = map.file.tiles[square];
+    std::memcpy(s.block, map.block_at(square), BLOCK_ENTRY_BYTES);
     return s;
 }
 
-bool same_as_map(const Document& doc, const EditStep& step) {
+bool same_as_map(const Map& map, const EditStep& step) {
     for (const SquareState& s : step.squares) {
-        if (doc.tiles[s.square] != s.tile) return false;
-        if (std::memcmp(doc.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
+        if (map.file.tiles[s.square] != s.tile) return false;
+        if (std::memcmp(map.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
     }
     if (step.objects)
         for (int k = 0; k < 4; ++k)
-            if (step.object_pos[k] != object_field(doc, k)) return false;
+            if (step.object_pos[k] != object_field(map, k)) return false;
     return true;
 }
 
 // Swaps the step's state with the map's.
-void swap_with_map(Document& doc, EditStep& step) {
+void swap_with_map(Map& map, EditStep& step) {
     for (SquareState& s : step.squares) {
-        if (s.square >= doc.tiles.size()) continue;
-        std::swap(doc.tiles[s.square], s.tile);
-        uint8_t* e = doc.block_at(s.square);
+        if (s.square >= map.file.tiles.size()) continue;
+        std::swap(map.file.tiles[s.square], s.tile);
+        uint8_t* e = map.block_at(s.square);
         for (size_t k = 0; k < BLOCK_ENTRY_BYTES; ++k) std::swap(e[k], s.block[k]);
     }
     if (step.objects)
-        for (int k = 0; k < 4; ++k) std::swap(*object_fields(doc, k), step.object_pos[k]);
+        for (int k = 0; k < 4; ++k) std::swap(*object_fields(map, k), step.object_pos[k]);
 }
 
-void push(Document& doc, EditStep step) {
-    History& h = doc.history;
-    take_baseline(doc);
+void push(Map& map, History& history, EditStep step) {
+    History& h = history;
+    take_baseline(map, history);
     if (h.undo.size() >= size_t(UNDO_SLOTS)) h.undo.erase(h.undo.begin());
     h.undo.push_back(std::move(step));
     h.pending = true;
 }
 
 // Whether an edit of this kind on this square joins the newest step.
-bool joins(const Document& doc, StepKind kind, uint16_t square, int8_t property) {
-    const History& h = doc.history;
+bool joins(const History& history, StepKind kind, uint16_t square, int8_t property) {
+    const History& h = history;
     if (!h.joinable || h.undo.empty() || !h.redo.empty()) return false;
     const EditStep& top = h.undo.back();
     if (top.square != square || top.squares.size() != 1) return false;
@@ -90,63 +90,63 @@ bool joins(const Document& doc, StepKind kind, uint16_t square, int8_t property)
 
 }  // namespace
 
-void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>& squares, int8_t property) {
+void begin_square_edit(Map& map, History& history, StepKind kind, const std::vector<uint16_t>& squares, int8_t property) {
     std::vector<uint16_t> list;
     for (uint16_t sq : squares)
-        if (sq < doc.tiles.size()) list.push_back(sq);
+        if (sq < map.file.tiles.size()) list.push_back(sq);
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
     if (list.empty()) return;
-    if (list.size() == 1 && joins(doc, kind, list[0], property)) return;
+    if (list.size() == 1 && joins(history, kind, list[0], property)) return;
     EditStep step;
     step.kind = uint8_t(kind);
     step.square = list[0];
     step.property = property;
-    for (uint16_t sq : list) step.squares.push_back(capture(doc, sq));
-    push(doc, std::move(step));
-    doc.history.drag_open = false;
-    doc.history.paint_open = false;
+    for (uint16_t sq : list) step.squares.push_back(capture(map, sq));
+    push(map, history, std::move(step));
+    history.drag_open = false;
+    history.paint_open = false;
 }
 
-void begin_object_edit(Document& doc) {
-    History& h = doc.history;
+void begin_object_edit(Map& map, History& history) {
+    History& h = history;
     if (h.drag_open && !h.undo.empty() && h.undo.back().objects) return;
     EditStep step;
     step.kind = uint8_t(StepKind::objects);
     step.objects = true;
-    for (int k = 0; k < 4; ++k) step.object_pos[k] = object_field(doc, k);
-    push(doc, std::move(step));
+    for (int k = 0; k < 4; ++k) step.object_pos[k] = object_field(map, k);
+    push(map, history, std::move(step));
     h.drag_open = true;
     h.paint_open = false;
 }
 
-void begin_paint_edit(Document& doc, uint16_t square) {
-    History& h = doc.history;
-    if (square >= doc.tiles.size()) return;
+void begin_paint_edit(Map& map, History& history, uint16_t square) {
+    History& h = history;
+    if (square >= map.file.tiles.size()) return;
     if (h.paint_open && !h.undo.empty() && StepKind(h.undo.back().kind) == StepKind::paint) {
         EditStep& top = h.undo.back();
         h.pending = true;
         for (const SquareState& s : top.squares)
             if (s.square == square) return;
-        top.squares.push_back(capture(doc, square));
+        top.squares.push_back(capture(map, square));
         return;
     }
-    begin_square_edit(doc, StepKind::paint, {square});
+    begin_square_edit(map, history, StepKind::paint, {square});
     h.paint_open = true;
 }
 
-void end_paint_drag(Document& doc) {
-    History& h = doc.history;
+void end_paint_drag(History& history) {
+    History& h = history;
     if (!h.paint_open) return;
     h.paint_open = false;
     h.joinable = false;
 }
 
-void end_edit(Document& doc) {
-    History& h = doc.history;
+void end_edit(Map& map, History& history) {
+    History& h = history;
     if (h.pending) {
         h.pending = false;
-        if (same_as_map(doc, h.undo.back()) && !h.drag_open) {
+        if (same_as_map(map, h.undo.back()) && !h.drag_open) {
             // Nothing changed: no step, and the redo steps stay.
             h.undo.pop_back();
             h.joinable = false;
@@ -157,15 +157,15 @@ void end_edit(Document& doc) {
         h.joinable = true;
     }
     h.edited_or_saved = true;
-    update_unsaved(doc);
+    update_unsaved(map, history);
 }
 
-void end_object_drag(Document& doc) {
-    History& h = doc.history;
+void end_object_drag(Map& map, History& history) {
+    History& h = history;
     if (!h.drag_open) return;
     h.drag_open = false;
     // A press that moved nothing leaves no step.
-    if (!h.undo.empty() && h.undo.back().objects && same_as_map(doc, h.undo.back())) {
+    if (!h.undo.empty() && h.undo.back().objects && same_as_map(map, h.undo.back())) {
         h.undo.pop_back();
     }
     h.joinable = false;
@@ -175,34 +175,34 @@ namespace {
 
 // Moves the newest step of one list onto the map and into the other list:
 // undo and redo are the same move in opposite directions.
-bool move_step(Document& doc, std::vector<EditStep>& from, std::vector<EditStep>& to) {
-    History& h = doc.history;
+bool move_step(Map& map, History& history, std::vector<EditStep>& from, std::vector<EditStep>& to) {
+    History& h = history;
     if (from.empty()) return false;
     EditStep step = std::move(from.back());
     from.pop_back();
-    swap_with_map(doc, step);
+    swap_with_map(map, step);
     to.push_back(std::move(step));
     h.joinable = false;
     h.drag_open = false;
     h.paint_open = false;
     h.edited_or_saved = true;
-    update_unsaved(doc);
+    update_unsaved(map, history);
     return true;
 }
 
 }  // namespace
 
-bool undo_pop(Document& doc) { return move_step(doc, doc.history.undo, doc.history.redo); }
+bool undo(Map& map, History& history) { return move_step(map, history, history.undo, history.redo); }
 
-bool redo_pop(Document& doc) { return move_step(doc, doc.history.redo, doc.history.undo); }
+bool redo(Map& map, History& history) { return move_step(map, history, history.redo, history.undo); }
 
-void mark_saved(Document& doc) {
-    History& h = doc.history;
+void mark_saved(Map& map, History& history) {
+    History& h = history;
     h.baseline_taken = false;
-    take_baseline(doc);
+    take_baseline(map, history);
     h.joinable = false;
     h.edited_or_saved = true;
     h.unsaved = false;
 }
 
-bool has_unsaved_changes(const Document& doc) { return doc.history.unsaved; }
+bool has_unsaved_changes(const History& history) { return history.unsaved; }

@@ -32,27 +32,27 @@ enum class StepKind : uint8_t {
 // when it joins the newest step). Call before changing them; then call
 // end_edit once they are changed. Squares outside the map are left out and
 // repeats are recorded once.
-void begin_square_edit(Document& doc, StepKind kind, const std::vector<uint16_t>& squares, int8_t property = 0);
+void begin_square_edit(Map& map, History& history, StepKind kind, const std::vector<uint16_t>& squares, int8_t property = 0);
 // Records the start and end positions before a drag moves them. A drag that
 // goes on joins the step its first move made.
-void begin_object_edit(Document& doc);
+void begin_object_edit(Map& map, History& history);
 // Ends an edit: a step whose edit changed nothing is dropped again, and
 // the unsaved state is brought up to date.
-void end_edit(Document& doc);
+void end_edit(Map& map, History& history);
 // Ends the joining of object moves (the button went up).
-void end_object_drag(Document& doc);
+void end_object_drag(Map& map, History& history);
 // Records one square before the tile brush paints it: the first square of a
 // drag makes a new step, the next ones join it. Call end_edit after painting.
-void begin_paint_edit(Document& doc, uint16_t square);
+void begin_paint_edit(Map& map, History& history, uint16_t square);
 // Ends the joining of painted squares (the button went up).
-void end_paint_drag(Document& doc);
+void end_paint_drag(History& history);
 
 // Undoes the newest step / redoes the step last undone. False when there is
 // none.
-bool undo_pop(Document& doc);
-bool redo_pop(Document& doc);
+bool undo(Map& map, History& history);
+bool redo(Map& map, History& history);
 
 // The map as it is now is what the file holds: after a successful save.
-void mark_saved(Document& doc);
+void mark_saved(Map& map, History& history);
 // Whether the map differs from what was last loaded or saved.
-bool has_unsaved_changes(const Document& doc);
+bool has_unsaved_changes(const History& history);

@@ -42,7 +42,7 @@ std::string default_output(const std::string& map_path) {
 bool is_an_input(const std::string& path, const Document& doc) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
-    for (const std::string* input : {&doc.map_path, &doc.theme_path, &doc.resource_path}) {
+    for (const std::string* input : {&doc.map.path, &doc.graphics.theme_path, &doc.graphics.resource_path}) {
         if (std::filesystem::equivalent(path, *input, ec)) return true;
     }
     return false;
@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
         } else if (arg == "-blocks" && has_value) {
             const std::string v = argv[++i];
             if (v != "0" && v != "1" && v != "2") return fail("ERROR: -blocks takes 0, 1 or 2!\n" + std::string(USAGE));
-            doc.block_view = uint8_t(v[0] - '0');
+            doc.view.block_view = uint8_t(v[0] - '0');
         } else if (arg == "-holographic") {
-            doc.holographic = 1;
+            doc.view.holographic = 1;
         } else if (arg == "-noobjects") {
-            doc.objects_shown = 0;
+            doc.view.objects_shown = 0;
         } else if (arg == "-folder" && has_value) {
             folder = argv[++i];
             folder_given = true;
@@ -85,25 +85,25 @@ int main(int argc, char** argv) {
     }
     if (positional_count == 0) return fail(USAGE);
 
-    // The loader takes the data folder from the program's own path, as the
-    // editor does; -folder stands in for that path.
-    std::string self = program_path(argv[0]);
+    // The data folder: the program's own, as the editor's, or the one -folder names.
+    std::string data_folder = executable_folder(program_path(argv[0]));
     if (folder_given) {
         const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
-        self = (folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR) + "tessrin-render";
+        data_folder = folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR;
     }
     // The picture only reads the map: a read-only one is drawn too.
-    std::string problem = load_document(doc, self.c_str(), positional[0], positional[1], MapAccess::read_only);
+    std::string problem =
+        load_document(doc.map, doc.graphics, data_folder, positional[0], positional[1], MapAccess::read_only);
     if (!problem.empty()) return fail(problem);
-    build_palette(doc);
+    build_palette(doc.graphics);
 
-    if (output.empty()) output = default_output(doc.map_path);
+    if (output.empty()) output = default_output(doc.map.path);
     if (is_an_input(output, doc))
         return fail("ERROR: The picture \"" + output + "\" would replace a file it is drawn from!");
     // Only a file (or a link to one) is replaced: anything else is refused before the drawing.
     if (Status writable = check_output(output); !writable) return fail("ERROR: cannot write " + writable.message() + "!");
-    const Canvas level = render_level(doc);
-    problem = write_png(output, level, doc.palette);
+    const Canvas level = render_level(doc.map, doc.graphics, doc.view);
+    problem = write_png(output, level, doc.graphics.palette);
     if (!problem.empty()) return fail("ERROR: " + problem + "!");
     std::printf("wrote %s: %d x %d pixels\n", output.c_str(), level.width, level.height);
     return 0;

@@ -44,25 +44,25 @@ void edit_map(const TempDir& dir, uint8_t map, Edit edit) {
     Document doc;
     const std::string program = dir.file("tessrin");
     const std::string path = dir.file(map_file_name(map));
-    ASSERT_EQ(load_document(doc, program.c_str(), path.c_str(), nullptr, MapAccess::read_write), "");
+    ASSERT_EQ(load_document(doc.map, doc.graphics, executable_folder(program), path.c_str(), nullptr, MapAccess::read_write), "");
     edit(doc);
     RecordingPlatform platform;
-    ASSERT_TRUE(save_map(doc, platform)) << (platform.events.empty() ? "" : platform.events.back());
+    ASSERT_TRUE(save_map(doc.map, platform)) << (platform.events.empty() ? "" : platform.events.back());
 }
 
 // A square holding no block with no block on either side, so that a block
 // put there is not joined to another (a telepad's partner square stays free).
 uint16_t free_square(const Document& doc, size_t from) {
-    for (size_t s = from + 1; s + 1 < doc.tiles.size(); ++s)
-        if (!doc.block_at(s - 1)[0] && !doc.block_at(s)[0] && !doc.block_at(s + 1)[0]) return uint16_t(s);
+    for (size_t s = from + 1; s + 1 < doc.map.file.tiles.size(); ++s)
+        if (!doc.map.block_at(s - 1)[0] && !doc.map.block_at(s)[0] && !doc.map.block_at(s + 1)[0]) return uint16_t(s);
     ADD_FAILURE() << "no free square";
     return 0;
 }
 
 void put_cursor(Document& doc, uint16_t square) {
-    const uint16_t columns = uint16_t(doc.width * 20);
-    doc.cursor_x = uint16_t(square % columns);
-    doc.cursor_y = uint16_t(square / columns);
+    const uint16_t columns = uint16_t(doc.map.file.width * 20);
+    doc.view.cursor_x = uint16_t(square % columns);
+    doc.view.cursor_y = uint16_t(square / columns);
 }
 
 struct Edit {
@@ -78,8 +78,8 @@ Edit step_tile(const TempDir& dir, uint8_t map, size_t from) {
     edit_map(dir, map, [&e, from](Document& doc) {
         e.square = free_square(doc, from);
         put_cursor(doc, e.square);
-        tile_step16(doc, true);
-        e.tile = doc.tiles[e.square];
+        tile_step16(doc.map, doc.history, doc.view, true);
+        e.tile = doc.map.file.tiles[e.square];
     });
     return e;
 }
@@ -90,9 +90,9 @@ Edit insert_rock(const TempDir& dir, uint8_t map, size_t from) {
     edit_map(dir, map, [&e, from](Document& doc) {
         e.square = free_square(doc, from);
         put_cursor(doc, e.square);
-        block_insert(doc);
-        e.tile = doc.tiles[e.square];
-        EXPECT_EQ(doc.block_at(e.square)[0], 0x80);
+        block_insert(doc.map, doc.history, doc.view);
+        e.tile = doc.map.file.tiles[e.square];
+        EXPECT_EQ(doc.map.block_at(e.square)[0], 0x80);
     });
     return e;
 }

@@ -217,14 +217,14 @@ TEST_F(TileOvershoot, EditorLoadsTheGridAndSavesItAlone) {
 
     Document doc;
     const std::string exe = dir.file("tessrin");
-    std::string problem = load_document(doc, exe.c_str(), path.c_str(), nullptr, MapAccess::read_write);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), path.c_str(), nullptr, MapAccess::read_write);
     ASSERT_EQ(problem, "");
-    EXPECT_EQ(doc.tiles, c.layout);
+    EXPECT_EQ(doc.map.file.tiles, c.layout);
 
     // An edit of the last square, the one next to the bytes past the grid.
-    doc.tiles[c.grid - 1] = uint8_t(c.layout.back() + 1);
+    doc.map.file.tiles[c.grid - 1] = uint8_t(c.layout.back() + 1);
     RecordingPlatform platform;
-    ASSERT_TRUE(save_map(doc, platform)) << (platform.messages().empty() ? "" : platform.messages()[0]);
+    ASSERT_TRUE(save_map(doc.map, platform)) << (platform.messages().empty() ? "" : platform.messages()[0]);
 
     Bytes edited = c.layout;
     edited.back() = uint8_t(edited.back() + 1);

@@ -67,14 +67,14 @@ void pick(Session& s, int entry) {
 TEST(BlockEdit, PaletteSelectsOnReleaseInsideThePressedEntry) {
     Session s(make_test_document(2, 2));
     pick(s, 3);
-    EXPECT_EQ(s.doc.brush, 0x103) << "GHOST BLOCK in line mode";
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x103) << "GHOST BLOCK in line mode";
     pick(s, 13);
-    EXPECT_EQ(s.doc.brush, 0x180);
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x180);
     pick(s, 12);
-    EXPECT_EQ(s.doc.brush, 0x110);
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x110);
     pick(s, 8);
-    EXPECT_EQ(s.doc.brush, 0x109);
-    EXPECT_FALSE(anchor_set(s.doc)) << "a press in the side panel sets no anchor";
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x109);
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks)) << "a press in the side panel sets no anchor";
 }
 
 TEST(BlockEdit, PaletteIgnoresAPressThatLeavesTheEntry) {
@@ -83,13 +83,13 @@ TEST(BlockEdit, PaletteIgnoresAPressThatLeavesTheEntry) {
     const Input outside = Input().mouse(480 + 20, 100);
     s.frame(entry2);
     s.frames(3, Input(entry2).button());
-    EXPECT_EQ(s.doc.palette_states[2], 2) << "pressed";
+    EXPECT_EQ(s.doc.input.blocks.palette_states[2], 2) << "pressed";
     s.frames(2, Input(outside).button());
-    EXPECT_EQ(s.doc.palette_states[2], 0);
+    EXPECT_EQ(s.doc.input.blocks.palette_states[2], 0);
     s.frames(2, outside);
     s.frames(2, entry2);
-    EXPECT_EQ(s.doc.brush, 0);
-    EXPECT_EQ(s.doc.palette_states[2], 1) << "hovered again, nothing selected";
+    EXPECT_EQ(s.doc.input.blocks.brush, 0);
+    EXPECT_EQ(s.doc.input.blocks.palette_states[2], 1) << "hovered again, nothing selected";
 }
 
 TEST(BlockEdit, HitBoxEdges) {
@@ -101,7 +101,7 @@ TEST(BlockEdit, HitBoxEdges) {
     for (const Case& c : cases) {
         Session s(make_test_document(1, 1));
         s.frame(Input().mouse(480 + c.px, c.py));
-        const int hovered = int(std::count(std::begin(s.doc.palette_states), std::end(s.doc.palette_states), 1));
+        const int hovered = int(std::count(std::begin(s.doc.input.blocks.palette_states), std::end(s.doc.input.blocks.palette_states), 1));
         EXPECT_EQ(hovered, c.inside ? 1 : 0) << c.px << "," << c.py;
     }
 }
@@ -110,7 +110,7 @@ TEST(BlockEdit, LineDragFillsAsOneUndoStep) {
     Session s(make_test_document(2, 2));
     put_block(s.doc, 6, 10, {0xA3, 1, 2, 3, 4});
     s.tap(Key::L);  // no palette click yet: ROCK BLOCK
-    EXPECT_EQ(s.doc.brush, 0x100);
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x100);
     s.drag(5, 10, 8, 10);
     for (int x = 5; x <= 8; ++x) {
         const uint8_t* b = block_of(s.doc, x, 10);
@@ -120,7 +120,7 @@ TEST(BlockEdit, LineDragFillsAsOneUndoStep) {
     EXPECT_EQ(block_of(s.doc, 4, 10)[0], 0);
     EXPECT_EQ(block_of(s.doc, 9, 10)[0], 0);
     EXPECT_EQ(undo_steps(s.doc.history), 1);
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
 }
 
 TEST(BlockEdit, RectangleDragAndDeleteBrush) {
@@ -142,15 +142,15 @@ TEST(BlockEdit, RectangleDragAndDeleteBrush) {
 TEST(BlockEdit, DragWithoutModeOnlyClearsTheAnchor) {
     Session s(make_test_document(2, 2));
     s.drag(2, 2, 5, 5);
-    for (size_t i = 0; i < s.doc.blocks.size(); ++i) ASSERT_EQ(s.doc.blocks[i], 0);
-    EXPECT_FALSE(anchor_set(s.doc));
+    for (size_t i = 0; i < s.doc.map.file.blocks.size(); ++i) ASSERT_EQ(s.doc.map.file.blocks[i], 0);
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
 }
 
 TEST(BlockEdit, SingleFramePressSetsNoAnchor) {
     Session s(make_test_document(2, 2));
     s.tap(Key::L);
     s.frame(Session::at_square(4, 4).button());
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
     s.frames(3, Session::at_square(4, 4));
     EXPECT_EQ(block_of(s.doc, 4, 4)[0], 0);
 }
@@ -171,7 +171,7 @@ TEST(BlockEdit, PreviewBlinksAndDragPreviewShows) {
     Document doc = make_test_document(2, 2);
     // ROCK BLOCK's picture in index 7, so the preview is visible over the blank map.
     for (uint16_t p : BLOCK_PALETTE[0].picture)
-        for (size_t i = 0; i < pattern_size; ++i) doc.resource.patterns[size_t(p) * pattern_size + i] = 0x77;
+        for (size_t i = 0; i < pattern_size; ++i) doc.graphics.resource.patterns[size_t(p) * pattern_size + i] = 0x77;
     Session s(std::move(doc));
     s.tap(Key::L);
     int shown = 0;
@@ -211,16 +211,16 @@ TEST(BlockEdit, InsertAndDeleteInEachBlockView) {
     };
     for (const Case& c : cases) {
         Session s(make_test_document(1, 1));
-        s.doc.block_view = c.view;
+        s.doc.view.block_view = c.view;
         put_block(s.doc, 2, 2, {c.type_before, 1, 2, 3, 4});
-        s.doc.tiles[s.doc.square_index(2, 2)] = c.tile_before;
+        s.doc.map.file.tiles[s.doc.map.square_index(2, 2)] = c.tile_before;
         s.frame(Session::at_square(2, 2).keys({c.key}));
         const uint8_t* b = block_of(s.doc, 2, 2);
         EXPECT_EQ(b[0], c.type_after) << "view " << int(c.view) << " key " << int(c.key);
         // A new or deleted block has no data left; an untouched one keeps it.
         const bool changed = c.type_after != c.type_before;
         EXPECT_EQ(b[1] | b[2] | b[3] | b[4], changed ? 0 : 7) << "view " << int(c.view);
-        EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], c.tile_after) << "view " << int(c.view);
+        EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(2, 2)], c.tile_after) << "view " << int(c.view);
         EXPECT_EQ(undo_steps(s.doc.history), c.undo_entries) << "view " << int(c.view);
         EXPECT_EQ(s.platform.count("pause 125"), 1);
     }
@@ -228,7 +228,7 @@ TEST(BlockEdit, InsertAndDeleteInEachBlockView) {
 
 TEST(BlockEdit, DrawingWorksWithBlocksHidden) {
     Session s(make_test_document(1, 1));
-    s.doc.block_view = 0;
+    s.doc.view.block_view = 0;
     s.tap(Key::R);
     s.drag(2, 2, 3, 3);  // clear of the end object standing at (0, 0)
     EXPECT_EQ(block_of(s.doc, 3, 3)[0], 0x80);
@@ -240,17 +240,17 @@ TEST(BlockEdit, DrawingWorksWithBlocksHidden) {
 TEST(BlockEdit, ObjectDragDrawsNoBlocks) {
     for (int entry : {0, 13}) {
         Document doc = make_test_document(2, 2);
-        doc.start_x = 100;
-        doc.start_y = 200;
+        doc.map.file.start_x = 100;
+        doc.map.file.start_y = 200;
         for (int x = 0; x < 40; ++x) put_block(doc, x, 11, {0x85});  // the row the drag crosses
         Session s(std::move(doc));
         pick(s, entry);
         s.tap(Key::R);
         s.frames(3, Input().mouse(100, 190).button());
-        ASSERT_EQ(s.doc.hovered_object, HOVER_START);
+        ASSERT_EQ(s.doc.input.pointer.hovered_object, HOVER_START);
         s.frames(2, Input().mouse(250, 190).button());
         s.frames(2, Input().mouse(250, 190));
-        EXPECT_EQ(s.doc.start_x, 250) << "entry " << entry;
+        EXPECT_EQ(s.doc.map.file.start_x, 250) << "entry " << entry;
         for (int x = 0; x < 40; ++x) EXPECT_EQ(block_of(s.doc, x, 11)[0], 0x85) << "entry " << entry << " x " << x;
 
         // The next press away from the objects draws as before.

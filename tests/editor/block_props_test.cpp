@@ -174,35 +174,35 @@ TEST(BlockProps, PanelRows) {
 TEST(BlockProps, KeysOnABlock) {
     Document doc = make_test_document(1, 1);
     put_block(doc, 2, 2, {0x8C});
-    doc.tiles[doc.square_index(2, 2)] = 7;
+    doc.map.file.tiles[doc.map.square_index(2, 2)] = 7;
     Session s(std::move(doc));
     s.frame(Session::at_square(2, 2).keys({Key::OpenBrace}));
-    EXPECT_EQ(s.doc.property_selector, 5) << "open brace from 0 wraps to U DRILL";
+    EXPECT_EQ(s.doc.input.blocks.property_selector, 5) << "open brace from 0 wraps to U DRILL";
     s.tap(Key::PlusPad);
     EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x01);
-    EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);
+    EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(2, 2)], 7);
     EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::U);
     EXPECT_EQ(block_of(s.doc, 2, 2)[1], 0x00) << "the property change is undone";
-    EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 2)], 7);
+    EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(2, 2)], 7);
 
     // Moving to a rock block wraps the selector to 0 in that frame.
     put_block(s.doc, 3, 2, {0x80});
     s.frame(Session::at_square(3, 2));
-    EXPECT_EQ(s.doc.property_selector, 0);
+    EXPECT_EQ(s.doc.input.blocks.property_selector, 0);
 }
 
 TEST(BlockProps, BlockViewDecidesBetweenTileAndBlock) {
     Document doc = make_test_document(1, 1);
     put_block(doc, 0, 0, {0x90, 1});
     Session s(std::move(doc));
-    s.doc.block_view = 0;
+    s.doc.view.block_view = 0;
     s.frame(Session::at_square(0, 0).keys({Key::Equals}));
-    EXPECT_EQ(s.doc.tiles[0], 1) << "view 0: Plus changes the tile";
+    EXPECT_EQ(s.doc.map.file.tiles[0], 1) << "view 0: Plus changes the tile";
     EXPECT_EQ(block_of(s.doc, 0, 0)[0], 0x90);
-    s.doc.block_view = 1;
+    s.doc.view.block_view = 1;
     s.tap(Key::Equals);
-    EXPECT_EQ(s.doc.tiles[0], 1);
+    EXPECT_EQ(s.doc.map.file.tiles[0], 1);
     EXPECT_EQ(block_of(s.doc, 0, 0)[0], 0x80) << "view 1: a collision block still cycles";
 }
 

@@ -16,11 +16,11 @@ TEST(Frame, ViewTogglesInOrderEachThrottled) {
     const std::vector<std::string> want = {"screen shot dump.bmp", PAUSE, PAUSE, PAUSE, PAUSE, "full screen", PAUSE,
                                            PAUSE};
     EXPECT_EQ(s.platform.events, want);
-    EXPECT_EQ(s.doc.hud_shown, 0);
-    EXPECT_EQ(s.doc.holographic, 1);
-    EXPECT_EQ(s.doc.block_view, 0);
-    EXPECT_EQ(s.doc.objects_shown, 0);
-    EXPECT_EQ(s.doc.help_shown, 1);
+    EXPECT_EQ(s.doc.view.hud_shown, 0);
+    EXPECT_EQ(s.doc.view.holographic, 1);
+    EXPECT_EQ(s.doc.view.block_view, 0);
+    EXPECT_EQ(s.doc.view.objects_shown, 0);
+    EXPECT_EQ(s.doc.view.help_shown, 1);
 }
 
 TEST(Frame, BlockViewCycles) {
@@ -28,7 +28,7 @@ TEST(Frame, BlockViewCycles) {
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         s.tap(Key::F9);
-        seen.push_back(s.doc.block_view);
+        seen.push_back(s.doc.view.block_view);
     }
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0}));
 }
@@ -37,7 +37,7 @@ TEST(Frame, HeldF8ThrottlesHeldF12DoesNot) {
     Session s(make_test_document());
     s.frames(3, Input().keys({Key::F8}));
     EXPECT_EQ(s.platform.count(PAUSE), 3);
-    EXPECT_EQ(s.doc.objects_shown, 0);
+    EXPECT_EQ(s.doc.view.objects_shown, 0);
     s.platform.events.clear();
     s.frames(3, Input().keys({Key::F12}));
     EXPECT_EQ(s.platform.count("screen shot dump.bmp"), 3);
@@ -47,38 +47,38 @@ TEST(Frame, HeldF8ThrottlesHeldF12DoesNot) {
 TEST(Frame, EscQuitsBeforeAnythingElse) {
     TempDir dir;
     Document doc = make_test_document(1, 1);
-    doc.map_path = dir.file("map01.zvm");
+    doc.map.path = dir.file("map01.zvm");
     Session s(std::move(doc));
     s.frame(Input().keys({Key::Esc, Key::S, Key::PlusPad}));
     EXPECT_TRUE(s.quit);
     Bytes unused;
-    EXPECT_FALSE(read_file(s.doc.map_path.c_str(), unused)) << "Esc never saves";
-    EXPECT_EQ(s.doc.tiles[0], 0);
+    EXPECT_FALSE(read_file(s.doc.map.path.c_str(), unused)) << "Esc never saves";
+    EXPECT_EQ(s.doc.map.file.tiles[0], 0);
 }
 
 TEST(Frame, HeldSSavesEveryFrameAndSkipsTheOtherKeys) {
     TempDir dir;
     Document doc = make_test_document(1, 1);
-    doc.map_path = dir.file("map01.zvm");
+    doc.map.path = dir.file("map01.zvm");
     Session s(std::move(doc));
     s.frames(3, Input().keys({Key::S, Key::PlusPad, Key::U, Key::CloseBrace}).mouse(8, 8));
     EXPECT_EQ(s.platform.count("clear screen"), 3);
     EXPECT_EQ(s.platform.count(PAUSE), 0);
-    EXPECT_EQ(s.doc.tiles[0], 0);
-    EXPECT_EQ(s.doc.property_selector, 0);
+    EXPECT_EQ(s.doc.map.file.tiles[0], 0);
+    EXPECT_EQ(s.doc.input.blocks.property_selector, 0);
     Bytes saved;
-    EXPECT_TRUE(read_file(s.doc.map_path.c_str(), saved));
+    EXPECT_TRUE(read_file(s.doc.map.path.c_str(), saved));
     EXPECT_EQ(saved.size(), 30u + 280u + 3u + 2u + 7u);
 }
 
 TEST(Frame, FailedSaveShowsOneMessageUntilSIsReleased) {
     TempDir dir;
     Document doc = make_test_document(1, 1);
-    doc.map_path = dir.file("no-such-folder/map01.zvm");
+    doc.map.path = dir.file("no-such-folder/map01.zvm");
     Session s(std::move(doc));
     s.frames(5, Input().keys({Key::S}));
     ASSERT_EQ(s.platform.messages().size(), 1u);
-    EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map_path + "\"!");
+    EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map.path + "\"!");
     EXPECT_EQ(s.platform.count("clear screen"), 0);
     s.frame();
     s.tap(Key::S);
@@ -88,13 +88,13 @@ TEST(Frame, FailedSaveShowsOneMessageUntilSIsReleased) {
 
 TEST(Frame, HelpScreenHidesThePanelsUntilDismissed) {
     Document doc = make_test_document();
-    doc.help_shown = 1;
+    doc.view.help_shown = 1;
     Session s(std::move(doc));
     s.frame();
     EXPECT_EQ(s.back.at(600, 300), 0) << "side panel not drawn under the help screen";
     EXPECT_EQ(s.back.at(639, 300), 0);
     s.frame(Input().keys({Key::Space}));
-    EXPECT_EQ(s.doc.help_shown, 0);
+    EXPECT_EQ(s.doc.view.help_shown, 0);
     EXPECT_EQ(s.platform.count(PAUSE), 0) << "dismissal is not throttled";
     s.frame();
     EXPECT_EQ(s.back.at(639, 300), 255) << "panel border";
@@ -104,16 +104,16 @@ TEST(Frame, HelpScreenHidesThePanelsUntilDismissed) {
 TEST(Frame, HelpDismissedByEveryListedKey) {
     for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter, Key::Space}) {
         Document doc = make_test_document();
-        doc.help_shown = 1;
+        doc.view.help_shown = 1;
         Session s(std::move(doc));
         s.tap(k);
-        EXPECT_EQ(s.doc.help_shown, 0) << int(k);
+        EXPECT_EQ(s.doc.view.help_shown, 0) << int(k);
     }
     Document doc = make_test_document(2, 4);
-    doc.help_shown = 1;
+    doc.view.help_shown = 1;
     Session s(std::move(doc));
     s.tap(Key::Down);
-    EXPECT_EQ(s.doc.camera_y, 1) << "an arrow also moves the camera in that frame";
+    EXPECT_EQ(s.doc.view.camera_y, 1) << "an arrow also moves the camera in that frame";
 }
 
 TEST(Frame, CursorOutlineIsLaidOverTheFrame) {
@@ -145,19 +145,19 @@ TEST(Frame, PropertyPanelHighlightsTheSelectedRow) {
     EXPECT_EQ(s.back.at(48, 64), 0x93);
     EXPECT_EQ(s.back.at(40, 76), 0x81);
     // Blocks hidden: no panel.
-    s.doc.block_view = 0;
+    s.doc.view.block_view = 0;
     s.frame();
     EXPECT_EQ(s.back.at(48, 64), 0);
 }
 
 TEST(Frame, HoveredObjectShowsItsPositionInsteadOfThePanel) {
     Document doc = make_test_document();
-    doc.start_x = 100;
-    doc.start_y = 200;
+    doc.map.file.start_x = 100;
+    doc.map.file.start_y = 200;
     put_block(doc, 6, 11, {0x80});
     Session s(std::move(doc));
     s.frame(Input().mouse(100, 190));  // over the start object and the block at (6, 11)
-    EXPECT_EQ(s.doc.hovered_object, HOVER_START);
+    EXPECT_EQ(s.doc.input.pointer.hovered_object, HOVER_START);
     EXPECT_EQ(s.back.at(8, 52), 0x81) << "OBJECT POS label";
     EXPECT_EQ(s.back.at(100, 52), 0x97) << "X value";
     EXPECT_EQ(s.back.at(48, 64), 0) << "no property panel";
@@ -170,7 +170,7 @@ TEST(Frame, FullScreenFailureKeepsEditing) {
     s.tap(Key::PlusPad);
     EXPECT_EQ(s.platform.count("full screen"), 1);
     EXPECT_FALSE(s.quit);
-    EXPECT_EQ(s.doc.tiles[0], 1);
+    EXPECT_EQ(s.doc.map.file.tiles[0], 1);
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ struct Edited {
     TempDir dir;
     Session s{make_test_document(1, 1)};
     explicit Edited(const std::string& name = "map01.zvm") {
-        s.doc.map_path = dir.file(name);
+        s.doc.map.path = dir.file(name);
         s.frame(Session::at_square(1, 1).keys({Key::Insert}));
         s.frame();
     }
@@ -208,7 +208,7 @@ TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
         const Canvas plain = s.back;
         s.frames(3, Input().keys({Key::Esc}));
         EXPECT_FALSE(s.quit);
-        EXPECT_EQ(s.doc.quit_box, 1) << "the Esc that opened the box does not answer it";
+        EXPECT_EQ(s.doc.input.quit_box, 1) << "the Esc that opened the box does not answer it";
         s.frame();
         EXPECT_NE(s.back.pixels, plain.pixels) << "the box is drawn";
         Input answer;
@@ -217,16 +217,16 @@ TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
         s.frame(answer);
         EXPECT_EQ(s.quit, c.quits);
         Bytes file;
-        EXPECT_EQ(read_file(s.doc.map_path.c_str(), file), c.saved);
+        EXPECT_EQ(read_file(s.doc.map.path.c_str(), file), c.saved);
         if (!c.quits) {
-            EXPECT_EQ(s.doc.quit_box, 0);
-            EXPECT_EQ(s.doc.block_view, 2) << "the key that went back did nothing";
+            EXPECT_EQ(s.doc.input.quit_box, 0);
+            EXPECT_EQ(s.doc.view.block_view, 2) << "the key that went back did nothing";
             s.frames(2, answer);
-            EXPECT_EQ(s.doc.block_view, 2) << "nor while it stays down";
+            EXPECT_EQ(s.doc.view.block_view, 2) << "nor while it stays down";
             s.frame();
             EXPECT_EQ(s.back.pixels, plain.pixels) << "the map as before";
             s.tap(Key::F9);
-            EXPECT_EQ(s.doc.block_view, 0) << "after its release keys act again";
+            EXPECT_EQ(s.doc.view.block_view, 0) << "after its release keys act again";
         }
     }
 }
@@ -239,8 +239,8 @@ TEST(QuitBox, FailedSaveAndQuitStaysOpenWithTheSaveMessage) {
     s.tap(Key::S);
     EXPECT_FALSE(s.quit);
     ASSERT_EQ(s.platform.messages().size(), 1u);
-    EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map_path + "\"!");
-    EXPECT_TRUE(has_unsaved_changes(s.doc));
+    EXPECT_EQ(s.platform.messages()[0], "ERROR: Could not save map \"" + s.doc.map.path + "\"!");
+    EXPECT_TRUE(has_unsaved_changes(s.doc.history));
 }
 
 TEST(QuitBox, NothingUnsavedQuitsAtOnceAlsoByTheCloseButton) {

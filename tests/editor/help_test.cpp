@@ -36,8 +36,8 @@ const char* const ROWS[] = {
 
 // The pixels of one text row drawn alone at (x, y) with line height 12.
 Canvas row_alone(const Document& doc, const std::string& text, int x, int y, int base) {
-    Canvas c(doc.screen_width, doc.screen_height);
-    draw_text(doc, c, TEXT_SCREEN, x, y, 12, base, text.c_str());
+    Canvas c(doc.view.screen_width, doc.view.screen_height);
+    draw_text(doc.graphics, doc.view, c, TEXT_SCREEN, x, y, 12, base, text.c_str());
     return c;
 }
 
@@ -57,12 +57,12 @@ TEST(Help, BoxGeometryAndRowsInBothModes) {
     for (const Geometry& geo : {Geometry{480, 72, 96}, Geometry{400, 72, 56}}) {
         SCOPED_TRACE(geo.height);
         Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-        doc.set_screen_size(640, geo.height);
-        EXPECT_EQ(help_x0(doc), geo.x0);
-        EXPECT_EQ(help_y0(doc), geo.y0);
+        doc.view.set_screen_size(640, geo.height);
+        EXPECT_EQ(help_x0(doc.view), geo.x0);
+        EXPECT_EQ(help_y0(doc.view), geo.y0);
         Canvas back(640, geo.height);
         back.clear(7);
-        draw_help(doc, back);
+        draw_help(doc.graphics, doc.view, back);
         const int x0 = geo.x0, y0 = geo.y0;
 
         // Title rows: 23 cells, the date from cell 11 of the second.
@@ -93,7 +93,7 @@ TEST(Help, BoxGeometryAndRowsInBothModes) {
 TEST(Help, KeyRowsAreFillGlyphsBehindTheWords) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
     Canvas back(640, 480);
-    draw_help(doc, back);
+    draw_help(doc.graphics, doc.view, back);
     // Row 19: "DUMP.BMP" ends at cell 56; cells 57 to 61 are padding.
     const int y = 96 + 48 + 12 * 19;
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'D' - 'A', 72 + 8 * 49, y, 0x93));

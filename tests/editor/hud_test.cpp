@@ -30,11 +30,11 @@ bool shows(const Canvas& canvas, const char* text, int x, int y, uint8_t base, i
 
 Document hud_doc() {
     Document doc = fixture::load_document(fixture::make_map(3, 2, 1));
-    doc.cursor_x = 0x2B;
-    doc.cursor_y = 4;
-    doc.camera_x = 0x1F;
-    doc.camera_y = 2;
-    doc.clipboard = 0x5A;
+    doc.view.cursor_x = 0x2B;
+    doc.view.cursor_y = 4;
+    doc.view.camera_x = 0x1F;
+    doc.view.camera_y = 2;
+    doc.input.tile_brush.copied = 0x5A;
     doc.history.undo.resize(100);
     return doc;
 }
@@ -42,7 +42,7 @@ Document hud_doc() {
 TEST(Hud, LabelsEndOneCellBeforeTheirValues) {
     const Document doc = hud_doc();
     Canvas back(640, 480);
-    draw_hud(doc, back);
+    draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
     EXPECT_TRUE(shows(back, "GRID POS", 24, 16, LABEL));
     EXPECT_TRUE(shows(back, "002B", 96, 16, VALUE));
     EXPECT_TRUE(shows(back, "0004", 128, 16, VALUE));
@@ -64,18 +64,18 @@ TEST(Hud, LabelsEndOneCellBeforeTheirValues) {
 
 TEST(Hud, BuildDateInThe400LineMode) {
     Document doc = hud_doc();
-    doc.set_screen_size(640, 400);
+    doc.view.set_screen_size(640, 400);
     Canvas back(640, 400);
-    draw_hud(doc, back);
+    draw_hud(doc.map, doc.graphics, doc.view, doc.input.tile_brush, doc.history, back);
     EXPECT_TRUE(shows(back, "FEB 10 2010", 196, 368, VALUE));
 }
 
 TEST(SidePanel, BorderAndBackground) {
     Document doc = hud_doc();
-    doc.map_path = "";
-    doc.theme_path = "";
+    doc.map.path = "";
+    doc.graphics.theme_path = "";
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     for (int y = 0; y < 480; ++y) {
         EXPECT_EQ(back.at(480, y), 255) << y;
         EXPECT_EQ(back.at(639, y), 255) << y;
@@ -91,10 +91,10 @@ TEST(SidePanel, BorderAndBackground) {
 
 TEST(SidePanel, PathsShowTheirFirst19Characters) {
     Document doc = hud_doc();
-    doc.map_path = "map0a.zvm";
-    doc.theme_path = "ABCDEFGHIJKLMNOPQRSTUV";
+    doc.map.path = "map0a.zvm";
+    doc.graphics.theme_path = "ABCDEFGHIJKLMNOPQRSTUV";
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     EXPECT_TRUE(shows(back, "MAP0A.ZVM", 488, 16, VALUE));
     EXPECT_TRUE(shows(back, "ABCDEFGHIJKLMNOPQRS", 488, 28, VALUE));  // the 19th covers the border
     EXPECT_EQ(back.at(639, 40), 255);                                  // "T" is not drawn
@@ -102,14 +102,14 @@ TEST(SidePanel, PathsShowTheirFirst19Characters) {
 
 TEST(SidePanel, BlockPaletteEntries) {
     Document doc = hud_doc();
-    doc.palette_states[3] = 1;
-    doc.palette_states[5] = 2;
+    doc.input.blocks.palette_states[3] = 1;
+    doc.input.blocks.palette_states[5] = 2;
     Canvas back(640, 480);
-    draw_side_panel(doc, back);
+    draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
         const int y = 120 + 20 * i;
-        const uint8_t base = doc.palette_states[i] == 0 ? 0x93 : uint8_t(0x80 + doc.palette_states[i]);
+        const uint8_t base = doc.input.blocks.palette_states[i] == 0 ? 0x93 : uint8_t(0x80 + doc.input.blocks.palette_states[i]);
         // Name over a box of 15 tall fill cells.
         const char* name = BLOCK_PALETTE[i].name;
         int len = 0;

@@ -29,7 +29,7 @@ struct IdleRun {
             snap.mouse_y = s.mouse_y;
         }
         snap.mouse_z = s.wheel + in.wheel_notches;
-        const bool needed = frame_needed(t, s.doc, snap);
+        const bool needed = frame_needed(t, s.doc.input.blocks, snap);
         s.frame(in);
         if (needed) {
             shown = s.back;
@@ -46,10 +46,10 @@ struct IdleRun {
 
 Document busy() {
     Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     fixture::put_block(doc, 4, 4, 0x81, 3);
-    doc.start_x = 200;
-    doc.start_y = 300;
+    doc.map.file.start_x = 200;
+    doc.map.file.start_y = 300;
     return doc;
 }
 
@@ -113,7 +113,7 @@ TEST(Idle, LeftOutFramesWouldShowThePictureAlreadyShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         IdleRun r(busy());
-        r.s.doc.help_shown = c.help ? 1 : 0;
+        r.s.doc.view.help_shown = c.help ? 1 : 0;
         r.frame(Input().mouse(300, 300));
         c.script(r);
         const int before = r.skipped;
@@ -151,12 +151,12 @@ TEST(Idle, InputAlwaysNeedsAFrame) {
     }
     IdleTracker t;
     InputSnapshot in;
-    for (int i = 0; i < 10; ++i) frame_needed(t, busy(), in);
+    for (int i = 0; i < 10; ++i) frame_needed(t, busy().input.blocks, in);
     in.close_requested = true;
-    EXPECT_TRUE(frame_needed(t, busy(), in)) << "the close button";
+    EXPECT_TRUE(frame_needed(t, busy().input.blocks, in)) << "the close button";
     in.close_requested = false;
     screen_disturbed(t);
-    EXPECT_TRUE(frame_needed(t, busy(), in)) << "after a message or a save's blank screen";
+    EXPECT_TRUE(frame_needed(t, busy().input.blocks, in)) << "after a message or a save's blank screen";
 }
 
 // Left alone, the shell sleeps until the tick next_frame_without_input
@@ -193,25 +193,25 @@ TEST(Idle, SleepEndsAtTheFirstFrameTheInputAloneWouldNotCause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = busy();
-        doc.brush = c.brush;
+        doc.input.blocks.brush = c.brush;
         IdleTracker t;
         // Frames composed up to the tick asked about.
         InputSnapshot in = c.held;
         for (int i = 0; i < c.frames_before; ++i) {
             in.tick = c.tick - uint32_t(c.frames_before) + uint32_t(i) + 1;
-            frame_needed(t, doc, in);
+            frame_needed(t, doc.input.blocks, in);
         }
-        const uint32_t wake = next_frame_without_input(t, doc, c.tick, c.horizon);
+        const uint32_t wake = next_frame_without_input(t, doc.input.blocks, c.tick, c.horizon);
         ASSERT_GT(wake, c.tick);
         ASSERT_LE(wake, c.tick + c.horizon);
         IdleTracker probe = t;
         for (uint32_t tick = c.tick + 1; tick < wake; ++tick) {
             in.tick = tick;
-            EXPECT_FALSE(frame_needed(probe, doc, in)) << "a frame needed at tick " << tick << " was slept through";
+            EXPECT_FALSE(frame_needed(probe, doc.input.blocks, in)) << "a frame needed at tick " << tick << " was slept through";
         }
         in.tick = wake;
         if (wake < c.tick + c.horizon) {
-            EXPECT_TRUE(frame_needed(probe, doc, in)) << "woke at tick " << wake << " for nothing";
+            EXPECT_TRUE(frame_needed(probe, doc.input.blocks, in)) << "woke at tick " << wake << " for nothing";
         }
     }
 }

@@ -109,23 +109,23 @@ TEST(KeyTable, HelpRowsComeFromTheTable) {
 
 TEST(KeyTable, PageDownShowsTheSecondHelpPageUntilF1OpensItAgain) {
     Session s(fixture::load_document(fixture::make_map(2, 2, 1)));
-    s.doc.help_shown = 1;
+    s.doc.view.help_shown = 1;
     s.frame();
     const Canvas first = s.back;
     s.tap(Key::PgDn);
     s.frame();
-    EXPECT_EQ(s.doc.help_page, 2);
+    EXPECT_EQ(s.doc.view.help_page, 2);
     EXPECT_NE(s.back.pixels, first.pixels);
     s.frame(Input().keys({Key::PgDn}));
     s.frame(Input().keys({Key::PgUp}));
     s.frame();
-    EXPECT_EQ(s.doc.help_page, 1);
+    EXPECT_EQ(s.doc.view.help_page, 1);
     EXPECT_EQ(s.back.pixels, first.pixels);
     s.tap(Key::PgDn);
     s.tap(Key::F1);  // closes the help
     s.tap(Key::F1);  // opens it on its first page
     s.frame();
-    EXPECT_EQ(s.doc.help_shown, 1);
+    EXPECT_EQ(s.doc.view.help_shown, 1);
     EXPECT_EQ(s.back.pixels, first.pixels);
 }
 

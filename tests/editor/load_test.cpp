@@ -70,7 +70,7 @@ struct Install {
 };
 
 std::string load(Document& doc, const std::string& exe, const std::string& map, const char* theme = nullptr) {
-    return load_document(doc, exe.c_str(), map.c_str(), theme, MapAccess::read_write);
+    return load_document(doc.map, doc.graphics, executable_folder(exe), map.c_str(), theme, MapAccess::read_write);
 }
 
 TEST(Load, ExecutableFolderRule) {
@@ -88,18 +88,18 @@ TEST(Load, ConverterMapLoadsWithItsDefaultTheme) {
     const std::string path = in.map(fixture::map_bytes(m, 28));
     Document doc;
     ASSERT_EQ(load(doc, in.exe, path), "");
-    EXPECT_EQ(doc.resource_path, in.dir.file("tessrin.dat"));
-    EXPECT_EQ(doc.theme_path, in.dir.file("theme1.zvt"));
-    EXPECT_EQ(doc.map_path, path);
-    EXPECT_EQ(doc.width, 2);
-    EXPECT_EQ(doc.height, 1);
-    EXPECT_EQ(doc.grid_size, 560u);
-    EXPECT_EQ(Bytes(doc.tiles.begin(), doc.tiles.end()), m.tiles);
-    EXPECT_EQ(Bytes(doc.blocks.begin(), doc.blocks.end()), m.blocks);
-    EXPECT_EQ(Bytes(doc.enemies.begin(), doc.enemies.end()), m.enemies);
-    EXPECT_EQ(Bytes(doc.background.begin(), doc.background.end()), m.background);
-    EXPECT_EQ(write_theme_file(doc.theme), fixture::theme_bytes());
-    EXPECT_EQ(write_resource_file(doc.resource), fixture::resource_bytes());
+    EXPECT_EQ(doc.graphics.resource_path, in.dir.file("tessrin.dat"));
+    EXPECT_EQ(doc.graphics.theme_path, in.dir.file("theme1.zvt"));
+    EXPECT_EQ(doc.map.path, path);
+    EXPECT_EQ(doc.map.file.width, 2);
+    EXPECT_EQ(doc.map.file.height(), 1);
+    EXPECT_EQ(doc.map.file.grid_size(), 560u);
+    EXPECT_EQ(Bytes(doc.map.file.tiles.begin(), doc.map.file.tiles.end()), m.tiles);
+    EXPECT_EQ(Bytes(doc.map.file.blocks.begin(), doc.map.file.blocks.end()), m.blocks);
+    EXPECT_EQ(Bytes(doc.map.file.enemies.begin(), doc.map.file.enemies.end()), m.enemies);
+    EXPECT_EQ(Bytes(doc.map.file.background.begin(), doc.map.file.background.end()), m.background);
+    EXPECT_EQ(write_theme_file(doc.graphics.theme), fixture::theme_bytes());
+    EXPECT_EQ(write_resource_file(doc.graphics.resource), fixture::resource_bytes());
 }
 
 TEST(Load, HeaderFormsAndOldBlockRecords) {
@@ -119,14 +119,14 @@ TEST(Load, HeaderFormsAndOldBlockRecords) {
         const Bytes file = raw.bytes();
         Document doc;
         ASSERT_EQ(load(doc, in.exe, in.map(file)), "");
-        EXPECT_EQ(doc.start_x, 0x0123);
-        EXPECT_EQ(doc.start_y, 0x0040);
-        EXPECT_EQ(doc.end_x, 0x0200);
-        EXPECT_EQ(doc.end_y, 0x0010);
+        EXPECT_EQ(doc.map.file.start_x, 0x0123);
+        EXPECT_EQ(doc.map.file.start_y, 0x0040);
+        EXPECT_EQ(doc.map.file.end_x, 0x0200);
+        EXPECT_EQ(doc.map.file.end_y, 0x0010);
         const uint8_t want[5] = {0x80, 1, 2, 3, 4};
-        EXPECT_EQ(0, std::memcmp(doc.block_at(279), want, 5));
-        for (size_t s = 0; s < 279; ++s) ASSERT_EQ(doc.block_at(s)[0], 0) << s;
-        EXPECT_EQ(doc.tiles[0], 7);
+        EXPECT_EQ(0, std::memcmp(doc.map.block_at(279), want, 5));
+        for (size_t s = 0; s < 279; ++s) ASSERT_EQ(doc.map.block_at(s)[0], 0) << s;
+        EXPECT_EQ(doc.map.file.tiles[0], 7);
     }
 }
 
@@ -138,11 +138,11 @@ TEST(Load, HeaderValuesKeptForTheSave) {
     raw.attr2 = 0x21;        // weather bit 5, background theme 1 (a list)
     Document doc;
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
-    EXPECT_EQ(doc.height, 1);
-    EXPECT_EQ(doc.extra_height, 3);
-    EXPECT_EQ(doc.theme_field, 0x01);
-    EXPECT_EQ(doc.attribute_flags, 0xA0);
-    EXPECT_EQ(doc.theme_path, in.dir.file("theme1.zvt"));
+    EXPECT_EQ(doc.map.file.height(), 1);
+    EXPECT_EQ(doc.map.file.extra_height(), 3);
+    EXPECT_EQ(doc.map.theme_field(), 0x01);
+    EXPECT_EQ((doc.map.file.attr1 & 0x80) | (doc.map.file.attr2 & 0x30), 0xA0);
+    EXPECT_EQ(doc.graphics.theme_path, in.dir.file("theme1.zvt"));
 }
 
 TEST(Load, EmptyMapExpandsToEmptySquares) {
@@ -150,10 +150,10 @@ TEST(Load, EmptyMapExpandsToEmptySquares) {
     RawMap raw;
     Document doc;
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
-    ASSERT_EQ(doc.blocks.size(), 280u * 5);
-    for (uint8_t b : doc.blocks) ASSERT_EQ(b, 0);
-    EXPECT_EQ(doc.enemies.size(), 7u);
-    EXPECT_EQ(doc.enemies[6], 0);
+    ASSERT_EQ(doc.map.file.blocks.size(), 280u * 5);
+    for (uint8_t b : doc.map.file.blocks) ASSERT_EQ(b, 0);
+    EXPECT_EQ(doc.map.file.enemies.size(), 7u);
+    EXPECT_EQ(doc.map.file.enemies[6], 0);
 }
 
 TEST(Load, EnemySectionLeftEmptyByAFailedExtractionLoads) {
@@ -162,7 +162,7 @@ TEST(Load, EnemySectionLeftEmptyByAFailedExtractionLoads) {
     raw.enemies.clear();
     Document doc;
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes())), "");
-    EXPECT_TRUE(doc.enemies.empty());
+    EXPECT_TRUE(doc.map.file.enemies.empty());
 }
 
 TEST(Load, ThemeFileByMapThemeFromTheExecutableFolder) {
@@ -175,7 +175,7 @@ TEST(Load, ThemeFileByMapThemeFromTheExecutableFolder) {
     const std::string path = in.map(raw.bytes(), "maps/map0a.zvm");
     Document doc;
     ASSERT_EQ(load(doc, in.exe, path), "");
-    EXPECT_EQ(doc.theme_path, in.dir.file("themea.zvt"));
+    EXPECT_EQ(doc.graphics.theme_path, in.dir.file("themea.zvt"));
 }
 
 TEST(Load, SecondArgumentIsTheThemeWhateverTheMapTheme) {
@@ -186,7 +186,7 @@ TEST(Load, SecondArgumentIsTheThemeWhateverTheMapTheme) {
     Document doc;
     const std::string theme = in.dir.file("other.zvt");
     ASSERT_EQ(load(doc, in.exe, in.map(raw.bytes()), theme.c_str()), "");
-    EXPECT_EQ(doc.theme_path, theme);
+    EXPECT_EQ(doc.graphics.theme_path, theme);
 }
 
 TEST(Load, NoFolderInArgv0MeansTheCurrentDirectory) {
@@ -199,8 +199,8 @@ TEST(Load, NoFolderInArgv0MeansTheCurrentDirectory) {
     const std::string problem = load(doc, "tessrin", path);
     ASSERT_EQ(chdir(old), 0);
     EXPECT_EQ(problem, "");
-    EXPECT_EQ(doc.resource_path, "tessrin.dat");
-    EXPECT_EQ(doc.theme_path, "theme1.zvt");
+    EXPECT_EQ(doc.graphics.resource_path, "tessrin.dat");
+    EXPECT_EQ(doc.graphics.theme_path, "theme1.zvt");
 }
 
 TEST(LoadFailures, MessagesOfTheFailureTable) {
@@ -262,7 +262,7 @@ void expect_message_unprivileged(const std::string& exe, const std::string& map,
     auto child = [&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         Document doc;
-        std::string problem = load_document(doc, exe.c_str(), map.c_str(), nullptr, access);
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), map.c_str(), nullptr, access);
         _exit(problem == expected ? 0 : 1);
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << expected;
@@ -441,7 +441,7 @@ TEST(Load, ThemeWithoutMagicAndLongerGraphicsFilesLoad) {
         Document doc;
         ASSERT_EQ(load(doc, in.exe, in.map(RawMap().bytes())), "");
         Bytes want = fixture::theme_bytes();
-        EXPECT_EQ(write_theme_file(doc.theme), want) << "the theme's layout, magic aside";
+        EXPECT_EQ(write_theme_file(doc.graphics.theme), want) << "the theme's layout, magic aside";
     }
 }
 
@@ -508,8 +508,8 @@ TEST(LoadFailures, DataFilesBesideTheProgramThenBesideTheMap) {
             continue;
         }
         EXPECT_EQ(problem, "");
-        EXPECT_EQ(doc.resource_path, at(c.resource_at, "tessrin.dat"));
-        EXPECT_EQ(doc.theme_path, at(c.theme_at, theme_name));
+        EXPECT_EQ(doc.graphics.resource_path, at(c.resource_at, "tessrin.dat"));
+        EXPECT_EQ(doc.graphics.theme_path, at(c.theme_at, theme_name));
     }
 }
 

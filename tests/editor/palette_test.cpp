@@ -34,7 +34,7 @@ TEST(Palette, ColourWordsAndTheirInverses) {
 
 TEST(Palette, LayoutPutsEachTableWhereTheFrameExpectsIt) {
     const Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-    const Palette& p = doc.palette;
+    const Palette& p = doc.graphics.palette;
     auto theme = [](int i) { return convert_colour_word(fixture::theme_colour_word(i)); };
     // Pixel value v of a theme pattern shows theme colour v - 1; 0 the background.
     EXPECT_EQ(p[0], theme(15));
@@ -64,20 +64,20 @@ TEST(Palette, EntriesNotSetKeepTheDefaultPalette) {
         if (palette_entry_is_set(i))
             ++set;
         else
-            EXPECT_EQ(doc.palette[size_t(i)], default_palette()[size_t(i)]) << i;
+            EXPECT_EQ(doc.graphics.palette[size_t(i)], default_palette()[size_t(i)]) << i;
     }
     EXPECT_EQ(set, 81);
     for (int i : {26, 90, 17, 33, 127, 157, 255}) EXPECT_FALSE(palette_entry_is_set(i)) << i;
-    EXPECT_EQ(doc.palette[255], (Rgb{63, 63, 63}));  // outlines and frames
+    EXPECT_EQ(doc.graphics.palette[255], (Rgb{63, 63, 63}));  // outlines and frames
 }
 
 TEST(Palette, PureBlueBackgroundFillsEveryBackgroundEntry) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
     // Theme colour 15 is the first word of the second colour block.
-    doc.theme.colours[15] = 0x0E00;
-    build_palette(doc);
-    for (size_t i : {0u, 16u, 32u, 48u, 144u}) EXPECT_EQ(doc.palette[i], (Rgb{0, 0, 56})) << i;
-    for (size_t i : {64u, 80u, 96u, 112u}) EXPECT_EQ(doc.palette[i], (Rgb{63, 63, 7})) << i;
+    doc.graphics.theme.colours[15] = 0x0E00;
+    build_palette(doc.graphics);
+    for (size_t i : {0u, 16u, 32u, 48u, 144u}) EXPECT_EQ(doc.graphics.palette[i], (Rgb{0, 0, 56})) << i;
+    for (size_t i : {64u, 80u, 96u, 112u}) EXPECT_EQ(doc.graphics.palette[i], (Rgb{63, 63, 7})) << i;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(Patterns, PictureDrawsFourOpaqueQuadrants) {
     const uint16_t q[4] = {3, 40, 0, 182};
     Canvas canvas(40, 40);
     canvas.clear(250);
-    draw_picture(doc, canvas, q, 10, 12);
+    draw_picture(doc.graphics, canvas, q, 10, 12);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
@@ -109,16 +109,16 @@ TEST(Patterns, CursorOutlineInvertsTheMapUnderIt) {
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-        doc.holographic = c.holographic;
-        doc.camera_x = 2;
-        doc.camera_y = 1;
-        doc.cursor_x = 5;
-        doc.cursor_y = 4;
+        doc.view.holographic = c.holographic;
+        doc.view.camera_x = 2;
+        doc.view.camera_y = 1;
+        doc.view.cursor_x = 5;
+        doc.view.cursor_y = 4;
         Canvas back(480, 480);
         back.clear(c.under);
         Canvas sprite(16, 16);
         sprite.clear(99);
-        build_cursor_sprite(doc, back, sprite);
+        build_cursor_sprite(doc.view, back, sprite);
         for (int j = 0; j < 16; ++j)
             for (int i = 0; i < 16; ++i) EXPECT_EQ(sprite.at(i, j), on_outline(i, j) ? c.outline : 0) << i << "," << j;
     }
@@ -126,14 +126,14 @@ TEST(Patterns, CursorOutlineInvertsTheMapUnderIt) {
 
 TEST(Patterns, CursorOutlineTakesThePixelsOfItsOwnSquare) {
     Document doc = fixture::load_document(fixture::make_map(1, 1, 1));
-    doc.camera_x = 1;
-    doc.cursor_x = 3;  // two squares right of the camera: x 32 to 47
-    doc.cursor_y = 0;
+    doc.view.camera_x = 1;
+    doc.view.cursor_x = 3;  // two squares right of the camera: x 32 to 47
+    doc.view.cursor_y = 0;
     Canvas back(480, 480);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) back.set(x, y, uint8_t(x + y * 3));
     Canvas sprite(16, 16);
-    build_cursor_sprite(doc, back, sprite);
+    build_cursor_sprite(doc.view, back, sprite);
     EXPECT_EQ(sprite.at(1, 0), uint8_t(33 + 64));
     EXPECT_EQ(sprite.at(15, 7), uint8_t(47 + 21 + 64));
     EXPECT_EQ(sprite.at(0, 0), 0);

@@ -19,11 +19,11 @@ namespace {
 // A 2 x 2-screen map (40 x 28 squares) whose square i holds tile i mod 256.
 Document tiled(uint8_t width = 2, uint8_t height = 2) {
     Document doc = fixture::load_document(fixture::make_map(width, height, 1));
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     return doc;
 }
 
-uint8_t tile_at(const Document& doc, int x, int y) { return doc.tiles[doc.square_index(x, y)]; }
+uint8_t tile_at(const Document& doc, int x, int y) { return doc.map.file.tiles[doc.map.square_index(x, y)]; }
 
 // The middle of block palette entry i, as a screen point.
 Input on_entry(int i) { return Input().mouse(480 + 20, 125 + 20 * i); }
@@ -34,8 +34,8 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
         Session s(tiled());
         s.frame(Session::at_square(7, 3).right_button());
         s.frame();
-        EXPECT_EQ(s.doc.tile_brush_on, 1);
-        EXPECT_EQ(s.doc.tile_brush, 3 * 40 + 7);
+        EXPECT_EQ(s.doc.input.tile_brush.on, 1);
+        EXPECT_EQ(s.doc.input.tile_brush.tile, 3 * 40 + 7);
     }
     // Painting one square with the tile brush, as one undo step.
     {
@@ -54,38 +54,38 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
     {
         Session s(tiled());
         s.tap(Key::T);
-        const std::vector<uint8_t> tiles = s.doc.tiles;
-        const Input on_9a = Input().mouse(picker_left(s.doc) + 10 * 16 + 8, picker_top(s.doc) + 9 * 16 + 8);
+        const std::vector<uint8_t> tiles = s.doc.map.file.tiles;
+        const Input on_9a = Input().mouse(picker_left(s.doc.view) + 10 * 16 + 8, picker_top(s.doc.view) + 9 * 16 + 8);
         s.frame(Input(on_9a).button());
         s.frame(on_9a);
-        EXPECT_EQ(s.doc.picker_open, 0);
-        EXPECT_EQ(s.doc.tile_brush, 0x9A);
-        EXPECT_EQ(s.doc.tiles, tiles);
+        EXPECT_EQ(s.doc.input.picker.open, 0);
+        EXPECT_EQ(s.doc.input.tile_brush.tile, 0x9A);
+        EXPECT_EQ(s.doc.map.file.tiles, tiles);
     }
     // Choosing in the side panel.
     {
         Session s(tiled());
         s.frame(Input(on_entry(5)).button());
         s.frame(on_entry(5));
-        EXPECT_EQ(s.doc.brush, 0x105) << "IRON BLOCK in line mode";
+        EXPECT_EQ(s.doc.input.blocks.brush, 0x105) << "IRON BLOCK in line mode";
     }
 }
 
 TEST(QuickClick, OneFramePressStillNeitherDragsNorAnchors) {
     Document doc = tiled();
-    doc.start_x = 100;
-    doc.start_y = 200;
+    doc.map.file.start_x = 100;
+    doc.map.file.start_y = 200;
     Session s(std::move(doc));
     s.tap(Key::L);
     s.frame(Input().mouse(100, 190));
     s.frame(Input().mouse(100, 190).button());
     s.frame(Input().mouse(150, 150));
     s.frame(Input().mouse(150, 150));
-    EXPECT_EQ(s.doc.start_x, 100);
-    EXPECT_EQ(s.doc.start_y, 200);
+    EXPECT_EQ(s.doc.map.file.start_x, 100);
+    EXPECT_EQ(s.doc.map.file.start_y, 200);
     s.frame(Session::at_square(4, 4).button());
     s.frames(2, Session::at_square(4, 4));
-    EXPECT_FALSE(anchor_set(s.doc));
+    EXPECT_FALSE(anchor_set(s.doc.input.blocks));
     EXPECT_EQ(block_of(s.doc, 4, 4)[0], 0) << "a one-frame press draws no block";
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
@@ -129,12 +129,12 @@ TEST(SidePanel, OnlyAPressThatBeginsAndEndsInAnEntryChoosesIt) {
     for (const Case& c : cases) {
         Session s(tiled());
         if (c.setup) c.setup(s);
-        const bool tile_brush = s.doc.tile_brush_on;
+        const bool tile_brush = s.doc.input.tile_brush.on;
         for (const Input& in : c.press) s.frame(in);
         s.frames(2, c.release);
-        EXPECT_EQ(s.doc.brush, c.brush) << c.what;
+        EXPECT_EQ(s.doc.input.blocks.brush, c.brush) << c.what;
         if (c.brush == 0x000) {
-            EXPECT_EQ(s.doc.tile_brush_on, tile_brush) << c.what;
+            EXPECT_EQ(s.doc.input.tile_brush.on, tile_brush) << c.what;
         }
     }
 }
@@ -145,11 +145,11 @@ TEST(SidePanel, AStrokeEndingOverThePanelKeepsItsEdit) {
     s.frames(3, Session::at_square(10, 10).button());
     s.frames(2, Input(on_entry(3)).button());
     s.frames(2, on_entry(3));
-    EXPECT_EQ(s.doc.brush, 0x100) << "still ROCK BLOCK in line mode";
+    EXPECT_EQ(s.doc.input.blocks.brush, 0x100) << "still ROCK BLOCK in line mode";
     // Released beyond the view: the line ends at the clamped square (29, 11).
     EXPECT_EQ(block_of(s.doc, 10, 10)[0], 0x80);
     EXPECT_EQ(block_of(s.doc, 29, 11)[0], 0x80);
-    EXPECT_EQ(s.doc.palette_states[3], 1) << "the entry under the pointer is drawn hovered";
+    EXPECT_EQ(s.doc.input.blocks.palette_states[3], 1) << "the entry under the pointer is drawn hovered";
 }
 
 TEST(Eyedropper, DoesNothingOutsideTheMap) {
@@ -169,9 +169,9 @@ TEST(Eyedropper, DoesNothingOutsideTheMap) {
         Session s(tiled(1, 1));
         s.frame(Input().mouse(c.x, c.y).right_button());
         s.frame();
-        EXPECT_EQ(s.doc.tile_brush_on, c.picked >= 0 ? 1 : 0) << c.x << ", " << c.y;
+        EXPECT_EQ(s.doc.input.tile_brush.on, c.picked >= 0 ? 1 : 0) << c.x << ", " << c.y;
         if (c.picked >= 0) {
-            EXPECT_EQ(s.doc.tile_brush, uint8_t(c.picked)) << c.x << ", " << c.y;
+            EXPECT_EQ(s.doc.input.tile_brush.tile, uint8_t(c.picked)) << c.x << ", " << c.y;
         }
     }
 }
@@ -209,7 +209,7 @@ TEST(Chords, AKeyPressedInAChordBelongsToItUntilReleased) {
         Session s(tiled());
         s.frame(Session::at_square(5, 5));
         for (const Input& in : c.frames) s.frame(in);
-        EXPECT_EQ(s.doc.camera_x, c.camera_x) << c.what;
+        EXPECT_EQ(s.doc.view.camera_x, c.camera_x) << c.what;
         EXPECT_EQ(tile_at(s.doc, 5, 5), c.tile_5_5) << c.what;
         EXPECT_EQ(undo_steps(s.doc.history), c.undo_count) << c.what;
     }
@@ -257,7 +257,7 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     s.frame(Session::at_square(20, 20));
     s.tap(Key::F1);
     s.frame();
-    ASSERT_EQ(s.doc.help_shown, 1);
+    ASSERT_EQ(s.doc.view.help_shown, 1);
     const Document before = s.doc;
 
     const std::vector<Input> newer = {
@@ -284,17 +284,17 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     s.frames(2, Session::at_square(9, 9).button());
     s.frame(Session::at_square(20, 20));
 
-    EXPECT_EQ(s.doc.help_shown, 1);
-    EXPECT_EQ(s.doc.tiles, before.tiles);
-    EXPECT_EQ(s.doc.blocks, before.blocks);
+    EXPECT_EQ(s.doc.view.help_shown, 1);
+    EXPECT_EQ(s.doc.map.file.tiles, before.map.file.tiles);
+    EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks);
     EXPECT_EQ(undo_steps(s.doc.history), undo_steps(before.history));
-    EXPECT_EQ(s.doc.picker_open, 0);
-    EXPECT_EQ(s.doc.camera_x, 0);
-    EXPECT_EQ(s.doc.camera_y, 0);
-    EXPECT_EQ(s.doc.tile_brush, 41) << "no eyedropper under the help";
-    EXPECT_EQ(s.doc.region_shown, 1);
-    EXPECT_EQ(selected_region(s.doc).left, 2) << "the selection stays as it was";
-    EXPECT_EQ(selected_region(s.doc).right, 4);
+    EXPECT_EQ(s.doc.input.picker.open, 0);
+    EXPECT_EQ(s.doc.view.camera_x, 0);
+    EXPECT_EQ(s.doc.view.camera_y, 0);
+    EXPECT_EQ(s.doc.input.tile_brush.tile, 41) << "no eyedropper under the help";
+    EXPECT_EQ(s.doc.input.region.shown, 1);
+    EXPECT_EQ(selected_region(s.doc.input.region).left, 2) << "the selection stays as it was";
+    EXPECT_EQ(selected_region(s.doc.input.region).right, 4);
 
     // The keys the editor always had: Plus, Asterisk and an arrow (which
     // also closes the help).
@@ -304,8 +304,8 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     EXPECT_EQ(tile_at(s.doc, 20, 20), uint8_t(20 * 40 + 20 + 17));
     EXPECT_GT(undo_steps(s.doc.history), undo_steps(before.history));
     s.frame(Input().keys({Key::Down}));
-    EXPECT_EQ(s.doc.help_shown, 0);
-    EXPECT_EQ(s.doc.camera_y, 1);
+    EXPECT_EQ(s.doc.view.help_shown, 0);
+    EXPECT_EQ(s.doc.view.camera_y, 1);
 }
 
 TEST(ObjectDrag, StopsAtTheMapsLastPixelAndKeepsLoadedPositions) {
@@ -329,14 +329,14 @@ TEST(ObjectDrag, StopsAtTheMapsLastPixelAndKeepsLoadedPositions) {
         m.end_x = 250;
         m.end_y = 100;
         Document doc = fixture::load_document(m);
-        doc.help_shown = 0;
+        doc.view.help_shown = 0;
         Session s(std::move(doc));
         s.frames(2, Input().mouse(100, 190).button());
         s.frames(3, Input().mouse(c.to_x, c.to_y).button());
         s.frame();
-        EXPECT_EQ(s.doc.start_x, c.start_x) << c.what;
-        EXPECT_EQ(s.doc.start_y, c.start_y) << c.what;
-        EXPECT_EQ(s.doc.end_x, 250) << c.what;
+        EXPECT_EQ(s.doc.map.file.start_x, c.start_x) << c.what;
+        EXPECT_EQ(s.doc.map.file.start_y, c.start_y) << c.what;
+        EXPECT_EQ(s.doc.map.file.end_x, 250) << c.what;
     }
 
     // Positions beyond the map stay as loaded until the object is dragged.
@@ -346,17 +346,17 @@ TEST(ObjectDrag, StopsAtTheMapsLastPixelAndKeepsLoadedPositions) {
     m.end_x = 479;
     m.end_y = 495;
     Document doc = fixture::load_document(m);
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     Session s(std::move(doc));
     s.frames(3, Input().mouse(300, 100));
     s.drag(2, 2, 5, 5);
-    EXPECT_EQ(s.doc.end_x, 479);
-    EXPECT_EQ(s.doc.end_y, 495);
+    EXPECT_EQ(s.doc.map.file.end_x, 479);
+    EXPECT_EQ(s.doc.map.file.end_y, 495);
     s.frames(2, Input().mouse(100, 190).button());
     s.frames(2, Input().mouse(90, 180).button());
     s.frame();
-    EXPECT_EQ(s.doc.start_x, 90);
-    EXPECT_EQ(s.doc.end_x, 479) << "only the dragged object moves";
+    EXPECT_EQ(s.doc.map.file.start_x, 90);
+    EXPECT_EQ(s.doc.map.file.end_x, 479) << "only the dragged object moves";
 }
 
 }  // namespace

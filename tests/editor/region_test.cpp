@@ -15,13 +15,13 @@ namespace {
 // with blocks at (3, 3) and (4, 4).
 Document tiled() {
     Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     fixture::put_block(doc, 3, 3, 0x81, 1, 2, 3, 4);
     fixture::put_block(doc, 4, 4, 0xC5, 9);
     return doc;
 }
 
-uint8_t tile_at(const Document& doc, int x, int y) { return doc.tiles[doc.square_index(x, y)]; }
+uint8_t tile_at(const Document& doc, int x, int y) { return doc.map.file.tiles[doc.map.square_index(x, y)]; }
 
 bool same_square(const Document& a, int ax, int ay, const Document& b, int bx, int by) {
     return tile_at(a, ax, ay) == tile_at(b, bx, by) &&
@@ -39,20 +39,20 @@ void ctrl(Session& s, Key k) { s.frame(Input().keys({Key::LCtrl, k})); }
 
 TEST(Region, ShiftDragSelectsWithoutDrawingOrDraggingAndIsOutlined) {
     Document doc = tiled();
-    doc.start_x = 56;  // the start object stands above square (3, 11)
-    doc.start_y = 176;
+    doc.map.file.start_x = 56;  // the start object stands above square (3, 11)
+    doc.map.file.start_y = 176;
     Session s(std::move(doc));
     s.tap(Key::L);  // a drawing mode with a brush: a plain drag would draw
     const Document before = s.doc;
     select(s, 3, 10, 5, 12);  // pressed on the start object
     select(s, 5, 12, 3, 10);  // and from the other corner
-    const SquareRect r = selected_region(s.doc);
+    const SquareRect r = selected_region(s.doc.input.region);
     EXPECT_EQ(r.left, 3);
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right, 5);
     EXPECT_EQ(r.bottom, 12);
-    EXPECT_EQ(s.doc.blocks, before.blocks) << "no blocks drawn";
-    EXPECT_EQ(s.doc.start_x, 56) << "no object dragged";
+    EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks) << "no blocks drawn";
+    EXPECT_EQ(s.doc.map.file.start_x, 56) << "no object dragged";
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 
     s.frame(Session::at_square(20, 20));
@@ -76,10 +76,10 @@ TEST(Region, APlainPressInTheMapDropsTheSelection) {
     EXPECT_NE(s.back.pixels, plain.pixels);
     s.frames(2, Session::at_square(20, 20).button());
     s.frames(2, Session::at_square(20, 20));
-    EXPECT_EQ(s.doc.region_shown, 0);
+    EXPECT_EQ(s.doc.input.region.shown, 0);
     EXPECT_EQ(s.back.pixels, plain.pixels);
     ctrl(s, Key::C);
-    EXPECT_EQ(s.doc.region_clipboard.columns, 0) << "nothing selected, nothing copied";
+    EXPECT_EQ(s.doc.clipboard.columns, 0) << "nothing selected, nothing copied";
 }
 
 TEST(Region, CopyThenPasteTakesTilesAndBlocksAsOneStep) {
@@ -107,8 +107,8 @@ TEST(Region, CopyThenPasteTakesTilesAndBlocksAsOneStep) {
     s.tap(Key::U);
     s.frame();
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles, before.tiles);
-    EXPECT_EQ(s.doc.blocks, before.blocks);
+    EXPECT_EQ(s.doc.map.file.tiles, before.map.file.tiles);
+    EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks);
 }
 
 TEST(Region, CutClearsTilesAndBlocksAsOneStep) {
@@ -130,22 +130,22 @@ TEST(Region, CutClearsTilesAndBlocksAsOneStep) {
     s.tap(Key::U);
     s.frame();
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles, before.tiles);
-    EXPECT_EQ(s.doc.blocks, before.blocks);
+    EXPECT_EQ(s.doc.map.file.tiles, before.map.file.tiles);
+    EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks);
 }
 
 TEST(Region, PasteIsClippedAtTheMapsEdges) {
     Document doc = tiled();
-    doc.camera_x = 10;  // the view's last column is map column 39
-    doc.camera_y = 0;
+    doc.view.camera_x = 10;  // the view's last column is map column 39
+    doc.view.camera_y = 0;
     Session s(std::move(doc));
     select(s, 0, 0, 3, 2);  // map squares (10, 0) to (13, 2)
     ctrl(s, Key::C);
     const Document before = s.doc;
-    s.doc.camera_y = 2;  // the view's last row is map row 27
+    s.doc.view.camera_y = 2;  // the view's last row is map row 27
     s.frame(Session::at_square(28, 24));  // map square (38, 26)
-    ASSERT_EQ(s.doc.cursor_x, 38);
-    ASSERT_EQ(s.doc.cursor_y, 26);
+    ASSERT_EQ(s.doc.view.cursor_x, 38);
+    ASSERT_EQ(s.doc.view.cursor_y, 26);
     ctrl(s, Key::V);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
@@ -164,11 +164,11 @@ TEST(Region, NothingWithoutASelectionOrACopyAndCtrlTakesThePlainKeys) {
     ctrl(s, Key::C);
     s.frame(Input().keys({Key::LCtrl, Key::P}));
     s.frames(3, Input().keys({Key::RCtrl, Key::Right}));
-    EXPECT_EQ(s.doc.tiles, before.tiles);
-    EXPECT_EQ(s.doc.blocks, before.blocks);
-    EXPECT_EQ(s.doc.clipboard, before.clipboard) << "Ctrl C is not the tile copy";
-    EXPECT_EQ(s.doc.region_clipboard.columns, 0);
-    EXPECT_EQ(s.doc.camera_x, 1) << "Ctrl + a held arrow steps once";
+    EXPECT_EQ(s.doc.map.file.tiles, before.map.file.tiles);
+    EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks);
+    EXPECT_EQ(s.doc.input.tile_brush.copied, before.input.tile_brush.copied) << "Ctrl C is not the tile copy";
+    EXPECT_EQ(s.doc.clipboard.columns, 0);
+    EXPECT_EQ(s.doc.view.camera_x, 1) << "Ctrl + a held arrow steps once";
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 

@@ -14,13 +14,22 @@ using fixture::resource_pixel;
 // what it looks at.
 Document quiet_doc(uint8_t width = 2, uint8_t height = 2, uint8_t theme = 1) {
     Document doc = fixture::load_document(fixture::make_map(width, height, theme));
-    doc.objects_shown = 0;
+    doc.view.objects_shown = 0;
     return doc;
 }
 
-Canvas render(Document doc) {
-    Canvas back(doc.screen_width, doc.screen_height);
-    render_map(doc, back);
+Canvas render(const Document& doc) {
+    Canvas back(doc.view.screen_width, doc.view.screen_height);
+    render_map(doc.map, doc.graphics, doc.view, back);
+    return back;
+}
+
+// The same view without enemy labels and objects: the reference they are drawn over.
+Canvas render_without_objects(const Document& doc) {
+    View bare = doc.view;
+    bare.objects_shown = 0;
+    Canvas back(bare.screen_width, bare.screen_height);
+    render_map(doc.map, doc.graphics, bare, back);
     return back;
 }
 
@@ -60,11 +69,11 @@ void expect_same_elsewhere(const Canvas& got, const Canvas& ref, std::vector<std
 
 TEST(RenderGround, ThemePatternsWithTheirFlips) {
     Document doc = quiet_doc();
-    doc.camera_x = 3;
-    doc.camera_y = 2;
+    doc.view.camera_x = 3;
+    doc.view.camera_y = 2;
     const Canvas back = render(doc);
     for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {29, 25}}) {
-        const unsigned m = unsigned(doc.tiles[doc.square_index(3 + c, 2 + r)]);
+        const unsigned m = unsigned(doc.map.file.tiles[doc.map.square_index(3 + c, 2 + r)]);
         for (int k = 0; k < 4; ++k)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -82,7 +91,7 @@ TEST(RenderGround, NarrowMapLeavesTheRestOfTheViewBlank) {
 
 TEST(RenderGround, ShortMapStopsAtItsLastRow) {
     Document doc = quiet_doc(2, 1);  // 14 rows
-    doc.set_screen_size(640, 400);
+    doc.view.set_screen_size(640, 400);
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::area_is(back, 0, 224, 640, 176, 0));
     EXPECT_TRUE(fixture::area_is(back, 480, 0, 160, 400, 0));  // the view is 480 wide
@@ -93,7 +102,7 @@ TEST(RenderGround, PatternNumbersOutsideTheThemeLeaveTheBackground) {
     // Metatile 0 (square 0): 0xBC and 0x220 lie just outside the theme's
     // patterns, 0xBD and 0x21F are its first and last.
     const uint16_t words[4] = {0x0BC, 0x1A20, 0x0BD, 0x121F};
-    for (int k = 0; k < 4; ++k) doc.theme.metatiles[size_t(k)] = words[k];
+    for (int k = 0; k < 4; ++k) doc.graphics.theme.metatiles[size_t(k)] = words[k];
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::area_is(back, 0, 0, 16, 8, 0));
     for (int y = 0; y < 8; ++y)
@@ -106,7 +115,7 @@ TEST(RenderGround, PatternNumbersOutsideTheThemeLeaveTheBackground) {
 TEST(RenderGround, ForestThemeRemapsPixelValues) {
     static const uint8_t forest[16] = {0, 1, 11, 12, 13, 1, 10, 9, 13, 7, 14, 2, 1, 1, 8, 1};
     Document doc = quiet_doc(1, 1, 9);
-    ASSERT_EQ(doc.theme_field, 9);
+    ASSERT_EQ(doc.map.theme_field(), 9);
     const Canvas back = render(doc);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
@@ -167,7 +176,7 @@ TEST(RenderBlocks, BlocksWithoutPictureDrawNothing) {
 
 TEST(RenderBlocks, BlockViewZeroHidesBlocksAndAttachments) {
     Document doc = quiet_doc();
-    doc.block_view = 0;
+    doc.view.block_view = 0;
     const Canvas ref = render(doc);
     fixture::put_block(doc, 2, 3, 0x80);
     fixture::put_block(doc, 5, 5, 0x8C, 0x0F);
@@ -180,9 +189,9 @@ TEST(RenderBlocks, CollisionBlockInvertedOnlyInBlockView2) {
         Document doc = quiet_doc();
         const Canvas ref = render(doc);
         fixture::put_block(doc, 4, 1, uint8_t(type), 2);
-        doc.block_view = 1;
+        doc.view.block_view = 1;
         EXPECT_EQ(render(doc).pixels, ref.pixels) << "block view 1";
-        doc.block_view = 2;
+        doc.view.block_view = 2;
         const Canvas back = render(doc);
         for (int y = 16; y < 32; ++y)
             for (int x = 64; x < 80; ++x) ASSERT_EQ(back.at(x, y), uint8_t(ref.at(x, y) + 0x40)) << x << "," << y;
@@ -191,37 +200,58 @@ TEST(RenderBlocks, CollisionBlockInvertedOnlyInBlockView2) {
 }
 
 TEST(RenderAttachments, TelepadThrowsItsMirroredRightHalf) {
-    const Canvas ref = render(quiet_doc());
-    Document doc = quiet_doc();
-    fixture::put_block(doc, 3, 2, 0x84);
-    const Canvas back = render(doc);
+    // The half is drawn in the square right of the telepad, also when the
+    // telepad itself lies left of the view; hidden, it is drawn 0x40 higher.
+    struct Case {
+        const char* what;
+        uint16_t camera_x;
+        int col, row;  // the telepad's square in the level
+        uint8_t type;
+        int sx, sy;  // the half's square in the view, in pixels
+        uint8_t add;
+    } cases[] = {
+        {"in view", 0, 3, 2, 0x84, 64, 32, 0},
+        {"hidden", 0, 3, 2, 0xA4, 64, 32, 0x40},
+        {"left of the view", 1, 0, 4, 0x84, 0, 64, 0},
+    };
     const uint16_t half[4] = {0x46, 0x44, 0x47, 0x45};
-    expect_overlay(back, ref, 64, 32, half, 0, true);
-    expect_same_elsewhere(back, ref, {{3, 2}, {4, 2}});
-
-    Document hidden = quiet_doc();
-    fixture::put_block(hidden, 3, 2, 0xA4);
-    expect_overlay(render(hidden), ref, 64, 32, half, 0x40, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = quiet_doc();
+        doc.view.camera_x = c.camera_x;
+        const Canvas ref = render(doc);
+        fixture::put_block(doc, c.col, c.row, c.type);
+        const Canvas back = render(doc);
+        expect_overlay(back, ref, c.sx, c.sy, half, c.add, true);
+        const int view_col = c.col - c.camera_x;
+        expect_same_elsewhere(back, ref, {{view_col, c.row}, {view_col + 1, c.row}});
+    }
 }
 
-TEST(RenderAttachments, TelepadInTheLastColumnThrowsNothing) {
-    Document doc = quiet_doc(1, 2);
-    const Canvas ref = render(doc);
-    fixture::put_block(doc, 19, 2, 0x84);
-    const Canvas back = render(doc);
-    // Not into the next row's first square, and not past the grid.
-    expect_same_elsewhere(back, ref, {{19, 2}});
-}
-
-TEST(RenderAttachments, TelepadLeftOfTheViewStillShowsItsHalf) {
-    Document doc = quiet_doc();
-    doc.camera_x = 1;
-    const Canvas ref = render(doc);
-    fixture::put_block(doc, 0, 4, 0x84);
-    const Canvas back = render(doc);
-    const uint16_t half[4] = {0x46, 0x44, 0x47, 0x45};
-    expect_overlay(back, ref, 0, 64, half, 0, true);
-    expect_same_elsewhere(back, ref, {{0, 4}});
+TEST(RenderAttachments, NothingIsThrownPastTheGrid) {
+    // A telepad in the last column throws nothing into the next row's first
+    // square; drills at the grid's corners throw only into the grid.
+    struct Block {
+        int x, y;
+        uint8_t type, d1;
+    };
+    struct Case {
+        const char* what;
+        uint8_t width, height;
+        std::vector<Block> blocks;
+        std::vector<std::pair<int, int>> changed;
+    } cases[] = {
+        {"telepad in the last column", 1, 2, {{19, 2, 0x84, 0}}, {{19, 2}}},
+        {"drills at the corners", 1, 1, {{0, 0, 0x8C, 0x0F}, {19, 13, 0x8C, 0x0F}},
+         {{0, 0}, {1, 0}, {0, 1}, {19, 13}, {18, 13}, {19, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = quiet_doc(c.width, c.height);
+        const Canvas ref = render(doc);
+        for (const Block& b : c.blocks) fixture::put_block(doc, b.x, b.y, b.type, b.d1);
+        expect_same_elsewhere(render(doc), ref, c.changed);
+    }
 }
 
 TEST(RenderAttachments, DrillHeadsInEveryDirection) {
@@ -254,14 +284,6 @@ TEST(RenderAttachments, DrillHeadsFollowEachDirectionBit) {
         fixture::put_block(doc, 5, 5, 0x8C, c.d1);
         expect_same_elsewhere(render(doc), ref, {{5, 5}, {c.col, c.row}});
     }
-}
-
-TEST(RenderAttachments, DrillAtTheGridCornerThrowsOnlyInsideTheGrid) {
-    Document doc = quiet_doc(1, 1);
-    const Canvas ref = render(doc);
-    fixture::put_block(doc, 0, 0, 0x8C, 0x0F);
-    fixture::put_block(doc, 19, 13, 0x8C, 0x0F);
-    expect_same_elsewhere(render(doc), ref, {{0, 0}, {1, 0}, {0, 1}, {19, 13}, {18, 13}, {19, 12}});
 }
 
 TEST(RenderAttachments, DrillWithoutDirectionsLooksLikeIron) {
@@ -300,8 +322,8 @@ TEST(RenderHolographic, IconsByAttributeAndCollisionShape) {
     for (const HoloCase& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = quiet_doc();
-        doc.holographic = 1;
-        doc.block_view = 0;
+        doc.view.holographic = 1;
+        doc.view.block_view = 0;
         fixture::put_block(doc, c.square, 0, c.type, c.d1);
         const Canvas back = render(doc);
         for (int k = 0; k < 4; ++k)
@@ -314,7 +336,7 @@ TEST(RenderHolographic, IconsByAttributeAndCollisionShape) {
 
 TEST(RenderHolographic, BlocksDrawOverTheIcons) {
     Document doc = quiet_doc();
-    doc.holographic = 1;
+    doc.view.holographic = 1;
     const Canvas ref = render(doc);
     fixture::put_block(doc, 4, 0, 0x90, 2);
     const Canvas back = render(doc);
@@ -334,10 +356,8 @@ Document doc_with_enemies(std::vector<fixture::Enemy> enemies) {
 
 TEST(RenderObjects, LabelLeftOfTheViewShowsFromItsThirdCharacter) {
     Document doc = doc_with_enemies({{0, 0, 40}});  // "FIRE DEMON"
-    doc.camera_x = 1;
-    Document bare = doc;
-    bare.objects_shown = 0;
-    const Canvas ref = render(bare);
+    doc.view.camera_x = 1;
+    const Canvas ref = render_without_objects(doc);
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'R' - 'A', 0, 40, 0x81));
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'E' - 'A', 8, 40, 0x81));
@@ -352,9 +372,7 @@ TEST(RenderObjects, LabelLeftOfTheViewShowsFromItsThirdCharacter) {
 
 TEST(RenderObjects, EnemiesWithoutNamesDrawNothing) {
     Document doc = doc_with_enemies({{2, 32, 32}, {21, 64, 64}, {37, 96, 96}, {255, 128, 128}});
-    Document bare = doc;
-    bare.objects_shown = 0;
-    EXPECT_EQ(render(doc).pixels, render(bare).pixels);
+    EXPECT_EQ(render(doc).pixels, render_without_objects(doc).pixels);
 }
 
 TEST(RenderObjects, EarlierRecordsDrawOverLaterOnes) {
@@ -367,17 +385,15 @@ TEST(RenderObjects, EarlierRecordsDrawOverLaterOnes) {
 
 TEST(RenderObjects, LabelsFollowTheCameraAndClipToTheView) {
     Document doc = doc_with_enemies({{15, 200, 100}, {15, 470, 300}, {15, 100, 476}});
-    doc.camera_x = 2;
-    doc.camera_y = 1;
+    doc.view.camera_x = 2;
+    doc.view.camera_y = 1;
     const Canvas back = render(doc);
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'U' - 'A', 168, 84, 0x81));
     // 470 - 32 = 438: "UFO" needs cells to 462, inside; 476 - 16 = 460 is inside too.
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'O' - 'A', 454, 284, 0x81));
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'U' - 'A', 68, 460, 0x81));
     Document edge = doc_with_enemies({{15, 470, 100}});
-    Document bare = edge;
-    bare.objects_shown = 0;
-    const Canvas e = render(edge), ref = render(bare);
+    const Canvas e = render(edge), ref = render_without_objects(edge);
     EXPECT_TRUE(fixture::cell_shows_glyph(e, 'U' - 'A', 470, 100, 0x81));
     EXPECT_EQ(e.at(478, 100), ref.at(478, 100));  // "F" would cross the view's right edge
     EXPECT_EQ(e.at(480, 100), 0);
@@ -396,11 +412,9 @@ TEST(RenderObjects, NothingWrapsIntoTheViewOfAVeryWideLevel) {
     map.end_x = 0;
     map.end_y = 0;
     Document doc = fixture::load_document(map);
-    ASSERT_EQ(doc.columns(), 4120);
-    doc.camera_x = 4090;
-    Document bare = doc;
-    bare.objects_shown = 0;
-    const Canvas back = render(doc), ref = render(bare);
+    ASSERT_EQ(doc.map.columns(), 4120);
+    doc.view.camera_x = 4090;
+    const Canvas back = render(doc), ref = render_without_objects(doc);
     // "ROBOT" at level x 65500 is in view at 60; "UFO" is nowhere in it.
     EXPECT_TRUE(fixture::cell_shows_glyph(back, 'R' - 'A', 60, 80, 0x81));
     for (int y = 0; y < 480; ++y)
@@ -423,9 +437,7 @@ TEST(RenderObjects, StartObjectCornerIsUnsigned) {
         map.end_x = 0;
         map.end_y = 0;
         Document doc = fixture::load_document(map);
-        Document bare = doc;
-        bare.objects_shown = 0;
-        const Canvas back = render(doc), ref = render(bare);
+        const Canvas back = render(doc), ref = render_without_objects(doc);
         if (!c.drawn) {
             EXPECT_EQ(back.pixels, ref.pixels);
             continue;
@@ -445,11 +457,9 @@ TEST(RenderObjects, EndObjectTwoParts) {
     map.end_x = 58;
     map.end_y = 76;
     Document doc = fixture::load_document(map);
-    doc.camera_x = 1;  // level x 16 is view x 0
-    doc.camera_y = 1;
-    Document bare = doc;
-    bare.objects_shown = 0;
-    const Canvas back = render(doc), ref = render(bare);
+    doc.view.camera_x = 1;  // level x 16 is view x 0
+    doc.view.camera_y = 1;
+    const Canvas back = render(doc), ref = render_without_objects(doc);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const int px = 58 - 8 - 16 + x, py = 76 - 16 + y;
@@ -471,10 +481,10 @@ TEST(RenderObjects, ObjectsPartlyOutOfTheViewAreCutAtItsEdge) {
     map.end_x = 0;
     map.end_y = 0;
     Document doc = fixture::load_document(map);
-    doc.camera_x = 3;  // view starts at level x 48
+    doc.view.camera_x = 3;  // view starts at level x 48
     const Canvas back = render(doc);
     EXPECT_EQ(back.at(1, 8 + 1), uint8_t(0x90 + fixture::start_art_pixel(0, 1)));
-    doc.camera_x = 4;  // level x 64: the first 15 columns are off the view
+    doc.view.camera_x = 4;  // level x 64: the first 15 columns are off the view
     const Canvas cut = render(doc);
     EXPECT_EQ(cut.at(0, 8 + 1), uint8_t(0x90 + fixture::start_art_pixel(15, 1)));
 }
@@ -484,7 +494,7 @@ TEST(RenderObjects, HiddenObjectsLeaveBlocksAndTiles) {
     map.enemies = fixture::enemy_section({{0, 32, 32}});
     Document doc = fixture::load_document(map);
     fixture::put_block(doc, 1, 1, 0x80);
-    doc.objects_shown = 0;
+    doc.view.objects_shown = 0;
     Document plain = quiet_doc();
     fixture::put_block(plain, 1, 1, 0x80);
     EXPECT_EQ(render(doc).pixels, render(plain).pixels);
@@ -498,7 +508,7 @@ TEST(Render, OnlyTheMapViewIsDrawn) {
     Document doc = fixture::load_document(map);
     Canvas back(640, 480);
     back.clear(7);
-    render_map(doc, back);
+    render_map(doc.map, doc.graphics, doc.view, back);
     EXPECT_TRUE(fixture::area_is(back, 480, 0, 160, 480, 7));
 }
 
@@ -518,29 +528,29 @@ TEST(RenderLevel, StripsMatchOneViewOfTheWholeLevel) {
     Document doc = fixture::load_document(map);
     fixture::put_block(doc, 255, 3, 0x84);
     fixture::put_block(doc, 256, 6, 0x8C, 0x0F);
-    const Canvas level = render_level(doc);
+    const Canvas level = render_level(doc.map, doc.graphics, doc.view);
     ASSERT_EQ(level.width, 6400);
     ASSERT_EQ(level.height, 224);
-    EXPECT_EQ(doc.map_view_width, 480);  // the document's view is given back
-    EXPECT_EQ(doc.camera_x, 0);
+    EXPECT_EQ(doc.view.map_view_width, 480);  // the document's view is given back
+    EXPECT_EQ(doc.view.camera_x, 0);
 
     Document whole = doc;
-    whole.map_view_width = 6400;
-    whole.map_view_height = 224;
-    whole.screen_width = 6400 + 160;
-    whole.screen_height = 224;
+    whole.view.map_view_width = 6400;
+    whole.view.map_view_height = 224;
+    whole.view.screen_width = 6400 + 160;
+    whole.view.screen_height = 224;
     Canvas one(6400, 224);
-    render_map(whole, one);
+    render_map(whole.map, whole.graphics, whole.view, one);
     EXPECT_EQ(level.pixels, one.pixels);
 }
 
 TEST(RenderLevel, LevelsWiderThanA16BitViewAreDrawnToTheirEnd) {
     Document doc = fixture::load_document(fixture::make_map(232, 1, 1));  // 4640 columns, 74240 pixels
-    doc.objects_shown = 0;
-    const Canvas level = render_level(doc);
+    doc.view.objects_shown = 0;
+    const Canvas level = render_level(doc.map, doc.graphics, doc.view);
     ASSERT_EQ(level.width, 74240);
     const int c = 4639, r = 13;
-    const unsigned m = unsigned(doc.tiles[doc.square_index(c, r)]);
+    const unsigned m = unsigned(doc.map.file.tiles[doc.map.square_index(c, r)]);
     for (int k = 0; k < 4; ++k)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)

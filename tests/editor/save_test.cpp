@@ -27,13 +27,13 @@ struct Loaded {
         EXPECT_TRUE(fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()));
         EXPECT_TRUE(fixture::write_bytes(map_path, map_file));
         const std::string exe = dir.file("tessrin");
-        std::string problem = load_document(doc, exe.c_str(), map_path.c_str(), nullptr, MapAccess::read_write);
+        std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), map_path.c_str(), nullptr, MapAccess::read_write);
         EXPECT_EQ(problem, "");
     }
 
     Bytes save() {
         RecordingPlatform platform;
-        EXPECT_TRUE(save_map(doc, platform));
+        EXPECT_TRUE(save_map(doc.map, platform));
         EXPECT_EQ(platform.events, std::vector<std::string>{"clear screen"});
         Bytes out;
         EXPECT_TRUE(read_file(map_path.c_str(), out));
@@ -127,14 +127,14 @@ TEST(Save, BlockSectionRuns) {
 
 TEST(Save, EditsReachTheFile) {
     Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
-    l.doc.start_x = 0x0123;
-    l.doc.start_y = 0x0040;
-    l.doc.end_x = 0x0456;
-    l.doc.tiles[17] = 0xAB;
+    l.doc.map.file.start_x = 0x0123;
+    l.doc.map.file.start_y = 0x0040;
+    l.doc.map.file.end_x = 0x0456;
+    l.doc.map.file.tiles[17] = 0xAB;
     // A square with data but type byte 0 is empty: its data bytes are lost.
-    uint8_t* ghostless = l.doc.block_at(3);
+    uint8_t* ghostless = l.doc.map.block_at(3);
     ghostless[2] = 0x55;
-    uint8_t* telepad = l.doc.block_at(4);
+    uint8_t* telepad = l.doc.map.block_at(4);
     telepad[0] = 0xA4;
     telepad[3] = 7;
     const Bytes saved = l.save();
@@ -168,9 +168,9 @@ TEST(Save, AttributeBytesAreRebuilt) {
 
 TEST(Save, EnemyBytesBeyondTheCountAreDropped) {
     Document doc = make_test_document(1, 1);
-    doc.enemies = {0, 1, 0, 2, 0, 3, 1, 5, 0, 0, 1, 0, 0x40, 0, 0x50, 0xDE, 0xAD};
+    doc.map.file.enemies = {0, 1, 0, 2, 0, 3, 1, 5, 0, 0, 1, 0, 0x40, 0, 0x50, 0xDE, 0xAD};
     Bytes out;
-    ASSERT_EQ(build_saved_map(doc, out), "");
+    ASSERT_EQ(build_saved_map(doc.map, out), "");
     const size_t enemies = get_le16(out, 24);
     EXPECT_EQ(out.size() - enemies, 15u);
     EXPECT_EQ(out.back(), 0x50);
@@ -181,7 +181,7 @@ TEST(Save, FailureKeepsTheOldFileAndTheDocument) {
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
     // The disk takes no more than 16 bytes of the new file, as when it is full.
-    l.doc.tiles[0] = 0x99;
+    l.doc.map.file.tiles[0] = 0x99;
     RecordingPlatform platform;
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -189,7 +189,7 @@ TEST(Save, FailureKeepsTheOldFileAndTheDocument) {
     rlimit small = saved;
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = save_map(l.doc, platform);
+    const bool saved_ok = save_map(l.doc.map, platform);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved_ok);
@@ -198,26 +198,26 @@ TEST(Save, FailureKeepsTheOldFileAndTheDocument) {
     Bytes after;
     ASSERT_TRUE(read_file(l.map_path.c_str(), after));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(l.doc.tiles[0], 0x99);
+    EXPECT_EQ(l.doc.map.file.tiles[0], 0x99);
 }
 
 TEST(Save, MapTooLargeForTheFormatIsRefusedByName) {
     Document doc = make_test_document(255, 1);  // 71400 squares
     TempDir dir;
-    doc.map_path = dir.file("big.zvm");
+    doc.map.path = dir.file("big.zvm");
     RecordingPlatform platform;
-    EXPECT_FALSE(save_map(doc, platform));
+    EXPECT_FALSE(save_map(doc.map, platform));
     ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0].rfind("ERROR: Could not save map \"" + doc.map_path + "\": ", 0), 0u)
+    EXPECT_EQ(platform.messages()[0].rfind("ERROR: Could not save map \"" + doc.map.path + "\": ", 0), 0u)
         << platform.messages()[0];
     Bytes none;
-    EXPECT_FALSE(read_file(doc.map_path.c_str(), none));
+    EXPECT_FALSE(read_file(doc.map.path.c_str(), none));
 }
 
 // The whole road through the frame: drag the start object, press S.
 TEST(Save, DraggedObjectIsSavedByTheSKey) {
     Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));  // start object at (100, 100)
-    l.doc.help_shown = 0;
+    l.doc.view.help_shown = 0;
     Session s(std::move(l.doc));
     s.frames(2, Input().mouse(100, 90).button());
     s.frame(Input().mouse(130, 60).button());
@@ -239,11 +239,11 @@ namespace {
 // problem and the file is kept as it was.
 TEST(Save, MapTheWriterRefusesIsNotSaved) {
     Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
-    l.doc.background.assign(background_block_form_size, 0);
+    l.doc.map.file.background.assign(background_block_form_size, 0);
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
     RecordingPlatform platform;
-    EXPECT_FALSE(save_map(l.doc, platform));
+    EXPECT_FALSE(save_map(l.doc.map, platform));
     ASSERT_EQ(platform.messages().size(), 1u);
     EXPECT_EQ(platform.messages()[0].rfind("ERROR: Could not save map \"" + l.map_path + "\": ", 0), 0u);
     Bytes after;
@@ -263,11 +263,11 @@ TEST(Save, ReadOnlyMapIsNotReplaced) {
     ASSERT_EQ(chmod(l.map_path.c_str(), 0444), 0);
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
-    l.doc.tiles[0] = 0x99;
+    l.doc.map.file.tiles[0] = 0x99;
     auto child = [&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         RecordingPlatform platform;
-        const bool saved = save_map(l.doc, platform);
+        const bool saved = save_map(l.doc.map, platform);
         const std::vector<std::string> want = {"ERROR: Could not save map \"" + l.map_path + "\"!"};
         _exit(!saved && platform.messages() == want && platform.count("clear screen") == 0 ? 0 : 1);
     };

@@ -24,7 +24,7 @@ TEST(Text, CharactersMapToTheirGlyphs) {
     for (const GlyphCase& c : cases) {
         Canvas canvas(640, 480);
         const char text[2] = {c.c, '\0'};
-        draw_text(doc, canvas, TEXT_SCREEN, 16, 24, 8, 0x10, text);
+        draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 16, 24, 8, 0x10, text);
         EXPECT_TRUE(cell_shows_glyph(canvas, c.glyph, 16, 24, 0x10)) << c.c;
     }
 }
@@ -33,7 +33,7 @@ TEST(Text, CharactersWithoutGlyphKeepTheirCell) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
     canvas.clear(3);
-    draw_text(doc, canvas, TEXT_SCREEN, 0, 0, 8, 0x10, "A:\\B");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 0, 0, 8, 0x10, "A:\\B");
     EXPECT_TRUE(cell_shows_glyph(canvas, 0, 0, 0, 0x10));
     EXPECT_TRUE(fixture::area_is(canvas, 8, 0, 16, 8, 3));
     EXPECT_TRUE(cell_shows_glyph(canvas, 1, 24, 0, 0x10));
@@ -44,7 +44,7 @@ TEST(Text, ColourBasesReplacedBeforeUse) {
     const std::pair<int, uint8_t> cases[] = {{0x80, 0x93}, {0x7C, 0x97}, {0x81, 0x81}, {0x82, 0x82}, {0x00, 0x00}};
     for (auto [given, used] : cases) {
         Canvas canvas(640, 480);
-        draw_text(doc, canvas, TEXT_SCREEN, 0, 0, 8, given, "K");
+        draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 0, 0, 8, given, "K");
         EXPECT_TRUE(cell_shows_glyph(canvas, 10, 0, 0, used)) << given;
     }
 }
@@ -52,14 +52,14 @@ TEST(Text, ColourBasesReplacedBeforeUse) {
 TEST(Text, PixelValuesWrapAboveIndex255) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
-    draw_text(doc, canvas, TEXT_SCREEN, 0, 0, 8, 0xF8, "Q");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 0, 0, 8, 0xF8, "Q");
     EXPECT_TRUE(cell_shows_glyph(canvas, 16, 0, 0, 0xF8));
 }
 
 TEST(Text, LineFeedStartsTheNextLineAtTheOrigin) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
-    draw_text(doc, canvas, TEXT_SCREEN, 40, 10, 12, 0x10, "AB\nC");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 40, 10, 12, 0x10, "AB\nC");
     EXPECT_TRUE(cell_shows_glyph(canvas, 0, 40, 10, 0x10));
     EXPECT_TRUE(cell_shows_glyph(canvas, 1, 48, 10, 0x10));
     EXPECT_TRUE(cell_shows_glyph(canvas, 2, 40, 22, 0x10));
@@ -68,14 +68,14 @@ TEST(Text, LineFeedStartsTheNextLineAtTheOrigin) {
 TEST(Text, CopyrightPairTakesTheNextCell) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
-    draw_text(doc, canvas, TEXT_SCREEN, 0, 0, 8, 0x10, "\xA9X1");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 0, 0, 8, 0x10, "\xA9X1");
     EXPECT_TRUE(cell_shows_glyph(canvas, 42, 0, 0, 0x10));
     EXPECT_TRUE(cell_shows_glyph(canvas, 43, 8, 0, 0x10));  // in place of "X"
     EXPECT_TRUE(cell_shows_glyph(canvas, 27, 16, 0, 0x10));
 
     Canvas end(640, 480);
     end.clear(5);
-    draw_text(doc, end, TEXT_SCREEN, 0, 0, 8, 0x10, "B\xA9");
+    draw_text(doc.graphics, doc.view, end, TEXT_SCREEN, 0, 0, 8, 0x10, "B\xA9");
     EXPECT_TRUE(cell_shows_glyph(end, 42, 8, 0, 0x10));
     EXPECT_TRUE(fixture::area_is(end, 16, 0, 8, 8, 5));
 }
@@ -83,13 +83,13 @@ TEST(Text, CopyrightPairTakesTheNextCell) {
 TEST(Text, TallLinesFillBelowTheGlyph) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
-    draw_text(doc, canvas, TEXT_SCREEN, 8, 8, 16, 0x20, "W");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 8, 8, 16, 0x20, "W");
     EXPECT_TRUE(cell_shows_glyph(canvas, 22, 8, 8, 0x20));
     EXPECT_TRUE(cell_shows_glyph(canvas, 44, 8, 16, 0x20));
     EXPECT_EQ(canvas.at(8, 24), 0);
 
     Canvas twelve(640, 480);
-    draw_text(doc, twelve, TEXT_SCREEN, 0, 0, 12, 0x20, "W");
+    draw_text(doc.graphics, doc.view, twelve, TEXT_SCREEN, 0, 0, 12, 0x20, "W");
     EXPECT_TRUE(cell_shows_glyph(twelve, 44, 0, 8, 0x20, 4));
     EXPECT_EQ(twelve.at(0, 12), 0);
 }
@@ -97,7 +97,7 @@ TEST(Text, TallLinesFillBelowTheGlyph) {
 TEST(Text, TallLinesStopAtTheScreenBottom) {
     const Document doc = text_doc();
     Canvas canvas(640, 480);
-    draw_text(doc, canvas, TEXT_SCREEN, 0, 468, 16, 0x20, "W");
+    draw_text(doc.graphics, doc.view, canvas, TEXT_SCREEN, 0, 468, 16, 0x20, "W");
     EXPECT_TRUE(cell_shows_glyph(canvas, 22, 0, 468, 0x20));
     EXPECT_TRUE(cell_shows_glyph(canvas, 44, 0, 476, 0x20, 4));  // rows 476 to 479 only
 }
@@ -129,7 +129,7 @@ TEST(Text, WholeCellClippingPerTextMode) {
         SCOPED_TRACE(c.what);
         Canvas canvas(640, 480);
         canvas.clear(250);
-        draw_text(doc, canvas, c.mode, c.x, c.y, 8, 0x10, "HHHHH");
+        draw_text(doc.graphics, doc.view, canvas, c.mode, c.x, c.y, 8, 0x10, "HHHHH");
         int drawn = 0;
         int first = -1;
         const int x0 = c.x + (c.mode == TEXT_SIDE_PANEL ? 480 : 0);
@@ -153,12 +153,12 @@ TEST(Text, HexDigitsOfTheLow16Bits) {
     const Document doc = text_doc();
     for (auto [value, digits] : cases) {
         Canvas got(640, 480), want(640, 480);
-        draw_hex(doc, got, TEXT_MAP_VIEW, value, 96, 16);
-        draw_text(doc, want, TEXT_MAP_VIEW, 96, 16, 8, 0x7C, digits);
+        draw_hex(doc.graphics, doc.view, got, TEXT_MAP_VIEW, value, 96, 16);
+        draw_text(doc.graphics, doc.view, want, TEXT_MAP_VIEW, 96, 16, 8, 0x7C, digits);
         EXPECT_EQ(got.pixels, want.pixels) << digits;
     }
     Canvas a(640, 480);
-    draw_hex(doc, a, TEXT_SCREEN, 2623, 0, 0);
+    draw_hex(doc.graphics, doc.view, a, TEXT_SCREEN, 2623, 0, 0);
     EXPECT_TRUE(cell_shows_glyph(a, 36, 0, 0, 0x97));   // 0
     EXPECT_TRUE(cell_shows_glyph(a, 0, 8, 0, 0x97));    // A
     EXPECT_TRUE(cell_shows_glyph(a, 29, 16, 0, 0x97));  // 3
@@ -168,8 +168,8 @@ TEST(Text, HexDigitsOfTheLow16Bits) {
 TEST(Text, LowerCasePathDrawnInCapitals) {
     const Document doc = text_doc();
     Canvas lower(640, 480), upper(640, 480);
-    draw_text(doc, lower, TEXT_SIDE_PANEL, 8, 16, 8, 0x7C, "map0a.zvm");
-    draw_text(doc, upper, TEXT_SIDE_PANEL, 8, 16, 8, 0x7C, "MAP0A.ZVM");
+    draw_text(doc.graphics, doc.view, lower, TEXT_SIDE_PANEL, 8, 16, 8, 0x7C, "map0a.zvm");
+    draw_text(doc.graphics, doc.view, upper, TEXT_SIDE_PANEL, 8, 16, 8, 0x7C, "MAP0A.ZVM");
     EXPECT_EQ(lower.pixels, upper.pixels);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-uint8_t& tile(Session& s, int x, int y) { return s.doc.tiles[s.doc.square_index(x, y)]; }
+uint8_t& tile(Session& s, int x, int y) { return s.doc.map.file.tiles[s.doc.map.square_index(x, y)]; }
 
 TEST(TileEdit, ArithmeticWraps) {
     struct Case {
@@ -31,7 +31,7 @@ TEST(TileEdit, ArithmeticWraps) {
 TEST(TileEdit, PlusOnAShownBlockChangesTheBlockAndStillPushes) {
     Document doc = make_test_document(1, 1);
     put_block(doc, 1, 1, {0x80});
-    doc.tiles[doc.square_index(1, 1)] = 50;
+    doc.map.file.tiles[doc.map.square_index(1, 1)] = 50;
     Session s(std::move(doc));
     s.frame(Session::at_square(0, 0).keys({Key::PlusPad}));  // newest entry for another square
     s.frame(Session::at_square(1, 1).keys({Key::PlusPad}));
@@ -64,9 +64,9 @@ TEST(TileEdit, OneKeyOnASquareWithOrWithoutABlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = make_test_document(1, 1);
-        std::copy(c.block_before, c.block_before + 5, doc.block_at(doc.square_index(2, 2)));
-        doc.tiles[doc.square_index(2, 2)] = c.tile_before;
-        doc.block_view = c.block_view;
+        std::copy(c.block_before, c.block_before + 5, doc.map.block_at(doc.map.square_index(2, 2)));
+        doc.map.file.tiles[doc.map.square_index(2, 2)] = c.tile_before;
+        doc.view.block_view = c.block_view;
         Session s(std::move(doc));
         s.frame(Session::at_square(2, 2).keys({c.key}));
         EXPECT_EQ(tile(s, 2, 2), c.tile_after);
@@ -91,7 +91,7 @@ TEST(TileEdit, CopyMovePaste) {
     Session s(make_test_document(1, 1));
     tile(s, 1, 1) = 0x42;
     s.frame(Session::at_square(1, 1).keys({Key::C}));
-    EXPECT_EQ(s.doc.clipboard, 0x42);
+    EXPECT_EQ(s.doc.input.tile_brush.copied, 0x42);
     EXPECT_EQ(s.platform.count("pause 125"), 0) << "copy is not throttled";
     s.frame(Session::at_square(6, 4).keys({Key::P}));
     EXPECT_EQ(tile(s, 6, 4), 0x42);
@@ -101,7 +101,7 @@ TEST(TileEdit, CopyMovePaste) {
 TEST(TileEdit, OnlyTheFirstChainKeyActs) {
     Session s(make_test_document(1, 1));
     tile(s, 1, 1) = 10;
-    s.doc.clipboard = 99;
+    s.doc.input.tile_brush.copied = 99;
     s.frame(Session::at_square(1, 1).keys({Key::Minus, Key::Asterisk, Key::P, Key::U}));
     EXPECT_EQ(tile(s, 1, 1), 9);
     EXPECT_EQ(s.platform.count("pause 125"), 1);

@@ -20,24 +20,24 @@ struct MapState {
     }
 };
 
-MapState state_of(const Document& d) { return {d.tiles, d.blocks, d.start_x, d.start_y, d.end_x, d.end_y}; }
+MapState state_of(const Document& d) { return {d.map.file.tiles, d.map.file.blocks, d.map.file.start_x, d.map.file.start_y, d.map.file.end_x, d.map.file.end_y}; }
 
 Bytes saved_bytes(const Document& d) {
     Bytes out;
-    EXPECT_EQ(build_saved_map(d, out), "");
+    EXPECT_EQ(build_saved_map(d.map, out), "");
     return out;
 }
 
 // A 2 x 2-screen map with a few blocks, tiles and its two objects in view.
 Document busy() {
     Document doc = make_test_document(2, 2);
-    for (size_t i = 0; i < doc.tiles.size(); ++i) doc.tiles[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < doc.map.file.tiles.size(); ++i) doc.map.file.tiles[i] = uint8_t(i * 7);
     put_block(doc, 4, 4, {0x81, 3, 0, 0, 0});
     put_block(doc, 6, 6, {0x8C, 0, 0, 0, 0});
-    doc.start_x = 200;
-    doc.start_y = 300;
-    doc.end_x = 400;
-    doc.end_y = 100;
+    doc.map.file.start_x = 200;
+    doc.map.file.start_y = 300;
+    doc.map.file.end_x = 400;
+    doc.map.file.end_y = 100;
     return doc;
 }
 
@@ -45,42 +45,42 @@ void shift_u(Session& s) { s.frame(Input().keys({Key::U, Key::LShift})); }
 
 TEST(Undo, EmptyHistoryDoesNothing) {
     Document doc = make_test_document(1, 1);
-    doc.tiles[3] = 9;
-    EXPECT_FALSE(undo_pop(doc));
-    EXPECT_FALSE(redo_pop(doc));
+    doc.map.file.tiles[3] = 9;
+    EXPECT_FALSE(undo(doc.map, doc.history));
+    EXPECT_FALSE(redo(doc.map, doc.history));
     EXPECT_EQ(undo_steps(doc.history), 0);
-    EXPECT_EQ(doc.tiles[3], 9);
-    EXPECT_FALSE(has_unsaved_changes(doc));
+    EXPECT_EQ(doc.map.file.tiles[3], 9);
+    EXPECT_FALSE(has_unsaved_changes(doc.history));
 }
 
 TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
     Document doc = make_test_document(1, 1);
     for (uint16_t i = 0; i < 101; ++i) {
-        doc.tiles[i] = uint8_t(i + 1);
+        doc.map.file.tiles[i] = uint8_t(i + 1);
     }
     for (uint16_t i = 0; i < 101; ++i) {
-        begin_square_edit(doc, StepKind::tile_set, {i});
-        doc.tiles[i] = 0xEE;
-        end_edit(doc);
+        begin_square_edit(doc.map, doc.history, StepKind::tile_set, {i});
+        doc.map.file.tiles[i] = 0xEE;
+        end_edit(doc.map, doc.history);
     }
     EXPECT_EQ(undo_steps(doc.history), 100);
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo_pop(doc));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(undo(doc.map, doc.history));
     EXPECT_EQ(undo_steps(doc.history), 0);
-    EXPECT_FALSE(undo_pop(doc));
-    EXPECT_EQ(doc.tiles[0], 0xEE) << "the first edit fell out of the history";
-    for (int i = 1; i < 101; ++i) EXPECT_EQ(doc.tiles[size_t(i)], i + 1) << "square " << i;
-    EXPECT_TRUE(has_unsaved_changes(doc)) << "the lost step's edit is still there";
+    EXPECT_FALSE(undo(doc.map, doc.history));
+    EXPECT_EQ(doc.map.file.tiles[0], 0xEE) << "the first edit fell out of the history";
+    for (int i = 1; i < 101; ++i) EXPECT_EQ(doc.map.file.tiles[size_t(i)], i + 1) << "square " << i;
+    EXPECT_TRUE(has_unsaved_changes(doc.history)) << "the lost step's edit is still there";
 }
 
 TEST(Undo, SquaresOutsideTheMapAndEditsThatChangeNothingMakeNoStep) {
     Document doc = make_test_document(1, 1);
-    begin_square_edit(doc, StepKind::blocks, {60000});
-    end_edit(doc);
+    begin_square_edit(doc.map, doc.history, StepKind::blocks, {60000});
+    end_edit(doc.map, doc.history);
     EXPECT_EQ(undo_steps(doc.history), 0);
-    begin_square_edit(doc, StepKind::blocks, {5, 5, 6});
-    end_edit(doc);
+    begin_square_edit(doc.map, doc.history, StepKind::blocks, {5, 5, 6});
+    end_edit(doc.map, doc.history);
     EXPECT_EQ(undo_steps(doc.history), 0);
-    EXPECT_FALSE(has_unsaved_changes(doc));
+    EXPECT_FALSE(has_unsaved_changes(doc.history));
 }
 
 // Each kind of edit, made through the keys and the mouse, is one step that
@@ -98,7 +98,7 @@ TEST(Undo, EveryEditKindIsOneStepUndoneAndRedone) {
              s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
          }},
         {"paste", [](Session& s) {
-             s.doc.clipboard = 0x9A;
+             s.doc.input.tile_brush.copied = 0x9A;
              s.frame(Session::at_square(3, 2).keys({Key::P}));
          }},
         {"Delete on a tile", [](Session& s) { s.frame(Session::at_square(3, 3).keys({Key::Del})); }},
@@ -135,16 +135,16 @@ TEST(Undo, EveryEditKindIsOneStepUndoneAndRedone) {
         const MapState after = state_of(s.doc);
         ASSERT_FALSE(after == before) << "the edit changed nothing";
         EXPECT_EQ(undo_steps(s.doc.history), 1);
-        EXPECT_TRUE(has_unsaved_changes(s.doc));
+        EXPECT_TRUE(has_unsaved_changes(s.doc.history));
         s.frame(Input().mouse(470, 470));  // away from the edited squares and objects
         s.tap(Key::U);
         EXPECT_TRUE(state_of(s.doc) == before);
         EXPECT_EQ(undo_steps(s.doc.history), 0);
-        EXPECT_FALSE(has_unsaved_changes(s.doc));
+        EXPECT_FALSE(has_unsaved_changes(s.doc.history));
         shift_u(s);
         EXPECT_TRUE(state_of(s.doc) == after);
         EXPECT_EQ(undo_steps(s.doc.history), 1);
-        EXPECT_TRUE(has_unsaved_changes(s.doc));
+        EXPECT_TRUE(has_unsaved_changes(s.doc.history));
     }
 }
 
@@ -161,7 +161,7 @@ TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
     s.frames(2, Input().mouse(200, 290).button());
     s.frames(3, Input().mouse(150, 250).button());
     s.frames(2, Input().mouse(150, 250));
-    s.doc.clipboard = 5;
+    s.doc.input.tile_brush.copied = 5;
     s.frame(Session::at_square(20, 20).keys({Key::P}));
     s.frame(Session::at_square(0, 0).keys({Key::Insert}));
     const Bytes edited = saved_bytes(s.doc);
@@ -172,7 +172,7 @@ TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
     for (int i = 0; i < steps; ++i) s.tap(Key::U);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
     EXPECT_EQ(saved_bytes(s.doc), unedited);
-    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     for (int i = 0; i < steps; ++i) shift_u(s);
     EXPECT_EQ(saved_bytes(s.doc), edited);
     shift_u(s);
@@ -181,99 +181,99 @@ TEST(Undo, MixedEditsUndoneAllSaveAsTheUneditedMapAndRedoneAllAsTheEdited) {
 
 TEST(Undo, ANewEditClearsTheRedoStepsAndPlainUWaitsForShiftToBeUp) {
     Session s(busy());
-    const size_t sq = s.doc.square_index(2, 2);
-    const uint8_t was = s.doc.tiles[sq];
+    const size_t sq = s.doc.map.square_index(2, 2);
+    const uint8_t was = s.doc.map.file.tiles[sq];
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles[sq], was);
+    EXPECT_EQ(s.doc.map.file.tiles[sq], was);
     s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
     shift_u(s);
-    EXPECT_EQ(s.doc.tiles[sq], uint8_t(was + 16)) << "the undone Plus is gone for good";
+    EXPECT_EQ(s.doc.map.file.tiles[sq], uint8_t(was + 16)) << "the undone Plus is gone for good";
     s.frame(Input().keys({Key::U, Key::RShift}));
-    EXPECT_EQ(s.doc.tiles[sq], uint8_t(was + 16)) << "Shift+U is not an undo";
+    EXPECT_EQ(s.doc.map.file.tiles[sq], uint8_t(was + 16)) << "Shift+U is not an undo";
     EXPECT_EQ(s.platform.count("pause 125"), 5) << "undo and redo are throttled";
 }
 
 TEST(Undo, HeldPlusMakesOneEntryAndOneUndoRestoresIt) {
     Session s(make_test_document(1, 1));
-    s.doc.tiles[s.doc.square_index(2, 3)] = 40;
+    s.doc.map.file.tiles[s.doc.map.square_index(2, 3)] = 40;
     s.frame(Session::at_square(2, 3));
     s.frames(5, Session::at_square(2, 3).keys({Key::PlusPad}));
-    EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 3)], 45);
+    EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(2, 3)], 45);
     EXPECT_EQ(undo_steps(s.doc.history), 1);
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles[s.doc.square_index(2, 3)], 40);
+    EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(2, 3)], 40);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
 TEST(Undo, PastesNeverCoalesce) {
     Session s(make_test_document(1, 1));
-    const size_t sq = s.doc.square_index(1, 1);
-    s.doc.tiles[sq] = 10;
-    s.doc.clipboard = 20;
+    const size_t sq = s.doc.map.square_index(1, 1);
+    s.doc.map.file.tiles[sq] = 10;
+    s.doc.input.tile_brush.copied = 20;
     s.frame(Session::at_square(1, 1).keys({Key::P}));
-    s.doc.clipboard = 30;
+    s.doc.input.tile_brush.copied = 30;
     s.tap(Key::P);
-    EXPECT_EQ(s.doc.tiles[sq], 30);
+    EXPECT_EQ(s.doc.map.file.tiles[sq], 30);
     EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles[sq], 10);
+    EXPECT_EQ(s.doc.map.file.tiles[sq], 10);
 }
 
 TEST(Undo, RestoresWhereverTheCameraIs) {
     Session s(make_test_document(3, 3));
-    const size_t sq = s.doc.square_index(0, 0);
+    const size_t sq = s.doc.map.square_index(0, 0);
     s.frame(Session::at_square(0, 0).keys({Key::Asterisk}));
-    EXPECT_EQ(s.doc.tiles[sq], 16);
+    EXPECT_EQ(s.doc.map.file.tiles[sq], 16);
     s.frames(10, Input().keys({Key::Right}).mouse(300, 300));
-    ASSERT_EQ(s.doc.camera_x, 10);
+    ASSERT_EQ(s.doc.view.camera_x, 10);
     s.tap(Key::U);
-    EXPECT_EQ(s.doc.tiles[sq], 0);
-    EXPECT_EQ(s.doc.camera_x, 10);
+    EXPECT_EQ(s.doc.map.file.tiles[sq], 0);
+    EXPECT_EQ(s.doc.view.camera_x, 10);
 }
 
 TEST(Undo, SavedStateAndWindowTitle) {
     TempDir dir;
     Document doc = busy();
-    doc.map_path = dir.file("map07.zvm");
+    doc.map.path = dir.file("map07.zvm");
     Session s(std::move(doc));
-    EXPECT_EQ(window_title(s.doc), "Tessrin");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin");
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
-    EXPECT_FALSE(has_unsaved_changes(s.doc));
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
+    EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     // A held Plus after the save is a new step: undoing it is saved again,
     // undoing the one before the save is not.
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
     EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
     shift_u(s);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
 }
 
 TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
     TempDir dir;
     Document doc = make_test_document(1, 1);
-    doc.map_path = dir.file("map01.zvm");
+    doc.map.path = dir.file("map01.zvm");
     Session s(std::move(doc));
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm");
 }
 
 TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
     TempDir dir;
     Document doc = make_test_document(1, 1);
-    doc.map_path = dir.file("no-such-folder/map01.zvm");
+    doc.map.path = dir.file("no-such-folder/map01.zvm");
     Session s(std::move(doc));
     s.frame(Session::at_square(1, 1).keys({Key::Insert}));
     s.tap(Key::S);
     EXPECT_EQ(s.platform.messages().size(), 1u);
-    EXPECT_EQ(window_title(s.doc), "Tessrin - map01.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm *");
 }
 
 }  // namespace

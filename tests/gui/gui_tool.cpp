@@ -64,12 +64,12 @@ bool load(const std::string& dir, Document& doc) {
         std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
         return false;
     }
-    std::string problem = load_document(doc, "./tessrin", "map01.zvm", nullptr, MapAccess::read_write);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder("./tessrin"), "map01.zvm", nullptr, MapAccess::read_write);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return false;
     }
-    build_palette(doc);
+    build_palette(doc.graphics);
     return true;
 }
 
@@ -124,7 +124,7 @@ int palette_mismatches(const Bmp& bmp, const Document& doc) {
     int n = 0;
     for (int i = 0; i < 256; ++i) {
         if (!palette_entry_is_set(i)) continue;
-        const Rgb& c = doc.palette[size_t(i)];
+        const Rgb& c = doc.graphics.palette[size_t(i)];
         const int want[3] = {c.r * 255 / 63, c.g * 255 / 63, c.b * 255 / 63};
         for (int k = 0; k < 3; ++k)
             if (std::abs(int(bmp.palette[i][k]) - want[k]) > 4) {
@@ -148,16 +148,16 @@ int shot(int argc, char** argv) {
     }
     Document doc;
     if (!load(dir, doc)) return 1;
-    doc.help_shown = view == "help" ? 1 : 0;
+    doc.view.help_shown = view == "help" ? 1 : 0;
     if (palette_mismatches(bmp, doc) != 0) {
         std::fprintf(stderr, "%d palette entries differ from the editor's palette\n", palette_mismatches(bmp, doc));
         return 1;
     }
-    const int max_camera = any_camera ? doc.rows() - doc.map_view_height / 16 : 0;
+    const int max_camera = any_camera ? doc.map.rows() - doc.view.map_view_height / 16 : 0;
     long best = -1;
     for (int cy = any_camera ? 1 : 0; cy <= max_camera; ++cy) {
         Session s(doc);
-        s.doc.camera_y = uint16_t(cy);
+        s.doc.view.camera_y = uint16_t(cy);
         s.frames(2, Input().mouse(mx, my));
         const long n = mismatches(bmp, s.back);
         if (n == 0) {
@@ -194,34 +194,34 @@ int expect(int argc, char** argv) {
     for (int i = 4; i < argc;) {
         const std::string op = argv[i];
         if (op == "tile+" && i + 2 < argc) {
-            const size_t sq = doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
-            doc.tiles[sq] = uint8_t(doc.tiles[sq] + 1);
+            const size_t sq = doc.map.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+            doc.map.file.tiles[sq] = uint8_t(doc.map.file.tiles[sq] + 1);
             i += 3;
         } else if (op == "tile*" && i + 2 < argc) {
-            const size_t sq = doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
-            doc.tiles[sq] = uint8_t(doc.tiles[sq] + 16);
+            const size_t sq = doc.map.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+            doc.map.file.tiles[sq] = uint8_t(doc.map.file.tiles[sq] + 16);
             i += 3;
         } else if (op == "insert" && i + 2 < argc) {
-            uint8_t* e = doc.block_at(doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
+            uint8_t* e = doc.map.block_at(doc.map.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
             if (!(e[0] & BLOCK_PRESENT)) e[0] = 0x80;
             i += 3;
         } else if (op == "start" && i + 2 < argc) {
-            doc.start_x = uint16_t(std::atoi(argv[i + 1]));
-            doc.start_y = uint16_t(std::atoi(argv[i + 2]));
+            doc.map.file.start_x = uint16_t(std::atoi(argv[i + 1]));
+            doc.map.file.start_y = uint16_t(std::atoi(argv[i + 2]));
             i += 3;
         } else if (op == "prop+" && i + 2 < argc) {
-            uint8_t* e = doc.block_at(doc.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
-            step_block_property(e, 0, true, doc.block_view);
+            uint8_t* e = doc.map.block_at(doc.map.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2])));
+            step_block_property(e, 0, true, doc.view.block_view);
             i += 3;
         } else if (op == "line" && i + 4 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
                                                 std::atoi(argv[i + 4])))
-                fill_square(doc, s.first, s.second, 0);
+                fill_square(doc.map, s.first, s.second, 0);
             i += 5;
         } else if (op == "paint" && i + 5 < argc) {
             for (const Square& s : line_squares(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
                                                 std::atoi(argv[i + 4])))
-                doc.tiles[doc.square_index(s.first, s.second)] = uint8_t(std::strtol(argv[i + 5], nullptr, 0));
+                doc.map.file.tiles[doc.map.square_index(s.first, s.second)] = uint8_t(std::strtol(argv[i + 5], nullptr, 0));
             i += 6;
         } else if (op == "copy" && i + 6 < argc) {
             const int x0 = std::atoi(argv[i + 1]), y0 = std::atoi(argv[i + 2]);
@@ -231,10 +231,10 @@ int expect(int argc, char** argv) {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const int dx = tx + x - x0, dy = ty + y - y0;
-                    if (dx >= doc.columns() || dy >= doc.rows()) continue;
-                    const size_t a = from.square_index(x, y), b = doc.square_index(dx, dy);
-                    doc.tiles[b] = from.tiles[a];
-                    std::memcpy(doc.block_at(b), from.block_at(a), BLOCK_ENTRY_BYTES);
+                    if (dx >= doc.map.columns() || dy >= doc.map.rows()) continue;
+                    const size_t a = from.map.square_index(x, y), b = doc.map.square_index(dx, dy);
+                    doc.map.file.tiles[b] = from.map.file.tiles[a];
+                    std::memcpy(doc.map.block_at(b), from.map.block_at(a), BLOCK_ENTRY_BYTES);
                 }
             i += 7;
         } else {
@@ -242,7 +242,7 @@ int expect(int argc, char** argv) {
         }
     }
     Bytes out;
-    const std::string problem = build_saved_map(doc, out);
+    const std::string problem = build_saved_map(doc.map, out);
     if (!problem.empty() || !write_file_atomic(out_path.c_str(), out)) {
         std::fprintf(stderr, "cannot build the expected map: %s\n", problem.c_str());
         return 1;

@@ -128,16 +128,16 @@ Bytes enemy_section(const std::vector<Enemy>& enemies) {
 
 Document load_document(const MapFile& map, const std::string& map_path, const std::string& theme_path) {
     Document doc;
-    doc.map_path = map_path;
-    doc.theme_path = theme_path;
-    std::string problem = take_images(doc, resource_bytes(), map_bytes(map), theme_bytes());
+    doc.map.path = map_path;
+    doc.graphics.theme_path = theme_path;
+    std::string problem = take_images(doc.map, doc.graphics, resource_bytes(), map_bytes(map), theme_bytes());
     if (!problem.empty()) std::fprintf(stderr, "fixture did not load: %s\n", problem.c_str());
-    build_palette(doc);
+    build_palette(doc.graphics);
     return doc;
 }
 
 void put_block(Document& doc, int x, int y, uint8_t type, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t d4) {
-    uint8_t* e = doc.block_at(doc.square_index(x, y));
+    uint8_t* e = doc.map.block_at(doc.map.square_index(x, y));
     e[0] = type;
     e[1] = d1;
     e[2] = d2;

@@ -30,22 +30,22 @@ std::vector<std::string> RecordingPlatform::messages() const {
 
 Document make_test_document(uint8_t width, uint8_t height) {
     Document doc;
-    doc.map_path = "test.zvm";
-    doc.theme_path = "theme1.zvt";
-    doc.width = width;
-    doc.height = height;
-    doc.theme_field = 1;
-    doc.grid_size = uint32_t(width) * height * 280;
-    doc.tiles.assign(doc.grid_size, 0);
-    doc.blocks.assign(size_t(doc.grid_size) * BLOCK_ENTRY_BYTES, 0);
-    doc.background = {0xFF, 0xFF};  // theme 1 keeps a piece list: an empty one
-    doc.enemies.assign(7, 0);
-    doc.set_screen_size(640, 480);
-    doc.help_shown = 0;
+    doc.map.path = "test.zvm";
+    doc.graphics.theme_path = "theme1.zvt";
+    doc.map.file.width = width;
+    doc.map.file.height_byte = height;
+    doc.map.file.attr1 = 1;  // theme 1 in both attribute bytes
+    doc.map.file.attr2 = 1;
+    doc.map.file.tiles.assign(doc.map.file.grid_size(), 0);
+    doc.map.file.blocks.assign(size_t(doc.map.file.grid_size()) * BLOCK_ENTRY_BYTES, 0);
+    doc.map.file.background = {0xFF, 0xFF};  // theme 1 keeps a piece list: an empty one
+    doc.map.file.enemies.assign(7, 0);
+    doc.view.set_screen_size(640, 480);
+    doc.view.help_shown = 0;
     return doc;
 }
 
-Session::Session(Document d) : doc(std::move(d)), back(doc.screen_width, doc.screen_height) {}
+Session::Session(Document d) : doc(std::move(d)), back(doc.view.screen_width, doc.view.screen_height) {}
 
 void Session::frame(Input in) {
     in.snap.tick = tick++;
@@ -72,10 +72,10 @@ void Session::drag(int x0, int y0, int x1, int y1) {
     frames(2, end);
 }
 
-const uint8_t* block_of(const Document& doc, int x, int y) { return doc.block_at(doc.square_index(x, y)); }
+const uint8_t* block_of(const Document& doc, int x, int y) { return doc.map.block_at(doc.map.square_index(x, y)); }
 
 void put_block(Document& doc, int x, int y, std::initializer_list<uint8_t> bytes) {
-    uint8_t* e = doc.block_at(doc.square_index(x, y));
+    uint8_t* e = doc.map.block_at(doc.map.square_index(x, y));
     int i = 0;
     for (uint8_t b : bytes) e[i++] = b;
     for (; i < BLOCK_ENTRY_BYTES; ++i) e[i] = 0;

@@ -52,8 +52,8 @@ struct SampleFiles {
 };
 
 std::string load(Document& doc, const SampleFiles& s, const std::string& map) {
-    std::string problem = load_document(doc, s.self().c_str(), s.dir.file(map).c_str(), nullptr, MapAccess::read_write);
-    if (problem.empty()) build_palette(doc);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder(s.self()), s.dir.file(map).c_str(), nullptr, MapAccess::read_write);
+    if (problem.empty()) build_palette(doc.graphics);
     return problem;
 }
 
@@ -98,7 +98,7 @@ TEST(SampleRender, EveryMapInEveryView) {
             continue;
         }
         bool has_blocks = false;
-        for (size_t i = 0; i < doc.blocks.size(); i += 5) has_blocks = has_blocks || doc.blocks[i] != 0;
+        for (size_t i = 0; i < doc.map.file.blocks.size(); i += 5) has_blocks = has_blocks || doc.map.file.blocks[i] != 0;
         std::vector<Canvas> pictures;
         for (const View& v : views) {
             SCOPED_TRACE(testing::Message() << "blocks " << int(v.block_view) << " holo " << int(v.holographic)
@@ -110,14 +110,14 @@ TEST(SampleRender, EveryMapInEveryView) {
             ASSERT_EQ(r.status, 0) << r.out;
             IndexedPng png;
             ASSERT_EQ(read_indexed_png(s.dir.file("out.png"), png), "");
-            doc.block_view = v.block_view;
-            doc.holographic = v.holographic;
-            doc.objects_shown = v.objects;
-            const Canvas want = render_level(doc);
-            ASSERT_EQ(png.pixels.width, doc.width * 320);
-            ASSERT_EQ(png.pixels.height, doc.height * 224);
+            doc.view.block_view = v.block_view;
+            doc.view.holographic = v.holographic;
+            doc.view.objects_shown = v.objects;
+            const Canvas want = render_level(doc.map, doc.graphics, doc.view);
+            ASSERT_EQ(png.pixels.width, doc.map.file.width * 320);
+            ASSERT_EQ(png.pixels.height, doc.map.file.height() * 224);
             EXPECT_EQ(png.pixels.pixels, want.pixels);
-            EXPECT_EQ(png.palette, scaled_palette(doc.palette));
+            EXPECT_EQ(png.palette, scaled_palette(doc.graphics.palette));
             std::set<uint8_t> colours(png.pixels.pixels.begin(), png.pixels.pixels.end());
             // Ground, blocks and objects use many colours; the holographic icons alone three.
             EXPECT_GE(colours.size(), v.holographic ? 3u : 6u) << "a level picture, not a blank";
@@ -183,7 +183,7 @@ void expect_golden(const char* name, const Canvas& frame, const Palette& palette
 }
 
 Canvas frame(Document& doc, int mouse_x, int mouse_y) {
-    Canvas back(doc.screen_width, doc.screen_height), sprite(16, 16);
+    Canvas back(doc.view.screen_width, doc.view.screen_height), sprite(16, 16);
     InputSnapshot in;
     in.mouse_x = mouse_x;
     in.mouse_y = mouse_y;
@@ -197,27 +197,27 @@ TEST(SampleFrames, GoldenFrames) {
     Document doc;
     ASSERT_EQ(load(doc, s, "map01.zvm"), "");
     // The side panel shows the paths; the temporary folder must not show.
-    doc.map_path = "map01.zvm";
-    doc.theme_path = "theme3.zvt";
+    doc.map.path = "map01.zvm";
+    doc.graphics.theme_path = "theme3.zvt";
 
     // The first frame: the help screen over the map.
-    expect_golden("help", frame(doc, 300, 200), doc.palette);
+    expect_golden("help", frame(doc, 300, 200), doc.graphics.palette);
 
     // HUD and side panel, the pointer on a ghost block so its properties show.
-    doc.help_shown = 0;
+    doc.view.help_shown = 0;
     int ghost = -1;
-    for (size_t i = 0; i < doc.grid_size && ghost < 0; ++i)
-        if ((doc.blocks[i * 5] & 0x9F) == 0x83) ghost = int(i);
+    for (size_t i = 0; i < doc.map.file.grid_size() && ghost < 0; ++i)
+        if ((doc.map.file.blocks[i * 5] & 0x9F) == 0x83) ghost = int(i);
     ASSERT_GE(ghost, 0) << "the sample map has a ghost block";
-    const int gx = ghost % doc.columns(), gy = ghost / doc.columns();
-    doc.camera_x = uint16_t(gx > 10 ? gx - 10 : 0);
-    doc.clipboard = 0x2A;
-    expect_golden("hud", frame(doc, (gx - doc.camera_x) * 16 + 8, gy * 16 + 8), doc.palette);
+    const int gx = ghost % doc.map.columns(), gy = ghost / doc.map.columns();
+    doc.view.camera_x = uint16_t(gx > 10 ? gx - 10 : 0);
+    doc.input.tile_brush.copied = 0x2A;
+    expect_golden("hud", frame(doc, (gx - doc.view.camera_x) * 16 + 8, gy * 16 + 8), doc.graphics.palette);
 
     // The holographic view with blocks, further along the level.
-    doc.holographic = 1;
-    doc.camera_x = uint16_t(doc.columns() - 30);
-    expect_golden("holographic", frame(doc, 100, 100), doc.palette);
+    doc.view.holographic = 1;
+    doc.view.camera_x = uint16_t(doc.map.columns() - 30);
+    expect_golden("holographic", frame(doc, 100, 100), doc.graphics.palette);
 }
 
 }  // namespace
