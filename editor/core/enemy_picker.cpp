@@ -84,14 +84,14 @@ const char* choose_picker_kind(EnemyPicker& picker, EnemyList& list, uint8_t kin
 
 // The one place that draws text for the picker; it follows draw_text's
 // signature.
-void draw_enemy_picker(const Document& doc, Canvas& back, const EnemyPicker& picker, const KindMarks& marks) {
-    const EnemyPickerLayout l = enemy_picker_layout(doc.map_view_width, doc.map_view_height);
+void draw_enemy_picker(const Graphics& graphics, const View& view, Canvas& back, const EnemyPicker& picker, const KindMarks& marks) {
+    const EnemyPickerLayout l = enemy_picker_layout(view.map_view_width, view.map_view_height);
     for (int y = l.top - 1; y <= l.top + l.height; ++y)
         for (int x = l.left - 1; x <= l.left + l.width; ++x) back.set(x, y, 0);
     back.outline(l.left - 2, l.top - 2, l.width + 4, l.height + 4, WHITE);
     for (int kind = 0; kind < enemy_kind_count; ++kind) {
         const std::string row = enemy_picker_row_text(kind, marks[size_t(kind)]);
-        draw_text(doc, back, TEXT_MAP_VIEW, l.left, l.top + kind * picker_row_pitch, picker_row_pitch,
+        draw_text(graphics, view, back, TEXT_MAP_VIEW, l.left, l.top + kind * picker_row_pitch, picker_row_pitch,
                   kind == picker.highlight ? HIGHLIGHT_COLOUR : ROW_COLOUR, row.c_str());
     }
 }

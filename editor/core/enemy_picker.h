@@ -11,7 +11,8 @@
 #include "editor/core/enemy_kinds.h"
 #include "editor/core/enemy_list.h"
 
-struct Document;
+struct Graphics;
+struct View;
 
 struct EnemyPicker {
     bool open = false;
@@ -60,4 +61,5 @@ const char* choose_picker_kind(EnemyPicker& picker, EnemyList& list, uint8_t kin
 
 // Draws the open picker over the map view: a black ring and a white frame
 // around the rows, the highlighted row in the pressed colour.
-void draw_enemy_picker(const Document& doc, Canvas& back, const EnemyPicker& picker, const KindMarks& marks);
+void draw_enemy_picker(const Graphics& graphics, const View& view, Canvas& back, const EnemyPicker& picker,
+                       const KindMarks& marks);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "converter/import_folder.h"
 #include "editor/core/message_line.h"
 #include "formats/bytes.h"
 #include "rom/layout.h"
@@ -61,7 +62,7 @@ std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& f
     const std::string scratch = scratch_name(target.parent_path());
     if (scratch.empty()) return "PLAY. PLAY.BIN NOT MADE, NO FREE NAME FOR ITS COPY";
     if (Status s = write_file_atomic(scratch, rom); !s) return "PLAY. PLAY.BIN NOT MADE, " + s.problem().what;
-    const ImportOutcome imported = p.import_maps(scratch, folder.string());
+    const PlayImport imported = p.import_maps(scratch, folder.string());
     if (!imported.ok) {
         std::remove(scratch.c_str());
         return imported.first_error.empty() ? "PLAY. THE IMPORT FAILED" : imported.first_error;
@@ -111,3 +112,11 @@ std::string run(const PlayTest& p) {
 }  // namespace
 
 std::string play_test(const PlayTest& p) { return to_font_alphabet(run(p)); }
+
+PlayImport import_for_play(const std::string& rom_path, const std::string& folder) {
+    const ImportOutcome outcome = import_folder(rom_path, folder);
+    PlayImport result;
+    result.ok = outcome.ok();
+    result.first_error = first_error_line(outcome);
+    return result;
+}

@@ -12,7 +12,7 @@
 constexpr const char* PLAY_ROM_NAME = "play.bin";
 
 // What an import came to: done, or the first "ERROR: " line it reported.
-struct ImportOutcome {
+struct PlayImport {
     bool ok = false;
     std::string first_error;
 };
@@ -24,7 +24,7 @@ struct PlayTest {
     std::function<std::string()> save;
     // Imports every map file of folder into the ROM file at rom_path,
     // rewriting it in place, with the checks and refusals of romsmith -import.
-    std::function<ImportOutcome(const std::string& rom_path, const std::string& folder)> import_maps;
+    std::function<PlayImport(const std::string& rom_path, const std::string& folder)> import_maps;
     // Starts the emulator on rom_path and returns at once.
     std::function<EmulatorStart(const std::string& rom_path)> start_emulator;
 };
@@ -36,3 +36,7 @@ struct PlayTest {
 // cannot be made, a failed import (play.bin then stays as it was). The
 // emulator is started only on a complete play.bin.
 std::string play_test(const PlayTest& p);
+
+// romsmith -import's own import (the same checks and refusals) of every map
+// file of folder into the ROM file at rom_path.
+PlayImport import_for_play(const std::string& rom_path, const std::string& folder);

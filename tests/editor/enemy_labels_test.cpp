@@ -46,10 +46,10 @@ Canvas rendered(const std::vector<Enemy>& enemies, int camera_x, int camera_y) {
     map.end_x = 0;
     map.end_y = 0;
     Document doc = fixture::load_document(map);
-    doc.camera_x = uint16_t(camera_x);
-    doc.camera_y = uint16_t(camera_y);
-    Canvas back(doc.screen_width, doc.screen_height);
-    render_map(doc, back);
+    doc.view.camera_x = uint16_t(camera_x);
+    doc.view.camera_y = uint16_t(camera_y);
+    Canvas back(doc.view.screen_width, doc.view.screen_height);
+    render_map(doc.map, doc.graphics, doc.view, back);
     return back;
 }
 

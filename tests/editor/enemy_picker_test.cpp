@@ -121,7 +121,7 @@ TEST(EnemyPicker, ChoosingAppendsAtThePressSquareAndCloses) {
 
 TEST(EnemyPicker, DrawsEveryRowWithTheHighlightAndAFrame) {
     Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
-    Canvas back(doc.screen_width, doc.screen_height);
+    Canvas back(doc.view.screen_width, doc.view.screen_height);
     back.clear(7);
     EnemyPicker p;
     open_enemy_picker(p, 0, 0);
@@ -130,9 +130,9 @@ TEST(EnemyPicker, DrawsEveryRowWithTheHighlightAndAFrame) {
     move_picker_highlight(p, 1);  // kind 3, ROBOT
     KindMarks marks{};
     marks[9] = true;
-    draw_enemy_picker(doc, back, p, marks);
+    draw_enemy_picker(doc.graphics, doc.view, back, p, marks);
 
-    const EnemyPickerLayout l = enemy_picker_layout(doc.map_view_width, doc.map_view_height);
+    const EnemyPickerLayout l = enemy_picker_layout(doc.view.map_view_width, doc.view.map_view_height);
     for (int kind = 0; kind < enemy_kind_count; ++kind) {
         const std::string row = enemy_picker_row_text(kind, marks[size_t(kind)]);
         const uint8_t base = kind == 3 ? 0x82 : 0x93;  // 0x80 stands for 0x93

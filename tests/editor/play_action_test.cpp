@@ -47,31 +47,26 @@ bool wait_for(const std::string& path) {
     return false;
 }
 
-// The import romsmith -import runs, in the folder, with its first ERROR line.
-ImportOutcome import_in(const std::string& rom_path, const std::string& folder) {
+// What the romsmith program's -import run in the folder says and makes.
+bool romsmith_import(const std::string& rom_path, const std::string& folder) {
     const std::string rom = fs::absolute(rom_path).string();
     const fs::path here = fs::current_path();
     fs::current_path(folder);
     CapturedRun cr;
-    ImportOutcome out;
-    if (Status loaded = load_rom(cr.run.rom, rom, true); !loaded) {
-        out.first_error = "ERROR: " + loaded.message();
-    } else {
+    bool ok = false;
+    if (load_rom(cr.run.rom, rom, true)) {
         import_maps(cr.run);
-        const std::string said = cr.output();
-        const size_t at = said.find("ERROR: ");
-        if (at != std::string::npos) out.first_error = said.substr(at, said.find('\n', at) - at);
-        out.ok = cr.run.con.errors == 0;
+        ok = cr.run.con.errors == 0;
     }
     fs::current_path(here);
-    return out;
+    return ok;
 }
 
 // What romsmith -import makes of a fresh copy of rom with the folder's maps.
 Bytes imported_by_romsmith(const Bytes& rom, const std::string& folder) {
     TempDir t;
     EXPECT_TRUE(write_file_atomic(t.file("copy.bin"), rom));
-    EXPECT_TRUE(import_in(t.file("copy.bin"), folder).ok);
+    EXPECT_TRUE(romsmith_import(t.file("copy.bin"), folder));
     return bytes_of(t.file("copy.bin"));
 }
 
@@ -133,7 +128,7 @@ struct PlayFolder {
         p.map_path = map;
         p.unsaved = unsaved;
         p.save = [this] { ++saves; return save_says; };
-        p.import_maps = import_in;
+        p.import_maps = import_for_play;
         p.start_emulator = [this](const std::string& rom_path) {
             ++starts;
             return start_emulator(rom_path, "");
