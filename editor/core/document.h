@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/core/keys.h"
+#include "editor/core/message_line.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -261,6 +262,7 @@ struct Document {
     InputState input;
     History history;
     RegionClipboard clipboard;
+    MessageLine message;  // what the last action said, for three seconds
 };
 
 // The cursor square's index in the tile layout and the block grid.

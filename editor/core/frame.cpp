@@ -28,6 +28,14 @@ void draw_object_position(const Document& doc, Canvas& back) {
     draw_hex(doc.graphics, doc.view, back, TEXT_MAP_VIEW, start ? doc.map.file.start_y : doc.map.file.end_y, 128, 52);
 }
 
+// The message line, on the last text row of the map view while a message is
+// shown.
+void draw_message(const Graphics& graphics, const View& view, const MessageLine& line, uint32_t tick,
+                  Canvas& back) {
+    const std::string& text = message_at(line, tick);
+    if (!text.empty()) draw_text(graphics, view, back, TEXT_MAP_VIEW, 8, view.map_view_height - 8, 8, 0x81, text.c_str());
+}
+
 // Index 0 of the sprite is transparent.
 void overlay_sprite(const Document& doc, Canvas& back, const Canvas& sprite) {
     const int x0 = (int(doc.view.cursor_x) - int(doc.view.camera_x)) * 16;
@@ -148,6 +156,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
         draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
     }
 
+    draw_message(doc.graphics, doc.view, doc.message, doc.input.tick_count, back);
     overlay_sprite(doc, back, sprite);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);

@@ -19,7 +19,8 @@
     K(Insert, INSERT) K(Pad0, 0_PAD)                                                      \
     K(PgDn, PGDN) K(PgUp, PGUP)                                                           \
     K(LShift, LSHIFT) K(RShift, RSHIFT) K(LCtrl, LCONTROL) K(RCtrl, RCONTROL)            \
-    K(T, T) K(X, X) K(V, V)
+    K(T, T) K(X, X) K(V, V)                                                               \
+    K(E, E) K(M, M) K(F, F) K(Tab, TAB) K(F3, F3) K(F5, F5) K(F7, F7)
 
 enum class Key : uint8_t {
 #define TESSRIN_KEY_ENUM(name, code) name,

@@ -6,6 +6,7 @@
 #include "converter/import_folder.h"
 #include "editor/core/message_line.h"
 #include "formats/bytes.h"
+#include "formats/map_folder.h"
 #include "rom/layout.h"
 #include "rom/rom_reader.h"
 #include "rom/rom_record.h"
@@ -117,6 +118,12 @@ PlayImport import_for_play(const std::string& rom_path, const std::string& folde
     const ImportOutcome outcome = import_folder(rom_path, folder);
     PlayImport result;
     result.ok = outcome.ok();
-    result.first_error = first_error_line(outcome);
+    // The editor's message names the map files as they stand in the map's
+    // folder, without the folder's path before them.
+    std::string line = first_error_line(outcome);
+    const std::string folder_prefix = path_in_folder(folder, "");
+    if (!folder_prefix.empty())
+        for (size_t at; (at = line.find(folder_prefix)) != std::string::npos;) line.erase(at, folder_prefix.size());
+    result.first_error = line;
     return result;
 }

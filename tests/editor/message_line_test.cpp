@@ -5,6 +5,8 @@
 #include <string>
 
 #include "editor/core/message_line.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/editor_session.h"
 
 namespace {
 
@@ -64,3 +66,21 @@ TEST(MessageLine, ShownForThreeSecondsOrUntilTheNext) {
 }
 
 }  // namespace
+
+// In the running editor: the message's cells on the last text row of the map
+// view, and after three seconds the frame of an editor that said nothing.
+TEST(MessageLine, DrawnOnTheMapViewsLastTextRowWhileShown) {
+    const Document doc = fixture::load_document(fixture::make_map(3, 2, 1));
+    Session said(doc), quiet(doc);
+    post_message(said.doc.message, "SAVED", said.tick);
+    said.frame();
+    quiet.frame();
+    const int y = said.doc.view.map_view_height - 8;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(fixture::cell_shows_glyph(said.back, unsigned("SAVED"[k] - 'A'), 8 + 8 * k, y, 0x81)) << k;
+    EXPECT_NE(said.back.pixels, quiet.back.pixels);
+
+    said.frames(int(MESSAGE_TICKS));
+    quiet.frames(int(MESSAGE_TICKS));
+    EXPECT_EQ(said.back.pixels, quiet.back.pixels);
+}
