@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
 #include "editor/core/message_line.h"
 #include "formats/map_file.h"
@@ -208,12 +209,15 @@ struct InputState {
     uint8_t quit_box = 0;
 };
 
-// Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row.
+// Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row,
+// and the enemies whose position lay inside them, in list order, their
+// positions relative to the region's top-left pixel.
 struct RegionClipboard {
     int columns = 0;  // 0: nothing copied yet
     int rows = 0;
     std::vector<uint8_t> tiles;   // columns * rows
     std::vector<uint8_t> blocks;  // columns * rows * 5
+    std::vector<Enemy> enemies;
 };
 
 // The state of one square as an edit step keeps it.
