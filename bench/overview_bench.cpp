@@ -1,12 +1,16 @@
 // Drawing the whole-level view of the sample cartridge's largest map (by
-// squares) into the 480 x 480 map view, with its blocks and the view's
-// outline. The goal is at most 8 ms; the median of many draws is printed.
+// squares) into the 480 x 480 map view, from its theme's metatile pictures,
+// with its blocks and the view's outline. The goal is at most 8 ms; the
+// median of many draws is printed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "editor/core/document.h"
 #include "editor/core/overview.h"
+#include "editor/core/render.h"
 #include "tools/sample_rom.h"
 
 namespace {
@@ -23,11 +27,16 @@ int main() {
         if (m.tiles.size() > largest->tiles.size()) largest = &m;
     const int columns = largest->width * 20, rows = largest->height * 14;
 
-    // The drawing only samples the pictures: any 256 of them time the same.
-    const MetatilePictures pictures = build_metatile_pictures([](Canvas& c, uint8_t t, int x, int y) {
-        for (int j = 0; j < 16; ++j)
-            for (int i = 0; i < 16; ++i) c.set(x + i, y + j, uint8_t(t * 3 + i + j));
-    });
+    // The map's theme as its theme file holds it: the pictures the editor draws.
+    const ThemeData theme = make_theme(largest->theme);
+    Map map;
+    map.file.attr1 = largest->theme;
+    Graphics graphics;
+    std::memcpy(graphics.theme.patterns.data(), theme.patterns.data(),
+                std::min(theme.patterns.size(), graphics.theme.patterns.size()));
+    std::copy(theme.metatiles.begin(), theme.metatiles.end(), graphics.theme.metatiles.begin());
+    const MetatilePictures pictures = build_metatile_pictures(
+        [&](Canvas& c, uint8_t t, int x, int y) { draw_metatile(map, graphics, c, t, x, y); });
     BlockColours colours = no_block_colours();
     for (int type = 0; type < 13; ++type) colours[size_t(type)] = 0x81 + type;
 

@@ -1,9 +1,13 @@
 #pragma once
 // The editor's Platform on Allegro 4: the throttle, the full-screen switch,
-// the screen shot, the blank screen after a save, and message boxes.
+// the window's scale, the screen shot, the blank screen after a save, and
+// message boxes.
 #include <allegro.h>
 
 #include <string>
+
+// The desktop's size, or a size every scale fits when Allegro cannot tell.
+void desktop_size(int& width, int& height);
 
 #include "editor/core/platform.h"
 
@@ -13,7 +17,9 @@ void show_allegro_message(const std::string& text);
 
 class AllegroPlatform : public Platform {
 public:
-    AllegroPlatform(int width, int height, const PALETTE& saved) : width_(width), height_(height) {
+    // width x height is the picture; the screen shows it scale times as large.
+    AllegroPlatform(int width, int height, const PALETTE& saved, int scale = 1)
+        : width_(width), height_(height), scale_(scale) {
         for (int i = 0; i < PAL_SIZE; ++i) saved_[i] = saved[i];
     }
 
@@ -22,6 +28,12 @@ public:
     void save_screen_shot(const char* path) override;
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
+    int step_scale() override;
+
+    int scale() const { return scale_; }
+    // The picture as last shown, before scaling: what the screen shot
+    // writes while the scale is above 1.
+    void set_picture(BITMAP* picture) { picture_ = picture; }
 
     // Whether the screen was changed outside the frame (a message, the blank
     // screen after a save, a mode switch) since the last call.
@@ -41,6 +53,8 @@ public:
 private:
     int width_;
     int height_;
+    int scale_;
+    BITMAP* picture_ = nullptr;
     PALETTE saved_;
     bool has_screen_ = true;
     std::string title_ = "Tessrin";

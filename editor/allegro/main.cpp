@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "editor/allegro/allegro_platform.h"
@@ -19,6 +20,7 @@
 #include "editor/core/load.h"
 #include "editor/core/program_path.h"
 #include "editor/core/quit_box.h"
+#include "editor/core/scale.h"
 #include "editor/core/tap_merge.h"
 #include "formats/program_names.h"
 
@@ -137,13 +139,15 @@ void key_event(int scancode) {
 }
 END_OF_FUNCTION(key_event)
 
-InputSnapshot take_snapshot(uint32_t tick) {
+// The pointer on a screen scale times as large as the picture (width x
+// height) is mapped back onto the picture.
+InputSnapshot take_snapshot(uint32_t tick, int scale, int width, int height) {
     static TapMerge merge;  // what the previous snapshot showed
     InputSnapshot in;
     latch_mouse_buttons();
     if (mouse_needs_poll()) poll_mouse();
-    in.mouse_x = mouse_x;
-    in.mouse_y = mouse_y;
+    in.mouse_x = scale > 1 ? unscale_position(mouse_x, scale, width) : mouse_x;
+    in.mouse_y = scale > 1 ? unscale_position(mouse_y, scale, height) : mouse_y;
     in.mouse_b = merge_buttons(merge, mouse_b, take_latched_buttons());
     in.mouse_z = mouse_z;
     for (int k = 0; k < key_count; ++k) {
@@ -168,17 +172,23 @@ int fail(const std::string& message, bool allegro_up) {
     return 1;
 }
 
-// The windowed mode, 640 x 480 or else 640 x 400, with the editor's palette
-// entries over the mode's default palette. Returns the height set, or 0 when
-// no mode could be set. The whole palette is kept in saved for every later
-// mode switch.
-int set_up_screen(Document& doc, PALETTE saved) {
+// The windowed mode, 640 x 480 or else 640 x 400 (each scale times as large,
+// trying smaller scales down to 1 when a window cannot be had), with the
+// editor's palette entries over the mode's default palette. Returns the
+// picture's height, or 0 when no mode could be set, and leaves the scale set
+// in scale. The whole palette is kept in saved for every later mode switch.
+int set_up_screen(Document& doc, PALETTE saved, int& scale) {
     set_color_depth(8);
-    int height = SCREEN_HEIGHT;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) {
-        height = FALLBACK_SCREEN_HEIGHT;
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, height, 0, 0) != 0) return 0;
+    int height = 0;
+    for (; scale >= MIN_SCALE && !height; --scale) {
+        for (int h : {int(SCREEN_HEIGHT), int(FALLBACK_SCREEN_HEIGHT)})
+            if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH * scale, h * scale, 0, 0) == 0) {
+                height = h;
+                break;
+            }
+        if (height) break;
     }
+    if (!height) return 0;
     doc.view.set_screen_size(uint16_t(SCREEN_WIDTH), uint16_t(height));
     EditorColour colours[256];
     editor_palette(doc.graphics, colours);
@@ -196,6 +206,12 @@ int set_up_screen(Document& doc, PALETTE saved) {
 int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPlatform& platform) {
     const int width = back_bitmap->w;
     const int height = back_bitmap->h;
+    platform.set_picture(back_bitmap);
+    // The picture enlarged, while the scale is above 1.
+    struct BitmapDeleter {
+        void operator()(BITMAP* b) const { destroy_bitmap(b); }
+    };
+    std::unique_ptr<BITMAP, BitmapDeleter> scaled;
     Canvas sprite(16, 16);
     Canvas back(width, height);
     IdleTracker idle;
@@ -209,7 +225,8 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
         tick = clock.wait(due, seen);
 
         seen = input_generation();
-        const InputSnapshot in = take_snapshot(tick);
+        const int scale = platform.scale();
+        const InputSnapshot in = take_snapshot(tick, scale, width, height);
         // Nothing to do when the frame would show the picture already shown.
         resting = !frame_needed(idle, doc.input.blocks, in);
         if (resting) continue;
@@ -218,7 +235,17 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
         show_mouse(screen);
         vsync();
         copy_to_bitmap(back, back_bitmap);
-        blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
+        if (scale > 1) {
+            if (!scaled || scaled->w != width * scale) scaled.reset(create_bitmap(width * scale, height * scale));
+            if (!scaled) {
+                show_allegro_message(GFX_ERROR);
+                return 1;
+            }
+            scale_picture(back, scale, scaled->line);
+            blit(scaled.get(), screen, 0, 0, 0, 0, scaled->w, scaled->h);
+        } else {
+            blit(back_bitmap, screen, 0, 0, 0, 0, width, height);
+        }
 
         if (!frame_keys(doc, in, frame, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
@@ -241,12 +268,20 @@ int main(int argc, char* argv[]) {
     const bool allegro_up = allegro_init() == 0;
     if (allegro_up) set_window_title("Tessrin");
 
-    if (argc != 2 && argc != 3) return fail(USAGE, allegro_up);
+    // "-scale N" before the map and theme asks for a window N times as large.
+    int requested_scale = MIN_SCALE;
+    int first = 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "-scale") == 0 && parse_scale(argv[2]) != 0) {
+        requested_scale = parse_scale(argv[2]);
+        first = 3;
+    }
+    const int file_args = argc - first;
+    if (file_args != 1 && file_args != 2) return fail(USAGE, allegro_up);
 
     const std::string self = program_path(argv[0]);
     // The editor saves the map back: one it could not write is not opened.
-    const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[1], argc == 3 ? argv[2] : nullptr,
-                                              MapAccess::read_write);
+    const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[first],
+                                              file_args == 2 ? argv[first + 1] : nullptr, MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
 
     if (!allegro_up) return fail(GFX_ERROR, false);
@@ -257,8 +292,17 @@ int main(int argc, char* argv[]) {
     install_mouse();
     install_timer();
 
+    // A scale whose window would not fit the desktop starts at the largest
+    // that does.
+    int scale = MIN_SCALE;
+    if (requested_scale > MIN_SCALE) {
+        int desktop_w = 0, desktop_h = 0;
+        desktop_size(desktop_w, desktop_h);
+        scale = starting_scale(requested_scale, desktop_w, desktop_h, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
     PALETTE saved;
-    const int height = set_up_screen(doc, saved);
+    const int height = set_up_screen(doc, saved, scale);
+    doc.big_picture.scale = scale;
     BITMAP* back_bitmap = height ? create_bitmap(SCREEN_WIDTH, height) : nullptr;
     if (!back_bitmap) {
         remove_timer();
@@ -275,7 +319,7 @@ int main(int argc, char* argv[]) {
     // The system draws the pointer, so it never lands in the screen's pixels
     // (no droppings, and screen shots show exactly the frame).
     enable_hardware_cursor();
-    AllegroPlatform platform(SCREEN_WIDTH, height, saved);
+    AllegroPlatform platform(SCREEN_WIDTH, height, saved, scale);
     LOCK_VARIABLE(close_flag);
     LOCK_FUNCTION(close_button_handler);
     set_close_button_callback(close_button_handler);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/big_picture_state.h"
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
 #include "editor/core/message_line.h"
@@ -267,6 +268,7 @@ struct Document {
     History history;
     RegionClipboard clipboard;
     MessageLine message;  // what the last action said, for three seconds
+    BigPicture big_picture;  // the scale, and the whole level at a glance (M)
 };
 
 // The cursor square's index in the tile layout and the block grid.

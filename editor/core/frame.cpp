@@ -1,5 +1,6 @@
 #include "editor/core/frame.h"
 
+#include "editor/core/big_picture.h"
 #include "editor/core/block_edit.h"
 #include "editor/core/block_props.h"
 #include "editor/core/help.h"
@@ -84,6 +85,7 @@ void view_toggles(Document& doc, const Intents& intents, Platform& platform) {
     }
     if (doc.view.help_shown && fired(doc, intents, Command::NextHelpPage)) doc.view.help_page = 2;
     if (doc.view.help_shown && fired(doc, intents, Command::PreviousHelpPage)) doc.view.help_page = 1;
+    if (fired(doc, intents, Command::NextScale)) doc.big_picture.scale = platform.step_scale();
 }
 
 // Minus, Asterisk, Slash, Delete, Insert, P, U: only the first held one acts,
@@ -118,9 +120,9 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     const Intents intents = read_intents(doc.input.keys, in);
     render_map(doc.map, doc.graphics, doc.view, back);
 
-    // While the unsaved-changes box or the tile picker is shown the map
-    // waits: no drawing, no drag, no press on the block palette.
-    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0;
+    // While the unsaved-changes box, the tile picker or the overview is shown
+    // the map waits: no drawing, no drag, no press on the block palette.
+    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -154,10 +156,12 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
             update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began,
                                  !in.left_button() && doc.input.pointer.left_before);
         draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
+        draw_status_lines(doc.graphics, doc.view, status_input(doc), back);
     }
 
     draw_message(doc.graphics, doc.view, doc.message, doc.input.tick_count, back);
     overlay_sprite(doc, back, sprite);
+    if (doc.big_picture.overview_open) draw_open_overview(doc.big_picture, doc.map, doc.view, back);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
     return FrameInput{intents, mouse};
@@ -263,11 +267,18 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
         picker_keys(doc, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
+    if (doc.big_picture.overview_open) {
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        overview_keys(doc, in, intents, mouse, platform);
+        return in.close_requested ? quit_or_ask(doc) : true;
+    }
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
     if (fired(doc, intents, Command::TilePicker)) doc.input.picker.open = 1;
+    if (fired(doc, intents, Command::Overview) && !doc.input.picker.open)
+        open_overview(doc.big_picture, doc.map, doc.graphics, doc.view);
 
     if ((fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) || in.close_requested) return quit_or_ask(doc);
     const bool save_held = fired(doc, intents, Command::Save);

@@ -60,6 +60,8 @@ constexpr CommandEntry TABLE[] = {
      0,
      nullptr,
      nullptr},
+    {Command::NextScale, T::once, 1, {{Key::F3, M::any}}, 2, "F3", "next window scale that fits the desktop"},
+    {Command::Overview, T::once, 1, {{Key::M, M::any}}, 2, "M", "whole level at a glance, click to go there"},
 };
 static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
 

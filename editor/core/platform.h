@@ -26,4 +26,9 @@ struct Platform {
 
     // Shows a message to the user and returns when it has been seen.
     virtual void show_message(const std::string& text) = 0;
+
+    // F3: shows the screen at the next scale that fits the desktop (1 after
+    // the largest) and returns the scale in use. A platform without scales
+    // stays at 1.
+    virtual int step_scale() { return 1; }
 };

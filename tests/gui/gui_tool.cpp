@@ -6,8 +6,9 @@
 //   tessrin-gui-tool files DIR
 //       writes tessrin.dat, theme1.zvt, map01.zvm (a 3 x 3-screen map) and
 //       small.zvm (1 x 1 screens)
-//   tessrin-gui-tool shot DIR BMP [help|hud] MOUSE_X MOUSE_Y [any-camera]
-//       compares the screen shot with the core's frame for that state
+//   tessrin-gui-tool shot DIR BMP [help|hud] MOUSE_X MOUSE_Y [any-camera | camera X Y] [scale N]
+//       compares the screen shot with the core's frame for that state (the
+//       camera at square (X, Y); the scale the status lines name)
 //   tessrin-gui-tool expect DIR OUT OP...
 //       loads DIR/map01.zvm, applies the edits and writes what S must save;
 //       OP is "tile+ X Y", "tile* X Y" (+16), "insert X Y" (a ROCK BLOCK on an
@@ -41,7 +42,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera] | "
+    std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera | camera X Y] [scale N] | "
                          "expect DIR OUT OP... | same SAVED EXPECTED\n");
     return 2;
 }
@@ -139,7 +140,21 @@ int shot(int argc, char** argv) {
     if (argc < 7) return usage();
     const std::string dir = argv[2], path = argv[3], view = argv[4];
     const int mx = std::atoi(argv[5]), my = std::atoi(argv[6]);
-    const bool any_camera = argc > 7 && std::strcmp(argv[7], "any-camera") == 0;
+    bool any_camera = false;
+    int camera_x = 0, camera_y = 0, scale = 1;
+    for (int i = 7; i < argc; ++i) {
+        if (std::strcmp(argv[i], "any-camera") == 0) {
+            any_camera = true;
+        } else if (std::strcmp(argv[i], "camera") == 0 && i + 2 < argc) {
+            camera_x = std::atoi(argv[i + 1]);
+            camera_y = std::atoi(argv[i + 2]);
+            i += 2;
+        } else if (std::strcmp(argv[i], "scale") == 0 && i + 1 < argc) {
+            scale = std::atoi(argv[++i]);
+        } else {
+            return usage();
+        }
+    }
     Bmp bmp;
     std::string why;
     if (!read_bmp(path, bmp, why)) {
@@ -149,13 +164,16 @@ int shot(int argc, char** argv) {
     Document doc;
     if (!load(dir, doc)) return 1;
     doc.view.help_shown = view == "help" ? 1 : 0;
+    doc.view.camera_x = uint16_t(camera_x);
+    doc.view.camera_y = uint16_t(camera_y);
+    doc.big_picture.scale = scale;
     if (palette_mismatches(bmp, doc) != 0) {
         std::fprintf(stderr, "%d palette entries differ from the editor's palette\n", palette_mismatches(bmp, doc));
         return 1;
     }
-    const int max_camera = any_camera ? doc.map.rows() - doc.view.map_view_height / 16 : 0;
+    const int max_camera = any_camera ? doc.map.rows() - doc.view.map_view_height / 16 : camera_y;
     long best = -1;
-    for (int cy = any_camera ? 1 : 0; cy <= max_camera; ++cy) {
+    for (int cy = any_camera ? 1 : camera_y; cy <= max_camera; ++cy) {
         Session s(doc);
         s.doc.view.camera_y = uint16_t(cy);
         s.frames(2, Input().mouse(mx, my));

@@ -61,7 +61,10 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
         echo "ok: $CASE"
         exit 0
     fi
-    TESSRIN_GUI_INNER=1 timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$CASE" "$BIN"
+    # The scaled window needs a desktop of room: scale 2 fits, 3 does not.
+    SCREEN=1024x768x24
+    [ "$CASE" = scale_window ] && SCREEN=1600x1200x24
+    TESSRIN_GUI_INNER=1 timeout 100 xvfb-run -a -s "-screen 0 $SCREEN" sh "$0" "$CASE" "$BIN"
     exit $?
 fi
 
@@ -488,6 +491,84 @@ outputs_not_files)
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing once the map was back"
     "$TOOL" expect orig expected.zvm tile+ 5 10 || fail "no expected map"
     cmp map01.zvm expected.zvm || fail "the saved map lost the edit"
+    quit_editor
+    ;;
+
+scale_window)
+    # Other command lines of three or four arguments: the usage text, before
+    # any file is looked at.
+    for args in "-scale 5 missing.zvm" "-scale 0 missing.zvm theme1.zvt" "-zoom 2 missing.zvm" \
+                "missing.zvm -scale 2" "-scale 2 missing.zvm theme1.zvt extra"; do
+        PATH=/nonexistent ./tessrin $args > out.txt 2> err.txt
+        [ $? = 1 ] || fail "exit status is not 1 for: $args"
+        grep -q 'USE 1 -> tessrin \[map.zvm\]$' err.txt || fail "no usage text for: $args"
+        grep -q 'ERROR' err.txt && fail "a file was opened for: $args"
+    done
+    window_size_is() {
+        wait_for '[ "$(xdotool getwindowgeometry "$WID" | sed -n "s/.*Geometry: //p")" = "$1" ]' ||
+            fail "window $(xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'), expected $1"
+    }
+    # The help screen as the window shows it at scale 1, then at scale 2:
+    # there every pixel is a 2 x 2 block of the same colour.
+    start_editor map01.zvm
+    point 200 300
+    sleep 0.5
+    import -window "$WID" one.png || fail "no picture of the scale 1 window"
+    quit_editor
+    start_editor -scale 2 map01.zvm
+    window_size_is 1280x960
+    point 400 600
+    sleep 0.5
+    import -window "$WID" two.png || fail "no picture of the scale 2 window"
+    convert one.png -scale 200% doubled.png
+    differ=$(compare -metric AE two.png doubled.png null: 2>&1)
+    [ "$differ" = 0 ] || fail "the scale 2 window differs from the doubled scale 1 picture in $differ pixels"
+    # F12 writes the 640 x 480 picture, the pointer mapped back onto it, the
+    # panel naming the scale.
+    press space
+    point 400 600
+    screen_shot_matches hud 200 300 scale 2
+    # F3: the next scale that fits the 1600 x 1200 desktop is none, so 1; then 2 again.
+    press F3
+    window_size_is 640x480
+    press F3
+    window_size_is 1280x960
+    # Full screen and back at scale 2.
+    press F4
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4 at scale 2"
+    press F4
+    sleep 1
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+    [ -n "$WID" ] || fail "no Tessrin window after switching back"
+    xdotool windowfocus --sync "$WID"
+    window_size_is 1280x960
+    point 400 600
+    screen_shot_matches hud 200 300 scale 2
+    quit_editor
+    # Scale 4 does not fit the desktop: the largest that does.
+    start_editor -scale 4 map01.zvm theme1.zvt
+    window_size_is 1280x960
+    quit_editor
+    ;;
+
+overview_click)
+    # M, then a click on square (45, 30) of the 60 x 42-square map, drawn at
+    # 8 pixels a square from (0, 72): the view centred on it as far as the
+    # map allows, camera (30, 12). M and Esc close it without moving.
+    start_editor map01.zvm
+    press space
+    point 100 100
+    press m m
+    screen_shot_matches hud 100 100
+    press m Escape
+    sleep 0.5
+    kill -0 "$PID" 2>/dev/null || fail "the Esc that closed the overview quit"
+    screen_shot_matches hud 100 100
+    press m
+    point 364 316
+    xdotool click 1; sleep 0.4
+    screen_shot_matches hud 364 316 camera 30 12
     quit_editor
     ;;
 

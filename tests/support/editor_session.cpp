@@ -17,6 +17,12 @@ void RecordingPlatform::clear_screen_after_save() { events.push_back("clear scre
 
 void RecordingPlatform::show_message(const std::string& text) { events.push_back("message " + text); }
 
+int RecordingPlatform::step_scale() {
+    const int scale = scales[scale_steps++ % scales.size()];
+    events.push_back("scale " + std::to_string(scale));
+    return scale;
+}
+
 int RecordingPlatform::count(const std::string& event) const {
     return int(std::count(events.begin(), events.end(), event));
 }

@@ -14,7 +14,7 @@
 
 // Records every request the core makes, in order, as short lines:
 // "pause 125", "full screen", "screen shot dump.bmp", "clear screen",
-// "message <text>".
+// "message <text>", "scale <n>".
 struct RecordingPlatform : Platform {
     std::vector<std::string> events;
     bool full_screen_works = true;
@@ -24,6 +24,10 @@ struct RecordingPlatform : Platform {
     void save_screen_shot(const char* path) override;
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
+    // "scale N": the scale step_scale answers, taken from scales in turn.
+    std::vector<int> scales = {2, 1};
+    size_t scale_steps = 0;
+    int step_scale() override;
 
     int count(const std::string& event) const;
     // Messages only, without the "message " prefix.
