@@ -505,8 +505,9 @@ scale_window)
         grep -q 'ERROR' err.txt && fail "a file was opened for: $args"
     done
     window_size_is() {
-        wait_for '[ "$(xdotool getwindowgeometry "$WID" | sed -n "s/.*Geometry: //p")" = "$1" ]' ||
-            fail "window $(xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'), expected $1"
+        want=$1
+        wait_for '[ "$(xdotool getwindowgeometry "$WID" | sed -n "s/.*Geometry: //p")" = "$want" ]' ||
+            fail "window $(xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'), expected $want"
     }
     # The help screen as the window shows it at scale 1, then at scale 2:
     # there every pixel is a 2 x 2 block of the same colour.
@@ -528,20 +529,27 @@ scale_window)
     press space
     point 400 600
     screen_shot_matches hud 200 300 scale 2
+    # A new mode may come with a new window.
+    find_window() {
+        sleep 1
+        kill -0 "$PID" 2>/dev/null || fail "the editor ended on $1"
+        WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
+        [ -n "$WID" ] || fail "no Tessrin window after $1"
+        xdotool windowfocus --sync "$WID"
+    }
     # F3: the next scale that fits the 1600 x 1200 desktop is none, so 1; then 2 again.
     press F3
+    find_window F3
     window_size_is 640x480
     press F3
+    find_window F3
     window_size_is 1280x960
     # Full screen and back at scale 2.
     press F4
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4 at scale 2"
     press F4
-    sleep 1
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
-    [ -n "$WID" ] || fail "no Tessrin window after switching back"
-    xdotool windowfocus --sync "$WID"
+    find_window F4
     window_size_is 1280x960
     point 400 600
     screen_shot_matches hud 200 300 scale 2
