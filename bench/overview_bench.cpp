@@ -5,18 +5,35 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "editor/core/document.h"
 #include "editor/core/overview.h"
-#include "editor/core/render.h"
 #include "tools/sample_rom.h"
 
 namespace {
 
 constexpr int WARM_UP = 20;
 constexpr int TIMED = 500;
+
+// Metatile t of the theme as the map view draws it: four 8 x 8 patterns of
+// 4 bits a pixel (name-table words: pattern bits 10-0 counted from 0xBC, h
+// flip bit 11, v flip bit 12), without the forest theme's colour remap,
+// which changes no timing. (The editor's own drawing cannot be used here:
+// the sample's header has names of its own that clash with the editor's.)
+void draw_metatile(const ThemeData& theme, Canvas& c, uint8_t t, int x0, int y0) {
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t word = theme.metatiles[size_t(t) * 4 + size_t(k)];
+        const size_t at = size_t((word & 0x7FF) - 0xBC) * 32;
+        if ((word & 0x7FF) < 0xBD || at + 32 > theme.patterns.size()) continue;
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col) {
+                const uint8_t byte = theme.patterns[at + size_t(row * 4 + col / 2)];
+                const uint8_t v = col % 2 ? byte & 0x0F : byte >> 4;
+                const int x = (word & 0x800) ? 7 - col : col, y = (word & 0x1000) ? 7 - row : row;
+                c.set(x0 + (k & 1) * 8 + x, y0 + (k >> 1) * 8 + y, v);
+            }
+    }
+}
 
 }  // namespace
 
@@ -27,16 +44,10 @@ int main() {
         if (m.tiles.size() > largest->tiles.size()) largest = &m;
     const int columns = largest->width * 20, rows = largest->height * 14;
 
-    // The map's theme as its theme file holds it: the pictures the editor draws.
+    // The pictures of the map's own theme.
     const ThemeData theme = make_theme(largest->theme);
-    Map map;
-    map.file.attr1 = largest->theme;
-    Graphics graphics;
-    std::memcpy(graphics.theme.patterns.data(), theme.patterns.data(),
-                std::min(theme.patterns.size(), graphics.theme.patterns.size()));
-    std::copy(theme.metatiles.begin(), theme.metatiles.end(), graphics.theme.metatiles.begin());
     const MetatilePictures pictures = build_metatile_pictures(
-        [&](Canvas& c, uint8_t t, int x, int y) { draw_metatile(map, graphics, c, t, x, y); });
+        [&](Canvas& c, uint8_t t, int x, int y) { draw_metatile(theme, c, t, x, y); });
     BlockColours colours = no_block_colours();
     for (int type = 0; type < 13; ++type) colours[size_t(type)] = 0x81 + type;
 
