@@ -248,6 +248,7 @@ int main(int argc, char* argv[]) {
     const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[1], argc == 3 ? argv[2] : nullptr,
                                               MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
+    doc.play.program_folder = executable_folder(self);
 
     if (!allegro_up) return fail(GFX_ERROR, false);
     install_keyboard();

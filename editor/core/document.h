@@ -12,6 +12,7 @@
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
 #include "editor/core/message_line.h"
+#include "editor/core/play_setup.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -267,6 +268,7 @@ struct Document {
     History history;
     RegionClipboard clipboard;
     MessageLine message;  // what the last action said, for three seconds
+    PlaySetup play;       // what F5 needs besides the map
 };
 
 // The cursor square's index in the tile layout and the block grid.

@@ -60,6 +60,7 @@ constexpr CommandEntry TABLE[] = {
      0,
      nullptr,
      nullptr},
+    {Command::Play, T::once, 1, {{Key::F5, M::any}}, 2, "F5", "save, import and play in the emulator"},
 };
 static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
 
