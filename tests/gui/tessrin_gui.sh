@@ -528,7 +528,10 @@ EOF
     point 72 24      # paints square (4, 1), in the sky
     xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
     wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm * - TILE 14" ]' || fail "no edit in the title"
+    import -window "$WID" before.ppm || fail "cannot capture the window"
     press F5
+    import -window "$WID" message.ppm || fail "cannot capture the window"
+    cmp -s before.ppm message.ppm && fail "no message line after F5"
     # The save's own change of the title, while the emulator runs on its own.
     wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm - TILE 14" ]' || fail "F5 did not save"
     tiles_at=$(($(od -An -tu1 -j18 -N1 "$file") + 256 * $(od -An -tu1 -j19 -N1 "$file")))
@@ -542,6 +545,10 @@ EOF
     compare differs original.png edited.png 4 1
     compare same edited.png shot.png
     compare square edited.png shot.png 4 1
+    # Without input the message goes after its three seconds.
+    sleep 3
+    import -window "$WID" after.ppm || fail "cannot capture the window"
+    cmp -s before.ppm after.ppm || fail "the message line stayed"
     xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
     quit_editor
     ;;
