@@ -218,18 +218,26 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
     uint32_t tick = 0;
     bool resting = false;  // the last frame asked about was not needed
     unsigned seen = input_generation();
+    bool message_drawn = false;  // the last frame shown has the message line
     for (;;) {
         // Sleep until the tick: an idle editor must not keep a core busy.
+        // While a message is shown it looks at every tick, so the message
+        // goes when its three seconds are over.
         uint32_t due = tick + 1;
-        if (resting && clock.sleeps_long()) due = next_frame_without_input(idle, doc.input.blocks, tick, IDLE_HORIZON_TICKS);
+        if (resting && clock.sleeps_long() && !message_drawn)
+            due = next_frame_without_input(idle, doc.input.blocks, tick, IDLE_HORIZON_TICKS);
         tick = clock.wait(due, seen);
 
         seen = input_generation();
         const int scale = platform.scale();
         const InputSnapshot in = take_snapshot(tick, scale, width, height);
+        // A message that comes or goes changes the picture without input.
+        const bool message_now = !message_at(doc.message, tick).empty();
+        if (message_now != message_drawn) screen_disturbed(idle);
         // Nothing to do when the frame would show the picture already shown.
         resting = !frame_needed(idle, doc.input.blocks, in);
         if (resting) continue;
+        message_drawn = message_now;
         note_frame_shown();
         const FrameInput frame = frame_draw(doc, back, sprite, in);
         show_mouse(screen);
@@ -283,6 +291,7 @@ int main(int argc, char* argv[]) {
     const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[first],
                                               file_args == 2 ? argv[first + 1] : nullptr, MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
+    doc.play.program_folder = executable_folder(self);
 
     if (!allegro_up) return fail(GFX_ERROR, false);
     install_keyboard();

@@ -13,6 +13,7 @@
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
 #include "editor/core/message_line.h"
+#include "editor/core/play_setup.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -269,6 +270,7 @@ struct Document {
     RegionClipboard clipboard;
     MessageLine message;  // what the last action said, for three seconds
     BigPicture big_picture;  // the scale, and the whole level at a glance (M)
+    PlaySetup play;       // what F5 needs besides the map
 };
 
 // The cursor square's index in the tile layout and the block grid.

@@ -7,6 +7,7 @@
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
 #include "editor/core/patterns.h"
+#include "editor/core/play_key.h"
 #include "editor/core/quit_box.h"
 #include "editor/core/region.h"
 #include "editor/core/render.h"
@@ -170,11 +171,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
 namespace {
 
 // Saves; on success the map counts as saved from now on.
-bool save(Document& doc, Platform& platform) {
-    if (!save_map(doc.map, platform)) return false;
-    mark_saved(doc.map, doc.history);
-    return true;
-}
+bool save(Document& doc, Platform& platform) { return save_document(doc.map, doc.history, platform); }
 
 // The unsaved-changes box: answers count only once every key has been up,
 // so the Esc that opened it does not answer it. S saves and quits (a failed
@@ -307,6 +304,8 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
     edit_chain(doc, intents, platform);
     if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
     region_keys(doc, intents);
+    if (fired(doc, intents, Command::Play))
+        play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform);
     return true;
 }
 

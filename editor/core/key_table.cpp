@@ -62,6 +62,7 @@ constexpr CommandEntry TABLE[] = {
      nullptr},
     {Command::NextScale, T::once, 1, {{Key::F3, M::any}}, 2, "F3", "next window scale that fits the desktop"},
     {Command::Overview, T::once, 1, {{Key::M, M::any}}, 2, "M", "whole level at a glance, click to go there"},
+    {Command::Play, T::once, 1, {{Key::F5, M::any}}, 2, "F5", "save, import and play in the emulator"},
 };
 static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
 

@@ -27,6 +27,7 @@ enum class Command : uint8_t {
     CopyRegion, CutRegion, PasteRegion,
     StepUp, StepDown, StepLeft, StepRight,
     NextScale, Overview,
+    Play,
     Count
 };
 

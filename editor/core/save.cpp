@@ -1,5 +1,6 @@
 #include "editor/core/save.h"
 
+#include "editor/core/undo.h"
 #include "formats/map_file.h"
 
 std::string build_saved_map(const Map& map, Bytes& out) {
@@ -35,5 +36,11 @@ bool save_map(const Map& map, Platform& platform) {
         return false;
     }
     platform.clear_screen_after_save();
+    return true;
+}
+
+bool save_document(Map& map, History& history, Platform& platform) {
+    if (!save_map(map, platform)) return false;
+    mark_saved(map, history);
     return true;
 }

@@ -17,3 +17,7 @@ std::string build_saved_map(const Map& map, Bytes& out);
 // not replaced. On success the screen is blanked (the sign of a save); on
 // failure a message names the file. The map is never changed.
 bool save_map(const Map& map, Platform& platform);
+
+// The save of S (and of F5 and the unsaved-changes box): save_map, and on
+// success the map counts as saved from now on (the history and the title).
+bool save_document(Map& map, History& history, Platform& platform);

@@ -64,7 +64,10 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
     # The scaled window needs a desktop of room: scale 2 fits, 3 does not.
     SCREEN=1024x768x24
     [ "$CASE" = scale_window ] && SCREEN=1600x1200x24
-    TESSRIN_GUI_INNER=1 timeout 100 xvfb-run -a -s "-screen 0 $SCREEN" sh "$0" "$CASE" "$BIN"
+    # The emulator's case waits for BlastEm's screenshots in real time.
+    limit=100
+    [ "$CASE" = play_in_emulator ] && limit=200
+    TESSRIN_GUI_INNER=1 timeout $limit xvfb-run -a -s "-screen 0 $SCREEN" sh "$0" "$CASE" "$BIN"
     exit $?
 fi
 
@@ -577,6 +580,65 @@ overview_click)
     point 364 316
     xdotool click 1; sleep 0.4
     screen_shot_matches hud 364 316 camera 30 12
+    quit_editor
+    ;;
+
+play_in_emulator)
+    # F5 on level 00's map of the sample, in a folder romsmith -all filled:
+    # a tile picked in the picker is painted in the sky, F5 saves the map,
+    # imports the folder into play.bin and starts the emulator named by
+    # TESSRIN_EMULATOR: a script that runs BlastEm on play.bin with the
+    # emulator test's own configuration and keeps its screenshot, which must
+    # show the edited first screen as tessrin-render draws it.
+    BLASTEM=${ZT_BLASTEM:-/usr/games/blastem}
+    [ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
+    RUN_BLASTEM=$(cd "$(dirname "$0")/../emulator" && pwd)/run_blastem.sh
+    compare() { "$BIN/emulator-compare" "$@" || fail "emulator-compare $*"; }
+    rm -f map01.zvm theme1.zvt tessrin.dat   # the editor finds the sample's beside the map
+    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
+    map=$("$BIN/romsmith" sample.bin -info 00 < /dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
+    [ -n "$map" ] || fail "romsmith -info 00 names no map"
+    mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all < /dev/null > /dev/null) || fail "romsmith -all"
+    file=maps/map$map.zvm
+    "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o original.png "$file" > /dev/null || fail "tessrin-render"
+    here=$(pwd)
+    cat > emulator.sh <<EOF || fail "cannot write emulator.sh"
+#!/bin/sh
+printf '%s' "\$*" > '$here/emulator-arguments'
+sh '$RUN_BLASTEM' '$BLASTEM' '$BIN/emulator-compare' "\$1" '$here/shot.png' '$here/emulator' > '$here/emulator.log' 2>&1
+echo \$? > '$here/emulator-status'
+EOF
+    chmod 755 emulator.sh
+    export TESSRIN_EMULATOR="$here/emulator.sh"
+    start_editor "$file"
+    press space t
+    point 184 136    # tile 14 (a brick wall in every sample theme): column 4, row 1 of the grid at (112, 112)
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    point 72 24      # paints square (4, 1), in the sky
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm * - TILE 14" ]' || fail "no edit in the title"
+    import -window "$WID" before.ppm || fail "cannot capture the window"
+    press F5
+    import -window "$WID" message.ppm || fail "cannot capture the window"
+    cmp -s before.ppm message.ppm && fail "no message line after F5"
+    # The save's own change of the title, while the emulator runs on its own.
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm - TILE 14" ]' || fail "F5 did not save"
+    tiles_at=$(($(od -An -tu1 -j18 -N1 "$file") + 256 * $(od -An -tu1 -j19 -N1 "$file")))
+    columns=$(($(od -An -tu1 -j6 -N1 "$file") * 20))
+    [ "$(od -An -tu1 -j$((tiles_at + columns + 4)) -N1 "$file" | tr -d ' ')" = 20 ] || fail "the saved map lacks tile 14 at (4, 1)"
+    i=0
+    while [ ! -s emulator-status ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done
+    [ "$(cat emulator-status 2>/dev/null)" = 0 ] || { sed 's/^/  emulator: /' emulator.log >&2; fail "no screenshot from the emulator"; }
+    [ "$(cat emulator-arguments)" = "$here/maps/play.bin" ] || fail "the emulator was started with: $(cat emulator-arguments)"
+    "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o edited.png "$file" > /dev/null || fail "tessrin-render"
+    compare differs original.png edited.png 4 1
+    compare same edited.png shot.png
+    compare square edited.png shot.png 4 1
+    # Without input the message goes after its three seconds.
+    sleep 3
+    import -window "$WID" after.ppm || fail "cannot capture the window"
+    cmp -s before.ppm after.ppm || fail "the message line stayed"
+    xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
     quit_editor
     ;;
 

@@ -36,3 +36,10 @@ elseif(TARGET tessrin)
     set_tests_properties(gui_sample_round_trip PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   endif()
 endif()
+# F5 in the editor on the sample, played in BlastEm: labelled as the
+# emulator's own test, and built where that test is.
+if(TARGET tessrin AND TARGET emulator-compare AND ZT_XVFB_RUN AND ZT_XDOTOOL)
+  add_test(NAME gui_play_in_emulator
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh play_in_emulator ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(gui_play_in_emulator PROPERTIES LABELS emulator TIMEOUT 240 RESOURCE_LOCK tessrin_gui)
+endif()
