@@ -22,6 +22,7 @@ public:
     void save_screen_shot(const char* path) override;
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
+    void install_palette(const Graphics& graphics) override;
 
     // Whether the screen was changed outside the frame (a message, the blank
     // screen after a save, a mode switch) since the last call.

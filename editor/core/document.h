@@ -11,6 +11,7 @@
 
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
+#include "editor/core/map_tools.h"
 #include "editor/core/message_line.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
@@ -267,6 +268,7 @@ struct Document {
     History history;
     RegionClipboard clipboard;
     MessageLine message;  // what the last action said, for three seconds
+    MapTools tools;       // the fill tool, moving between maps, tessrin.clip
 };
 
 // The cursor square's index in the tile layout and the block grid.

@@ -4,6 +4,8 @@
 // the core makes from inside a frame, in the order the frame makes it.
 #include <string>
 
+struct Graphics;
+
 struct Platform {
     virtual ~Platform() = default;
 
@@ -26,4 +28,8 @@ struct Platform {
 
     // Shows a message to the user and returns when it has been seen.
     virtual void show_message(const std::string& text) = 0;
+
+    // Installs the palette of graphics just loaded for another map (built
+    // already): the entries the editor sets, as at start-up.
+    virtual void install_palette(const Graphics& graphics) { (void)graphics; }
 };

@@ -14,7 +14,7 @@
 
 // Records every request the core makes, in order, as short lines:
 // "pause 125", "full screen", "screen shot dump.bmp", "clear screen",
-// "message <text>".
+// "message <text>", "palette <theme path>".
 struct RecordingPlatform : Platform {
     std::vector<std::string> events;
     bool full_screen_works = true;
@@ -24,6 +24,7 @@ struct RecordingPlatform : Platform {
     void save_screen_shot(const char* path) override;
     void clear_screen_after_save() override;
     void show_message(const std::string& text) override;
+    void install_palette(const Graphics& graphics) override;
 
     int count(const std::string& event) const;
     // Messages only, without the "message " prefix.
