@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/core/scale.h"
+#include "editor/allegro/palette_bridge.h"
 #include "formats/bytes.h"
 
 void show_allegro_message(const std::string& text) {
@@ -89,6 +90,20 @@ void AllegroPlatform::clear_screen_after_save() {
 void AllegroPlatform::show_message(const std::string& text) {
     disturbed_ = true;
     show_allegro_message(text);
+}
+
+void AllegroPlatform::install_palette(const Graphics& graphics) {
+    disturbed_ = true;
+    // As at start-up: the editor's entries over the mode's own colours,
+    // kept for every later mode switch.
+    EditorColour colours[256];
+    built_palette(graphics, colours);
+    for (int i = 0; i < 256; ++i) {
+        if (!colours[i].set_by_editor) continue;
+        RGB c = {colours[i].r, colours[i].g, colours[i].b, 0};
+        set_color(i, &c);
+    }
+    get_palette(saved_);
 }
 
 void AllegroPlatform::set_title(const std::string& title) {

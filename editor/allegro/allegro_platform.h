@@ -34,6 +34,7 @@ public:
     // The picture as last shown, before scaling: what the screen shot
     // writes while the scale is above 1.
     void set_picture(BITMAP* picture) { picture_ = picture; }
+    void install_palette(const Graphics& graphics) override;
 
     // Whether the screen was changed outside the frame (a message, the blank
     // screen after a save, a mode switch) since the last call.

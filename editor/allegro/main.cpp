@@ -257,7 +257,7 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
 
         if (!frame_keys(doc, in, frame, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
-        platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history));
+        platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history, doc.tools.fill));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
             return 1;
@@ -292,6 +292,9 @@ int main(int argc, char* argv[]) {
                                               file_args == 2 ? argv[first + 1] : nullptr, MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
     doc.play.program_folder = executable_folder(self);
+    // Later maps load from the same places; copies go to tessrin.clip.
+    doc.tools.data_folder = executable_folder(self);
+    doc.tools.clip_file = true;
 
     if (!allegro_up) return fail(GFX_ERROR, false);
     install_keyboard();

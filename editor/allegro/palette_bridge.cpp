@@ -6,6 +6,10 @@
 
 void editor_palette(Graphics& graphics, EditorColour out[256]) {
     build_palette(graphics);
+    built_palette(graphics, out);
+}
+
+void built_palette(const Graphics& graphics, EditorColour out[256]) {
     for (int i = 0; i < 256; ++i) {
         const Rgb& c = graphics.palette[size_t(i)];
         out[i] = EditorColour{c.r, c.g, c.b, palette_entry_is_set(i)};

@@ -10,3 +10,5 @@ struct EditorColour {
 
 // Builds the palette of the graphics and copies it out.
 void editor_palette(Graphics& graphics, EditorColour out[256]);
+// Copies out the palette built already.
+void built_palette(const Graphics& graphics, EditorColour out[256]);

@@ -88,7 +88,7 @@ StatusInput status_input(const Document& doc) {
     StatusInput s;
     s.tile_brush_on = doc.input.tile_brush.on != 0;
     s.tile_brush = doc.input.tile_brush.tile;
-    s.fill_tool = false;  // set from the fill tool's flag
+    s.fill_tool = doc.tools.fill;
     s.region_shown = doc.input.region.shown != 0;
     if (s.region_shown) {
         const SquareRect r = selected_region(doc.input.region);

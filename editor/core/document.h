@@ -12,6 +12,7 @@
 #include "editor/core/big_picture_state.h"
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
+#include "editor/core/map_tools.h"
 #include "editor/core/message_line.h"
 #include "editor/core/play_setup.h"
 #include "formats/map_file.h"
@@ -271,6 +272,7 @@ struct Document {
     MessageLine message;  // what the last action said, for three seconds
     BigPicture big_picture;  // the scale, and the whole level at a glance (M)
     PlaySetup play;       // what F5 needs besides the map
+    MapTools tools;       // the fill tool, moving between maps, tessrin.clip
 };
 
 // The cursor square's index in the tile layout and the block grid.

@@ -6,6 +6,7 @@
 #include "editor/core/help.h"
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
+#include "editor/core/map_tool_steps.h"
 #include "editor/core/patterns.h"
 #include "editor/core/play_key.h"
 #include "editor/core/quit_box.h"
@@ -121,9 +122,11 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     const Intents intents = read_intents(doc.input.keys, in);
     render_map(doc.map, doc.graphics, doc.view, back);
 
-    // While the unsaved-changes box, the tile picker or the overview is shown
-    // the map waits: no drawing, no drag, no press on the block palette.
-    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0;
+    // While the unsaved-changes box, the tile picker, the overview or the box
+    // before a move to another map is shown the map waits: no drawing, no
+    // drag, no press on the block palette.
+    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0 ||
+                         doc.tools.move_box != 0;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -165,6 +168,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     if (doc.big_picture.overview_open) draw_open_overview(doc.big_picture, doc.map, doc.view, back);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
+    if (doc.tools.move_box) draw_move_box(doc.graphics, doc.view, doc.tools.move_to, back);
     return FrameInput{intents, mouse};
 }
 
@@ -240,20 +244,29 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
     }
     const bool on_object = mouse.hover_tested && doc.input.pointer.hovered_object != HOVER_NONE;
     const bool first_frame = press_began(doc.input.pointer, in) && !doc.input.picker.button_swallowed && !shift_held(in);
+    // The fill tool fills once per click, on the map only, and never paints.
+    if (doc.tools.fill) {
+        if (first_frame && mouse.over_map && !doc.input.region.drag && !on_object)
+            fill_at_cursor(doc.map, doc.history, doc.view, doc.input.tile_brush);
+        return;
+    }
     if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
 void region_keys(Document& doc, const Intents& intents) {
-    if (fired(doc, intents, Command::CopyRegion))
-        copy_region(doc.map, doc.input.region, doc.clipboard);
-    else if (fired(doc, intents, Command::CutRegion))
-        cut_region(doc.map, doc.history, doc.input.region, doc.clipboard);
-    else if (fired(doc, intents, Command::PasteRegion))
+    if (fired(doc, intents, Command::CopyRegion)) {
+        if (copy_region(doc.map, doc.input.region, doc.clipboard)) keep_clipboard(doc);
+    } else if (fired(doc, intents, Command::CutRegion)) {
+        if (cut_region(doc.map, doc.history, doc.input.region, doc.clipboard)) keep_clipboard(doc);
+    } else if (fired(doc, intents, Command::PasteRegion)) {
+        take_clipboard(doc);
         paste_region(doc.map, doc.history, doc.view, doc.clipboard);
+    }
 }
 
 bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse, Platform& platform) {
     if (doc.input.quit_box) return quit_box_keys(doc, in, platform);
+    if (doc.tools.move_box) return move_box_keys(doc, in, platform);
     if (doc.input.keys.wait_release) {
         if (in.any_key_held()) return true;
         doc.input.keys.wait_release = 0;
@@ -306,6 +319,12 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
     region_keys(doc, intents);
     if (fired(doc, intents, Command::Play))
         play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform);
+    if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.tools, doc.input.tile_brush, doc.message, doc.input.tick_count);
+    // Last: a move replaces the map this frame's keys acted on.
+    if (fired(doc, intents, Command::NextMap))
+        ask_map_move(doc, MapStepDirection::next, platform);
+    else if (fired(doc, intents, Command::PreviousMap))
+        ask_map_move(doc, MapStepDirection::previous, platform);
     return true;
 }
 
@@ -313,6 +332,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
 
 bool frame_keys(Document& doc, const InputSnapshot& in, const FrameInput& frame, Platform& platform) {
     const bool go_on = keys_pass(doc, in, frame.intents, frame.mouse, platform);
+    fill_follows_brush(doc.tools, doc.input.tile_brush);
     for (int k = 0; k < key_count; ++k) doc.input.keys.before[k] = in.keys[size_t(k)];
     doc.input.pointer.wheel_before = in.mouse_z;
     doc.input.pointer.left_before = in.left_button() ? 1 : 0;

@@ -40,8 +40,8 @@ constexpr CommandEntry TABLE[] = {
     {Command::ScreenShot, T::held, 1, {{Key::F12, M::any}}, 1, "F12", "take a screen shot, saved as DUMP.BMP"},
     {Command::Quit, T::held, 1, {{Key::Esc, M::any}}, 1, "Esc", "quit"},
     {Command::Redo, T::throttled, 1, {{Key::U, M::shift}}, 2, "Shift U", "redo what U undid, up to 100 times"},
-    {Command::NextHelpPage, T::once, 1, {{Key::PgDn, M::any}}, 2, "Page Down, Up", "next, previous help page"},
-    {Command::PreviousHelpPage, T::once, 1, {{Key::PgUp, M::any}}, 2, nullptr, nullptr},
+    {Command::NextHelpPage, T::once, 1, {{Key::PgDn, M::no_ctrl}}, 2, "Page Down, Up", "next, previous help page"},
+    {Command::PreviousHelpPage, T::once, 1, {{Key::PgUp, M::no_ctrl}}, 2, nullptr, nullptr},
     {Command::TilePicker, T::once, 1, {{Key::T, M::any}}, 2, "T", "tile picker, click a tile to paint with it"},
     {Command::CopyRegion, T::once, 1, {{Key::C, M::ctrl}}, 2, "Ctrl C, X, V", "copy, cut region, paste it at the cursor"},
     {Command::CutRegion, T::once, 1, {{Key::X, M::ctrl}}, 2, nullptr, nullptr},
@@ -63,6 +63,9 @@ constexpr CommandEntry TABLE[] = {
     {Command::NextScale, T::once, 1, {{Key::F3, M::any}}, 2, "F3", "next window scale that fits the desktop"},
     {Command::Overview, T::once, 1, {{Key::M, M::any}}, 2, "M", "whole level at a glance, click to go there"},
     {Command::Play, T::once, 1, {{Key::F5, M::any}}, 2, "F5", "save, import and play in the emulator"},
+    {Command::FillTool, T::once, 1, {{Key::F, M::no_ctrl}}, 2, "F", "fill tool, click to fill with the tile"},
+    {Command::NextMap, T::once, 1, {{Key::PgDn, M::ctrl}}, 2, "Ctrl Page Down, Up", "open the next, previous map of the folder"},
+    {Command::PreviousMap, T::once, 1, {{Key::PgUp, M::ctrl}}, 2, nullptr, nullptr},
 };
 static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
 
@@ -111,6 +114,7 @@ constexpr MouseRow MOUSE_ROWS[] = {
     {2, "Right button", "pick the tile under the pointer"},
     {2, "Shift drag", "select a region of squares"},
     {2, "Wheel", "scroll, with Shift left and right"},
+    {2, "tessrin.clip", "keeps the copied region for other maps"},
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ enum class Command : uint8_t {
     StepUp, StepDown, StepLeft, StepRight,
     NextScale, Overview,
     Play,
+    FillTool, NextMap, PreviousMap,
     Count
 };
 

@@ -4,6 +4,8 @@
 // the core makes from inside a frame, in the order the frame makes it.
 #include <string>
 
+struct Graphics;
+
 struct Platform {
     virtual ~Platform() = default;
 
@@ -31,4 +33,7 @@ struct Platform {
     // the largest) and returns the scale in use. A platform without scales
     // stays at 1.
     virtual int step_scale() { return 1; }
+    // Installs the palette of graphics just loaded for another map (built
+    // already): the entries the editor sets, as at start-up.
+    virtual void install_palette(const Graphics& graphics) { (void)graphics; }
 };

@@ -26,15 +26,18 @@ constexpr int BOX_COLOUR = 0x80;
 }  // namespace
 
 void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back) {
+    draw_question_box(graphics, view, back, std::vector<std::string>(BOX_ROWS, BOX_ROWS + BOX_ROW_COUNT));
+}
+
+void draw_question_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows) {
     std::string text;
-    for (const char* row : BOX_ROWS) {
-        std::string r = row;
+    for (std::string r : rows) {
         r.resize(BOX_CHARS, ' ');
         if (!text.empty()) text += '\n';
         text += r;
     }
     const int w = int(BOX_CHARS) * 8;
-    const int h = BOX_ROW_COUNT * LINE_HEIGHT;
+    const int h = int(rows.size()) * LINE_HEIGHT;
     const int x0 = (int(view.screen_width) - w) / 2;
     const int y0 = (int(view.screen_height) - h) / 2;
     draw_text(graphics, view, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
@@ -52,13 +55,14 @@ std::string tile_brush_suffix(const TileBrush& brush) {
 
 }  // namespace
 
-std::string window_title(const Map& map, const TileBrush& brush, const History& history) {
-    if (!history.edited_or_saved) return "Tessrin" + tile_brush_suffix(brush);
+std::string window_title(const Map& map, const TileBrush& brush, const History& history, bool fill) {
+    const std::string tool = tile_brush_suffix(brush) + (fill ? " - FILL" : "");
+    if (!history.edited_or_saved) return "Tessrin" + tool;
     size_t cut = map.path.find_last_of('/');
 #ifdef _WIN32
     const size_t back = map.path.find_last_of('\\');
     if (back != std::string::npos && (cut == std::string::npos || back > cut)) cut = back;
 #endif
     const std::string name = cut == std::string::npos ? map.path : map.path.substr(cut + 1);
-    return "Tessrin - " + name + (has_unsaved_changes(history) ? " *" : "") + tile_brush_suffix(brush);
+    return "Tessrin - " + name + (has_unsaved_changes(history) ? " *" : "") + tool;
 }

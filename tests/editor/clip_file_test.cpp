@@ -11,7 +11,7 @@
 #include <fstream>
 #include <grp.h>
 
-#include "editor/core/message_text.h"
+#include "editor/core/message_line.h"
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -133,7 +133,7 @@ TEST(ClipFile, DamagedAndForeignFilesAreRefusedWithTheirReason) {
         EXPECT_TRUE(r.data.tiles.empty()) << c.name;
         const std::string message = clip_read_message(r.status);
         EXPECT_FALSE(message.empty()) << c.name;
-        EXPECT_TRUE(is_message_text(message)) << message;
+        EXPECT_TRUE(in_font_alphabet(message)) << message;
     }
 }
 
@@ -220,7 +220,7 @@ TEST(ClipFile, AFolderThatCannotBeWrittenIsReportedAndLeftAlone) {
     // A name under a plain file, where no folder can be: refused for anyone.
     write_bytes(dir.file("plain"), Bytes{1});
     EXPECT_FALSE(write_clip_file(dir.file("plain") + "/tessrin.clip", sample()).ok());
-    EXPECT_TRUE(is_message_text(clip_write_failed_message()));
+    EXPECT_TRUE(in_font_alphabet(clip_write_failed_message()));
 }
 
 }  // namespace

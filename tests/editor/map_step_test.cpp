@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/core/message_text.h"
+#include "editor/core/message_line.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(MapStep, NextAndPreviousSkipTheNumbersThatAreMissing) {
                                   (c.dir == Dir::next ? " forward" : " back");
         EXPECT_EQ(step.map, c.want) << where;
         EXPECT_EQ(step.message, c.message) << where;
-        EXPECT_TRUE(is_message_text(step.message)) << where;
+        EXPECT_TRUE(in_font_alphabet(step.message)) << where;
     }
 }
 
@@ -51,14 +51,7 @@ TEST(MapStep, AFolderWithTheOpenMapAloneHasNowhereToGo) {
 TEST(MapStep, TheMessageForAMapThatCannotBeOpenedNamesItInHex) {
     EXPECT_EQ(map_not_opened_message(0x4A), "MAP 4A CANNOT BE OPENED.");
     EXPECT_EQ(map_not_opened_message(0x00), "MAP 00 CANNOT BE OPENED.");
-    EXPECT_TRUE(is_message_text(map_not_opened_message(0x7D)));
-}
-
-TEST(MessageText, OnlyTheCharactersTheFontDrawsAsThemselves) {
-    EXPECT_TRUE(is_message_text("SAVED. 12 MAPS, OK! WHY? IT'S"));
-    EXPECT_TRUE(is_message_text(""));
-    for (const char* bad : {"saved", "A-B", "A:B", "A*B", "\"A\"", "A\nB", "A/B", "A_B"})
-        EXPECT_FALSE(is_message_text(bad)) << bad;
+    EXPECT_TRUE(in_font_alphabet(map_not_opened_message(0x7D)));
 }
 
 }  // namespace

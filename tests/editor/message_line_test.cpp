@@ -65,6 +65,13 @@ TEST(MessageLine, ShownForThreeSecondsOrUntilTheNext) {
     EXPECT_EQ(message_at(line, MESSAGE_TICKS), "");
 }
 
+TEST(MessageLine, OnlyTheCharactersTheFontDrawsAsThemselves) {
+    EXPECT_TRUE(in_font_alphabet("SAVED. 12 MAPS, OK! WHY? IT'S"));
+    EXPECT_TRUE(in_font_alphabet(""));
+    for (const char* bad : {"saved", "A-B", "A:B", "A*B", "\"A\"", "A\nB", "A/B", "A_B"})
+        EXPECT_FALSE(in_font_alphabet(bad)) << bad;
+}
+
 }  // namespace
 
 // In the running editor: the message's cells on the last text row of the map

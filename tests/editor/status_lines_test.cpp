@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/core/message_text.h"
+#include "editor/core/message_line.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(StatusLines, TheLongestTextsFitThePanelInTheFontsCharacters) {
     big.region_rows = 882;      // 63 screens high
     big.scale = 4;
     for (const std::string& line : status_lines(big)) {
-        EXPECT_TRUE(is_message_text(line)) << line;
+        EXPECT_TRUE(in_font_alphabet(line)) << line;
         EXPECT_LE(STATUS_X + 8 * int(line.size()), 160 - 1) << line << " crosses the panel's border";
     }
 }

@@ -6,18 +6,24 @@
 //   tessrin-gui-tool files DIR
 //       writes tessrin.dat, theme1.zvt, map01.zvm (a 3 x 3-screen map) and
 //       small.zvm (1 x 1 screens)
+//   tessrin-gui-tool maps DIR
+//       writes theme2.zvt and map02.zvm (2 x 1 screens, theme 2): tile 05
+//       everywhere but column 10, which holds tile 07
 //   tessrin-gui-tool shot DIR BMP [help|hud] MOUSE_X MOUSE_Y [any-camera | camera X Y] [scale N]
 //       compares the screen shot with the core's frame for that state (the
 //       camera at square (X, Y); the scale the status lines name)
-//   tessrin-gui-tool expect DIR OUT OP...
-//       loads DIR/map01.zvm, applies the edits and writes what S must save;
+//   tessrin-gui-tool expect DIR OUT [map NAME] OP...
+//       loads DIR/map01.zvm (or DIR/NAME), applies the edits and writes what
+//       S must save;
 //       OP is "tile+ X Y", "tile* X Y" (+16), "insert X Y" (a ROCK BLOCK on an
 //       empty square), "start X Y" (the start object's new position),
 //       "line X0 Y0 X1 Y1" (ROCK BLOCKs), "prop+ X Y" (Plus on the first
 //       property row of the block there), "paint X0 Y0 X1 Y1 T" (tile T on
 //       the squares of that line) or "copy X0 Y0 X1 Y1 X Y" (the squares of
 //       that rectangle, tiles and blocks, put with their top-left at (X, Y),
-//       clipped at the map's edges)
+//       clipped at the map's edges), "copyfrom NAME X0 Y0 X1 Y1 X Y" (the
+//       same from the map file DIR/NAME) or "tiles X0 Y0 X1 Y1 T" (tile T on
+//       every square of that rectangle)
 //   tessrin-gui-tool same SAVED EXPECTED
 //       compares two map files square by square (tile and block entry), then
 //       byte for byte, naming what differs
@@ -43,7 +49,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera | camera X Y] [scale N] | "
-                         "expect DIR OUT OP... | same SAVED EXPECTED\n");
+                         "expect DIR OUT [map NAME] OP... | same SAVED EXPECTED | maps DIR\n");
     return 2;
 }
 
@@ -60,12 +66,12 @@ MapFile gui_map() {
 
 // Loads the map the way the scripts start the editor: "./tessrin map01.zvm"
 // inside the folder, so the side panel shows the same paths.
-bool load(const std::string& dir, Document& doc) {
+bool load(const std::string& dir, Document& doc, const char* map_name = "map01.zvm") {
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
         return false;
     }
-    std::string problem = load_document(doc.map, doc.graphics, executable_folder("./tessrin"), "map01.zvm", nullptr, MapAccess::read_write);
+    std::string problem = load_document(doc.map, doc.graphics, executable_folder("./tessrin"), map_name, nullptr, MapAccess::read_write);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return false;
@@ -208,8 +214,14 @@ int expect(int argc, char** argv) {
     std::string out_path = argv[3];
     if (out_path.empty() || out_path[0] != '/') out_path = std::string(here) + "/" + out_path;
     Document doc;
-    if (!load(argv[2], doc)) return 1;
-    for (int i = 4; i < argc;) {
+    int first_op = 4;
+    const char* map_name = "map01.zvm";
+    if (argc > 5 && std::strcmp(argv[4], "map") == 0) {
+        map_name = argv[5];
+        first_op = 6;
+    }
+    if (!load(argv[2], doc, map_name)) return 1;
+    for (int i = first_op; i < argc;) {
         const std::string op = argv[i];
         if (op == "tile+" && i + 2 < argc) {
             const size_t sq = doc.map.square_index(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
@@ -241,11 +253,19 @@ int expect(int argc, char** argv) {
                                                 std::atoi(argv[i + 4])))
                 doc.map.file.tiles[doc.map.square_index(s.first, s.second)] = uint8_t(std::strtol(argv[i + 5], nullptr, 0));
             i += 6;
-        } else if (op == "copy" && i + 6 < argc) {
+        } else if (op == "tiles" && i + 5 < argc) {
+            for (int y = std::atoi(argv[i + 2]); y <= std::atoi(argv[i + 4]); ++y)
+                for (int x = std::atoi(argv[i + 1]); x <= std::atoi(argv[i + 3]); ++x)
+                    doc.map.file.tiles[doc.map.square_index(x, y)] = uint8_t(std::strtol(argv[i + 5], nullptr, 0));
+            i += 6;
+        } else if ((op == "copy" && i + 6 < argc) || (op == "copyfrom" && i + 7 < argc)) {
+            Document from = doc;
+            if (op == "copyfrom") {
+                if (!load(".", from, argv[++i])) return 1;
+            }
             const int x0 = std::atoi(argv[i + 1]), y0 = std::atoi(argv[i + 2]);
             const int x1 = std::atoi(argv[i + 3]), y1 = std::atoi(argv[i + 4]);
             const int tx = std::atoi(argv[i + 5]), ty = std::atoi(argv[i + 6]);
-            const Document from = doc;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const int dx = tx + x - x0, dy = ty + y - y0;
@@ -322,6 +342,17 @@ int files(int argc, char** argv) {
 
 }  // namespace
 
+int maps(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string dir = argv[2];
+    MapFile m = fixture::make_map(2, 1, 2);
+    for (size_t i = 0; i < m.tiles.size(); ++i) m.tiles[i] = i % 40 == 10 ? 0x07 : 0x05;
+    const bool ok = fixture::write_bytes(dir + "/theme2.zvt", fixture::theme_bytes()) &&
+                    fixture::write_bytes(dir + "/map02.zvm", fixture::map_bytes(m));
+    if (!ok) std::fprintf(stderr, "cannot write the second map into %s\n", dir.c_str());
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
@@ -329,5 +360,6 @@ int main(int argc, char** argv) {
     if (cmd == "shot") return shot(argc, argv);
     if (cmd == "expect") return expect(argc, argv);
     if (cmd == "same") return same(argc, argv);
+    if (cmd == "maps") return maps(argc, argv);
     return usage();
 }

@@ -642,6 +642,67 @@ EOF
     quit_editor
     ;;
 
+fill_and_map_moves)
+    # Ctrl+Page Up on the first map stays; Ctrl+Page Down opens map02, where
+    # F and a click fill the left part with the picked tile; Ctrl+Page Up
+    # then asks about the unsaved fill, and S saves it and goes back.
+    "$TOOL" maps . || fail "no second map"
+    mkdir orig && cp map01.zvm map02.zvm tessrin.dat theme1.zvt theme2.zvt orig/
+    title_is() {
+        want=$1
+        wait_for '[ "$(xdotool getwindowname "$WID")" = "$want" ]' ||
+            fail "title \"$(xdotool getwindowname "$WID")\", expected \"$want\""
+    }
+    start_editor map01.zvm
+    press space ctrl+Prior
+    sleep 0.5
+    title_is "Tessrin"
+    press ctrl+Next
+    title_is "Tessrin - map02.zvm"
+    point 168 8       # square (10, 0): the wall's tile 07
+    xdotool click 3; sleep 0.3
+    press f
+    title_is "Tessrin - map02.zvm - TILE 07 - FILL"
+    point 40 40       # square (2, 2): tile 05, the left part
+    xdotool click 1; sleep 0.3
+    title_is "Tessrin - map02.zvm * - TILE 07 - FILL"
+    press ctrl+Prior
+    sleep 0.5
+    title_is "Tessrin - map02.zvm * - TILE 07 - FILL"
+    press s
+    title_is "Tessrin - map01.zvm - TILE 07 - FILL"
+    "$TOOL" expect orig expected.zvm map map02.zvm tiles 0 0 9 13 0x07 || fail "no expected map"
+    "$TOOL" same map02.zvm expected.zvm || fail "the saved map differs from the fill"
+    cmp -s map01.zvm orig/map01.zvm || fail "map01 changed"
+    quit_editor
+    ;;
+
+clip_across_runs)
+    # Ctrl+C in map01, quit; a new run on map02 pastes it with Ctrl+V.
+    "$TOOL" maps . || fail "no second map"
+    mkdir orig && cp map01.zvm map02.zvm tessrin.dat theme1.zvt theme2.zvt orig/
+    start_editor map01.zvm
+    press space
+    point 72 200     # select squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
+    xdotool keydown shift; sleep 0.2
+    xdotool mousedown 1; sleep 0.8
+    xdotool keyup shift
+    xdotool mousemove --window "$WID" 120 232; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    press ctrl+c
+    wait_for '[ -s tessrin.clip ]' || fail "Ctrl+C wrote no tessrin.clip"
+    quit_editor
+    start_editor map02.zvm
+    press space
+    point 200 40     # view square (12, 2)
+    press ctrl+v s
+    wait_for '! cmp -s map02.zvm orig/map02.zvm' || fail "S saved nothing"
+    "$TOOL" expect orig expected.zvm map map02.zvm copyfrom map01.zvm 4 12 7 14 12 2 || fail "no expected map"
+    "$TOOL" same map02.zvm expected.zvm || fail "the saved map differs from the paste"
+    cmp -s map01.zvm orig/map01.zvm || fail "map01 changed"
+    quit_editor
+    ;;
+
 *)
     fail "unknown case $CASE"
     ;;

@@ -16,6 +16,7 @@ void RecordingPlatform::save_screen_shot(const char* path) { events.push_back(st
 void RecordingPlatform::clear_screen_after_save() { events.push_back("clear screen"); }
 
 void RecordingPlatform::show_message(const std::string& text) { events.push_back("message " + text); }
+void RecordingPlatform::install_palette(const Graphics& graphics) { events.push_back("palette " + graphics.theme_path); }
 
 int RecordingPlatform::step_scale() {
     const int scale = scales[scale_steps++ % scales.size()];

@@ -14,7 +14,7 @@
 
 // Records every request the core makes, in order, as short lines:
 // "pause 125", "full screen", "screen shot dump.bmp", "clear screen",
-// "message <text>", "scale <n>".
+// "message <text>", "scale <n>", "palette <theme path>".
 struct RecordingPlatform : Platform {
     std::vector<std::string> events;
     bool full_screen_works = true;
@@ -28,6 +28,7 @@ struct RecordingPlatform : Platform {
     std::vector<int> scales = {2, 1};
     size_t scale_steps = 0;
     int step_scale() override;
+    void install_palette(const Graphics& graphics) override;
 
     int count(const std::string& event) const;
     // Messages only, without the "message " prefix.
