@@ -2,6 +2,7 @@
 
 #include "editor/core/block_edit.h"
 #include "editor/core/block_props.h"
+#include "editor/core/enemy_edit.h"
 #include "editor/core/help.h"
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
@@ -120,7 +121,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
 
     // While the unsaved-changes box or the tile picker is shown the map
     // waits: no drawing, no drag, no press on the block palette.
-    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0;
+    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.enemies.picker.open;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -130,10 +131,11 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
         draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
         update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
                           mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
-                          object_grabbed(doc) || doc.input.region.drag);
+                          object_grabbed(doc) || doc.input.region.drag || enemy_grabbed(doc.enemies));
         draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
     }
     draw_region_outline(doc.input.region, doc.view, back);
+    draw_enemy_overlays(doc, back);
 
     if (doc.view.help_shown) {
         draw_help(doc.graphics, doc.view, back);
@@ -147,7 +149,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
             }
             if (doc.input.pointer.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
-            else
+            else if (!draw_enemy_rows(doc, back))
                 draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
         if (!waiting)
@@ -159,6 +161,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     draw_message(doc.graphics, doc.view, doc.message, doc.input.tick_count, back);
     overlay_sprite(doc, back, sprite);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
+    draw_open_enemy_picker(doc, back);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
     return FrameInput{intents, mouse};
 }
@@ -247,8 +250,13 @@ void region_keys(Document& doc, const Intents& intents) {
         copy_region(doc.map, doc.input.region, doc.clipboard);
     else if (fired(doc, intents, Command::CutRegion))
         cut_region(doc.map, doc.history, doc.input.region, doc.clipboard);
-    else if (fired(doc, intents, Command::PasteRegion))
-        paste_region(doc.map, doc.history, doc.view, doc.clipboard);
+    else if (fired(doc, intents, Command::PasteRegion)) {
+        // A paste whose enemies do not fit changes nothing and says why.
+        if (const char* refused = paste_enemies_refusal(doc.map, doc.view, doc.clipboard))
+            post_message(doc.message, refused, doc.input.tick_count);
+        else
+            paste_region(doc.map, doc.history, doc.view, doc.clipboard);
+    }
 }
 
 bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse, Platform& platform) {
@@ -263,7 +271,13 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
         picker_keys(doc, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
+    if (doc.enemies.picker.open) {
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        enemy_picker_keys(doc, in, intents, mouse);
+        return in.close_requested ? quit_or_ask(doc) : true;
+    }
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
+    enemy_pointer(doc, in, mouse);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
@@ -279,7 +293,10 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
         return true;
     }
 
-    if (fired(doc, intents, Command::SelectorPrev)) {
+    // With an enemy selected the selector, field and Delete keys edit it.
+    const bool enemy_acted = enemy_keys(doc, intents, platform);
+    if (enemy_acted) {
+    } else if (fired(doc, intents, Command::SelectorPrev)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector - 1);
         platform.pause(THROTTLE_MS);
     } else if (fired(doc, intents, Command::SelectorNext)) {
@@ -289,11 +306,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square < doc.map.file.tiles.size()) wrap_property_selector(doc.input.blocks.property_selector, doc.map.block_at(square)[0]);
 
-    if (fired(doc, intents, Command::TileUp)) {
+    if (!enemy_acted && fired(doc, intents, Command::TileUp)) {
         tile_step(doc.map, doc.history, doc.view, doc.input.blocks, true);
         platform.pause(THROTTLE_MS);
     }
-    edit_chain(doc, intents, platform);
+    if (!enemy_acted) edit_chain(doc, intents, platform);
     if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
     region_keys(doc, intents);
     return true;

@@ -26,6 +26,7 @@ enum class Command : uint8_t {
     TilePicker,
     CopyRegion, CutRegion, PasteRegion,
     StepUp, StepDown, StepLeft, StepRight,
+    NextEnemy, PreviousEnemy, EnemyPicker, EnemyMarkers,
     Count
 };
 
