@@ -43,9 +43,11 @@ void click(Session& s, int x, int y, int held = 3) {
     s.frame(Input().mouse(x, y));
 }
 
-// Presses at (x, y), moves to (x + dx, y + dy) while held, releases.
+// Presses at (x, y), moves to (x + dx, y + dy) in two moves while held,
+// releases.
 void drag_by(Session& s, int x, int y, int dx, int dy) {
     s.frames(3, Input().mouse(x, y).button());
+    s.frame(Input().mouse(x + dx / 2, y + dy / 2).button());
     s.frames(2, Input().mouse(x + dx, y + dy).button());
     s.frame(Input().mouse(x + dx, y + dy));
 }
