@@ -1,6 +1,6 @@
 #include "editor/core/enemy_edit.h"
 
-#include <cstdio>
+#include <string>
 
 #include "editor/core/document.h"
 #include "editor/core/enemy_labels.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/enemy_labels.h"
 #include "editor/core/enemy_picker.h"
 #include "editor/core/save.h"
 #include "editor/core/undo.h"
@@ -62,7 +63,9 @@ std::string message(const Session& s) { return message_at(s.doc.message, s.tick 
 TEST(EnemyEdit, PressOnLabelSelectsOnlyAndOverlapsGoToTheEarlierEnemy) {
     Session s(with_enemies({crab(100, 100), Enemy{3, 0, 0, 90, 96}}));  // ROBOT's label overlaps the crab's
     const Bytes before = s.doc.map.file.enemies;
-    click(s, 102, 102);  // on both labels: the crab is drawn on top
+    s.frames(3, Input().mouse(102, 102).button());  // on both labels: the crab is drawn on top
+    EXPECT_EQ(s.doc.input.blocks.anchor_x, NO_ANCHOR);  // a press on an enemy sets no drawing anchor
+    s.frame(Input().mouse(102, 102));
     EXPECT_EQ(s.doc.enemies.selected, 0);
     EXPECT_EQ(s.doc.map.file.enemies, before);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
@@ -73,6 +76,33 @@ TEST(EnemyEdit, PressOnLabelSelectsOnlyAndOverlapsGoToTheEarlierEnemy) {
     EXPECT_EQ(s.doc.map.file.blocks, make_test_document(2, 2).map.file.blocks);
     click(s, 300, 300);  // away from every enemy: the selection goes
     EXPECT_EQ(s.doc.enemies.selected, -1);
+}
+
+TEST(EnemyEdit, MarkersAndTheOutlineShowOnlyWhenAsked) {
+    Session s(with_enemies({Enemy{2, 0, 0, 100, 100}}));  // a kind without a name: no label
+    s.frame(Input().mouse(300, 300));
+    s.frame();
+    const Canvas plain = s.back;
+    tap(s, {Key::F7});
+    // The marker's frame: white, above the position, its lower-left corner on it.
+    EXPECT_EQ(s.back.at(100, 100 - marker_height), 255);
+    EXPECT_EQ(s.back.at(100 + marker_width - 1, 99), 255);
+    EXPECT_NE(s.back.pixels, plain.pixels);
+    tap(s, {Key::F7});
+    EXPECT_EQ(s.back.pixels, plain.pixels);
+    // Tab selects it: a white outline one pixel outside its 8 x 8 box, and
+    // the HUD shows its rows where the block rows would be.
+    tap(s, {Key::Tab});
+    EXPECT_EQ(s.back.at(99, 99), 255);
+    EXPECT_EQ(s.back.at(108, 108), 255);
+    EXPECT_NE(plain.at(99, 99), 255);
+    bool hud_rows = false;
+    for (int y = 64; y < 124; ++y)
+        for (int x = 40; x < 140; ++x) hud_rows = hud_rows || s.back.at(x, y) != plain.at(x, y);
+    EXPECT_TRUE(hud_rows);
+    click(s, 300, 300);  // a press away from it drops the selection
+    s.frame();
+    EXPECT_EQ(s.back.pixels, plain.pixels);
 }
 
 TEST(EnemyEdit, NoSelectionUnderObjectsDrawingModesOrTheTileBrush) {
