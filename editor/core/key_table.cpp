@@ -113,6 +113,7 @@ constexpr MouseRow MOUSE_ROWS[] = {
     {2, "Shift drag", "select a region of squares"},
     {2, "Wheel", "scroll, with Shift left and right"},
     {2, "Left on a name", "select, drag an enemy"},
+    {2, "Braces, Plus, Del", "change, remove the selected enemy"},
 };
 
 }  // namespace
