@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/core/big_picture_state.h"
+#include "editor/core/enemy_edit.h"
 #include "editor/core/enemy_list.h"
 #include "editor/core/keys.h"
 #include "editor/core/map_tools.h"
@@ -238,6 +239,9 @@ struct EditStep {
     std::vector<SquareState> squares;
     bool objects = false;   // holds the start and end positions
     uint16_t object_pos[4] = {0, 0, 0, 0};  // start X, start Y, end X, end Y
+    bool enemies = false;                   // holds the map file's enemy section
+    std::vector<uint8_t> enemy_section;
+    int enemy_join = -1;                    // which held enemy edit may join this step
 };
 
 // The edit history and what the map looked like when last loaded or saved.
@@ -253,6 +257,7 @@ struct History {
     std::vector<uint8_t> base_tiles;
     std::vector<uint8_t> base_blocks;
     uint16_t base_objects[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> base_enemies;
     bool unsaved = false;
     bool edited_or_saved = false;  // the window title names the map from then on
 };
@@ -273,6 +278,7 @@ struct Document {
     BigPicture big_picture;  // the scale, and the whole level at a glance (M)
     PlaySetup play;       // what F5 needs besides the map
     MapTools tools;       // the fill tool, moving between maps, tessrin.clip
+    EnemyEditing enemies;
 };
 
 // The cursor square's index in the tile layout and the block grid.

@@ -3,6 +3,7 @@
 #include "editor/core/big_picture.h"
 #include "editor/core/block_edit.h"
 #include "editor/core/block_props.h"
+#include "editor/core/enemy_edit.h"
 #include "editor/core/help.h"
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
@@ -122,11 +123,11 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     const Intents intents = read_intents(doc.input.keys, in);
     render_map(doc.map, doc.graphics, doc.view, back);
 
-    // While the unsaved-changes box, the tile picker, the overview or the box
-    // before a move to another map is shown the map waits: no drawing, no
-    // drag, no press on the block palette.
+    // While the unsaved-changes box, the tile picker, the overview, the enemy
+    // picker or the box before a move to another map is shown the map waits:
+    // no drawing, no drag, no press on the block palette.
     const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0 ||
-                         doc.tools.move_box != 0;
+                         doc.enemies.picker.open || doc.tools.move_box != 0;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -136,10 +137,11 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
         draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
         update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
                           mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
-                          object_grabbed(doc) || doc.input.region.drag);
+                          object_grabbed(doc) || doc.input.region.drag || enemy_grabbed(doc.enemies));
         draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
     }
     draw_region_outline(doc.input.region, doc.view, back);
+    draw_enemy_overlays(doc, back);
 
     if (doc.view.help_shown) {
         draw_help(doc.graphics, doc.view, back);
@@ -153,7 +155,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
             }
             if (doc.input.pointer.hovered_object != HOVER_NONE)
                 draw_object_position(doc, back);
-            else
+            else if (!draw_enemy_rows(doc, back))
                 draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
         if (!waiting)
@@ -167,6 +169,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     overlay_sprite(doc, back, sprite);
     if (doc.big_picture.overview_open) draw_open_overview(doc.big_picture, doc.map, doc.view, back);
     if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
+    draw_open_enemy_picker(doc, back);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
     if (doc.tools.move_box) draw_move_box(doc.graphics, doc.view, doc.tools.move_to, back);
     return FrameInput{intents, mouse};
@@ -260,7 +263,11 @@ void region_keys(Document& doc, const Intents& intents) {
         if (cut_region(doc.map, doc.history, doc.input.region, doc.clipboard)) keep_clipboard(doc);
     } else if (fired(doc, intents, Command::PasteRegion)) {
         take_clipboard(doc);
-        paste_region(doc.map, doc.history, doc.view, doc.clipboard);
+        // A paste whose enemies do not fit changes nothing and says why.
+        if (const char* refused = paste_enemies_refusal(doc.map, doc.view, doc.clipboard))
+            post_message(doc.message, refused, doc.input.tick_count);
+        else
+            paste_region(doc.map, doc.history, doc.view, doc.clipboard);
     }
 }
 
@@ -282,7 +289,13 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
         overview_keys(doc, in, intents, mouse, platform);
         return in.close_requested ? quit_or_ask(doc) : true;
     }
+    if (doc.enemies.picker.open) {
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        enemy_picker_keys(doc, in, intents, mouse);
+        return in.close_requested ? quit_or_ask(doc) : true;
+    }
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
+    enemy_pointer(doc, in, mouse);
     update_button_and_drag(doc, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
@@ -300,7 +313,10 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
         return true;
     }
 
-    if (fired(doc, intents, Command::SelectorPrev)) {
+    // With an enemy selected the selector, field and Delete keys edit it.
+    const bool enemy_acted = enemy_keys(doc, intents, platform);
+    if (enemy_acted) {
+    } else if (fired(doc, intents, Command::SelectorPrev)) {
         doc.input.blocks.property_selector = int8_t(doc.input.blocks.property_selector - 1);
         platform.pause(THROTTLE_MS);
     } else if (fired(doc, intents, Command::SelectorNext)) {
@@ -310,11 +326,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& intents, C
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square < doc.map.file.tiles.size()) wrap_property_selector(doc.input.blocks.property_selector, doc.map.block_at(square)[0]);
 
-    if (fired(doc, intents, Command::TileUp)) {
+    if (!enemy_acted && fired(doc, intents, Command::TileUp)) {
         tile_step(doc.map, doc.history, doc.view, doc.input.blocks, true);
         platform.pause(THROTTLE_MS);
     }
-    edit_chain(doc, intents, platform);
+    if (!enemy_acted) edit_chain(doc, intents, platform);
     if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
     region_keys(doc, intents);
     if (fired(doc, intents, Command::Play))

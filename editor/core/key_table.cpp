@@ -50,6 +50,10 @@ constexpr CommandEntry TABLE[] = {
     {Command::StepDown, T::once, 1, {{Key::Down, M::ctrl}}, 2, nullptr, nullptr},
     {Command::StepLeft, T::once, 1, {{Key::Left, M::ctrl}}, 2, nullptr, nullptr},
     {Command::StepRight, T::once, 1, {{Key::Right, M::ctrl}}, 2, nullptr, nullptr},
+    {Command::NextEnemy, T::once, 1, {{Key::Tab, M::plain}}, 2, "Tab, Shift Tab", "select next, previous enemy"},
+    {Command::PreviousEnemy, T::once, 1, {{Key::Tab, M::shift}}, 2, nullptr, nullptr},
+    {Command::EnemyPicker, T::once, 1, {{Key::E, M::plain}}, 2, "E", "enemy picker, adds one at the cursor"},
+    {Command::EnemyMarkers, T::once, 1, {{Key::F7, M::any}}, 2, "F7", "enemy markers, kind in hex"},
     // Any of these closes the help screen.
     {Command::CloseHelp,
      T::held,
@@ -115,6 +119,8 @@ constexpr MouseRow MOUSE_ROWS[] = {
     {2, "Shift drag", "select a region of squares"},
     {2, "Wheel", "scroll, with Shift left and right"},
     {2, "tessrin.clip", "keeps the copied region for other maps"},
+    {2, "Left on a name", "select, drag an enemy"},
+    {2, "Braces, Plus, Del", "change, remove the selected enemy"},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ enum class Command : uint8_t {
     NextScale, Overview,
     Play,
     FillTool, NextMap, PreviousMap,
+    NextEnemy, PreviousEnemy, EnemyPicker, EnemyMarkers,
     Count
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/core/enemy_edit.h"
 #include "editor/core/undo.h"
 
 namespace {
@@ -63,6 +64,7 @@ bool copy_region(const Map& map, const Region& region, RegionClipboard& clipboar
             const uint8_t* e = map.block_at(i);
             clip.blocks.insert(clip.blocks.end(), e, e + BLOCK_ENTRY_BYTES);
         }
+    copy_region_enemies(map, r, clip);
     return true;
 }
 
@@ -70,6 +72,7 @@ bool cut_region(Map& map, History& history, const Region& region, RegionClipboar
     if (!copy_region(map, region, clipboard)) return false;
     const std::vector<uint16_t> squares = squares_on_map(map, selected_region(region));
     begin_square_edit(map, history, StepKind::region, squares);
+    cut_region_enemies(map, history, selected_region(region));
     for (uint16_t i : squares) {
         map.file.tiles[i] = 0;
         std::memset(map.block_at(i), 0, BLOCK_ENTRY_BYTES);
@@ -87,6 +90,7 @@ bool paste_region(Map& map, History& history, const View& view, const RegionClip
     target.right = target.left + clip.columns - 1;
     target.bottom = target.top + clip.rows - 1;
     begin_square_edit(map, history, StepKind::region, squares_on_map(map, target));
+    paste_region_enemies(map, history, target.left, target.top, clip);
     for (int y = target.top; y <= target.bottom && y < map.rows(); ++y)
         for (int x = target.left; x <= target.right && x < map.columns(); ++x) {
             const size_t from = size_t(y - target.top) * size_t(clip.columns) + size_t(x - target.left);

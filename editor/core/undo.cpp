@@ -22,6 +22,7 @@ void take_baseline(const Map& map, History& history) {
     h.base_tiles = map.file.tiles;
     h.base_blocks = map.file.blocks;
     for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(map, k);
+    h.base_enemies = map.file.enemies;
     h.baseline_taken = true;
 }
 
@@ -29,7 +30,8 @@ void update_unsaved(const Map& map, History& history) {
     History& h = history;
     bool differs = false;
     if (h.baseline_taken) {
-        differs = map.file.tiles != h.base_tiles || map.file.blocks != h.base_blocks;
+        differs = map.file.tiles != h.base_tiles || map.file.blocks != h.base_blocks ||
+                  map.file.enemies != h.base_enemies;
         for (int k = 0; k < 4; ++k) differs = differs || object_field(map, k) != h.base_objects[k];
     }
     h.unsaved = differs;
@@ -51,6 +53,7 @@ bool same_as_map(const Map& map, const EditStep& step) {
     if (step.objects)
         for (int k = 0; k < 4; ++k)
             if (step.object_pos[k] != object_field(map, k)) return false;
+    if (step.enemies && step.enemy_section != map.file.enemies) return false;
     return true;
 }
 
@@ -64,6 +67,7 @@ void swap_with_map(Map& map, EditStep& step) {
     }
     if (step.objects)
         for (int k = 0; k < 4; ++k) std::swap(*object_fields(map, k), step.object_pos[k]);
+    if (step.enemies) std::swap(map.file.enemies, step.enemy_section);
 }
 
 void push(Map& map, History& history, EditStep step) {
@@ -118,6 +122,30 @@ void begin_object_edit(Map& map, History& history) {
     push(map, history, std::move(step));
     h.drag_open = true;
     h.paint_open = false;
+}
+
+void begin_enemy_edit(Map& map, History& history, int join, bool may_join) {
+    History& h = history;
+    if (may_join && join >= 0 && h.joinable && h.redo.empty() && !h.undo.empty() && StepKind(h.undo.back().kind) == StepKind::enemies &&
+        h.undo.back().enemy_join == join) {
+        h.pending = true;
+        return;
+    }
+    EditStep step;
+    step.kind = uint8_t(StepKind::enemies);
+    step.enemies = true;
+    step.enemy_section = map.file.enemies;
+    step.enemy_join = join;
+    push(map, history, std::move(step));
+    h.drag_open = false;
+    h.paint_open = false;
+}
+
+void note_enemy_section(const Map& map, History& history) {
+    History& h = history;
+    if (!h.pending || h.undo.empty() || h.undo.back().enemies) return;
+    h.undo.back().enemies = true;
+    h.undo.back().enemy_section = map.file.enemies;
 }
 
 void begin_paint_edit(Map& map, History& history, uint16_t square) {

@@ -26,6 +26,7 @@ enum class StepKind : uint8_t {
     objects,    // one drag of the start or end object
     paint,      // one drag of the tile brush: every square it paints joins the step
     region,     // a cut or a paste of a region
+    enemies,    // an edit of the enemy list: held keys and drags join by their join key
 };
 
 // Records the squares an edit is about to change, as a new step (or nothing
@@ -41,6 +42,14 @@ void begin_object_edit(Map& map, History& history);
 void end_edit(Map& map, History& history);
 // Ends the joining of object moves (the button went up).
 void end_object_drag(Map& map, History& history);
+// Records the enemy section before an enemy edit, as a step with the join
+// key `join` (-1: none). With may_join, an edit with the join key of the
+// newest enemy step joins it while the history is joinable. Call end_edit
+// after the edit.
+void begin_enemy_edit(Map& map, History& history, int join, bool may_join);
+// Adds the enemy section as it is now to the step just begun (a region cut
+// or paste that carries enemies: one step for both).
+void note_enemy_section(const Map& map, History& history);
 // Records one square before the tile brush paints it: the first square of a
 // drag makes a new step, the next ones join it. Call end_edit after painting.
 void begin_paint_edit(Map& map, History& history, uint16_t square);

@@ -27,6 +27,9 @@
 //   tessrin-gui-tool same SAVED EXPECTED
 //       compares two map files square by square (tile and block entry), then
 //       byte for byte, naming what differs
+//   tessrin-gui-tool enemies MAP
+//       prints the map file's enemies, one "kind second parameter x y" line
+//       each (decimal)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,7 @@
 
 #include "editor/core/block_edit.h"
 #include "editor/core/block_props.h"
+#include "editor/core/enemy_list.h"
 #include "editor/core/load.h"
 #include "editor/core/palette.h"
 #include "editor/core/save.h"
@@ -49,7 +53,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: tessrin-gui-tool files DIR | shot DIR BMP help|hud X Y [any-camera | camera X Y] [scale N] | "
-                         "expect DIR OUT [map NAME] OP... | same SAVED EXPECTED | maps DIR\n");
+                         "expect DIR OUT [map NAME] OP... | same SAVED EXPECTED | maps DIR | enemies MAP\n");
     return 2;
 }
 
@@ -329,6 +333,29 @@ int same(int argc, char** argv) {
     return 0;
 }
 
+int enemies(int argc, char** argv) {
+    if (argc < 3) return usage();
+    Bytes bytes;
+    if (!read_file(argv[2], bytes)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const Result<MapFile> map = parse_map_file(bytes, argv[2]);
+    if (!map) {
+        std::fprintf(stderr, "%s\n", map.message().c_str());
+        return 1;
+    }
+    const Result<EnemyList> list = parse_enemy_section(map.value().enemies);
+    if (!list) {
+        std::fprintf(stderr, "%s\n", list.message().c_str());
+        return 1;
+    }
+    for (const Enemy& e : list.value().enemies)
+        std::printf("%u %u %u %u %u\n", unsigned(e.kind), unsigned(e.second), unsigned(e.parameter), unsigned(e.x),
+                    unsigned(e.y));
+    return 0;
+}
+
 int files(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string dir = argv[2];
@@ -361,5 +388,6 @@ int main(int argc, char** argv) {
     if (cmd == "expect") return expect(argc, argv);
     if (cmd == "same") return same(argc, argv);
     if (cmd == "maps") return maps(argc, argv);
+    if (cmd == "enemies") return enemies(argc, argv);
     return usage();
 }

@@ -302,6 +302,33 @@ sample_round_trip)
     grep -q "appending map 0x01" import.txt || fail "the import did not take the saved map"
     ;;
 
+enemies)
+    # Drags the FIRE DEMON by its label, deletes the DRAGON, adds a CRYSTAL
+    # through the picker; saves, undoes all, saves, redoes all, saves.
+    start_editor map01.zvm
+    press space
+    original=$("$TOOL" enemies map01.zvm) || fail "cannot read the enemies"
+    [ "$original" = "$(printf '0 0 0 200 150\n13 0 0 40 420')" ] || fail "unexpected enemies: $original"
+    edited=$(printf '0 0 0 250 180\n1 0 0 64 64')
+    point 204 153
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 230 170; sleep 0.2
+    xdotool mousemove --window "$WID" 254 183; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    point 44 423
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    press Delete
+    point 72 72      # square (4, 4)
+    press e Down Return
+    press s
+    wait_for '[ "$("$TOOL" enemies map01.zvm)" = "$edited" ]' || fail "saved enemies: $("$TOOL" enemies map01.zvm)"
+    press u u u s
+    wait_for '[ "$("$TOOL" enemies map01.zvm)" = "$original" ]' || fail "after undo: $("$TOOL" enemies map01.zvm)"
+    press shift+u shift+u shift+u s
+    wait_for '[ "$("$TOOL" enemies map01.zvm)" = "$edited" ]' || fail "after redo: $("$TOOL" enemies map01.zvm)"
+    quit_editor
+    ;;
+
 undo_everything)
     # Blocks, a property, the start object and a tile, all undone with U:
     # the save then writes what a save without edits writes.

@@ -1,0 +1,82 @@
+#pragma once
+// Enemy editing in the editor: the selected enemy and its field selector, a
+// press-and-drag on a label, Tab, the field keys, Delete, the enemy picker,
+// the F7 markers and the enemies a region carries. Every edit goes through
+// the map file's enemy section (Map::file.enemies), which stays the one
+// source of truth: it is parsed where an edit needs the records and written
+// back, so undo swaps the section and the save writes it as it stands.
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/core/canvas.h"
+#include "editor/core/enemy_list.h"
+#include "editor/core/enemy_picker.h"
+
+struct Document;
+struct Map;
+struct History;
+struct View;
+struct Graphics;
+struct Intents;
+struct ClampedMouse;
+struct InputSnapshot;
+struct Platform;
+struct MessageLine;
+struct SquareRect;
+struct RegionClipboard;
+
+struct EnemyEditing {
+    int selected = -1;  // index in the list, -1: none
+    EnemyField field = EnemyField::kind;
+    bool grabbed = false;      // a press on the selected enemy's label drags it while held
+    bool drag_joins = false;   // the drag made a step that its next moves join
+    bool change_held = false;  // a field key acted in the previous frame: its repeats join one step
+    bool markers_shown = false;
+    EnemyPicker picker;
+};
+
+// The map's enemy list; false (and a list with no header) when the section
+// does not parse.
+bool read_enemies(const Map& map, EnemyList& list);
+// The map file's size as the save would write it.
+size_t saved_map_size(const Map& map);
+
+// Whether the selected enemy is in the list (a selection past its end, left
+// by an undo, is dropped first).
+bool enemy_selected(EnemyEditing& state, const Map& map);
+
+// Edits of the selected enemy, each one undo step (drags and held keys join
+// theirs). A press on a label selects its enemy (true when one was hit).
+bool select_enemy_at(EnemyEditing& state, const Map& map, const View& view, int mx, int my);
+void drag_selected_enemy(EnemyEditing& state, Map& map, History& history, int dx, int dy);
+void change_selected_enemy(EnemyEditing& state, Map& map, History& history, int step);
+void delete_selected_enemy(EnemyEditing& state, Map& map, History& history);
+// Tab (+1) and Shift+Tab (-1), with the camera moved to show the enemy.
+void cycle_selected_enemy(EnemyEditing& state, const Map& map, View& view, int direction);
+// Appends a new enemy of the kind at the picker's square and selects it;
+// nullptr when done, else the refusal (nothing changed).
+const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, uint8_t kind);
+
+// Regions: the enemies of a rectangle into the clipboard; a cut removes
+// them inside the step just begun; a paste's refusal (nullptr when the
+// carried enemies fit) and the paste itself inside the step just begun.
+void copy_region_enemies(const Map& map, const SquareRect& rect, RegionClipboard& clipboard);
+void cut_region_enemies(Map& map, History& history, const SquareRect& rect);
+const char* paste_enemies_refusal(const Map& map, const View& view, const RegionClipboard& clipboard);
+void paste_region_enemies(Map& map, History& history, int square_x, int square_y, const RegionClipboard& clipboard);
+
+// The frame's parts. The pointer: before the button update of the key pass.
+void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& mouse);
+// Whether a press holds an enemy (no drawing anchor is set then).
+bool enemy_grabbed(const EnemyEditing& state);
+// Tab, E, F7; with an enemy selected also the selector and field keys and
+// Delete (true when one of those acted: the block keys then do nothing).
+bool enemy_keys(Document& doc, const Intents& intents, Platform& platform);
+// The open picker takes the keys and the button.
+void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, const ClampedMouse& mouse);
+// The outline of the selected enemy and the markers, over the map.
+void draw_enemy_overlays(const Document& doc, Canvas& back);
+// The HUD rows of the selected enemy; false when none is selected.
+bool draw_enemy_rows(const Document& doc, Canvas& back);
+// The open picker.
+void draw_open_enemy_picker(const Document& doc, Canvas& back);
