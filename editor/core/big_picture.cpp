@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/frame.h"
 #include "editor/core/key_table.h"
 #include "editor/core/patterns.h"
 #include "editor/core/region.h"
@@ -53,7 +52,7 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
 void overview_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse,
                    Platform& platform) {
     BigPicture& big = doc.big_picture;
-    auto fired = [&](Command c) { return key_fired(doc.view, intents, c); };
+    auto acts = [&](Command c) { return key_fired(doc.view, intents, c); };
     update_button_and_drag(doc, in, mouse);
     // Every press belongs to the overview: none may select, paint or drag.
     if (press_began(doc.input.pointer, in)) {
@@ -69,17 +68,17 @@ void overview_keys(Document& doc, const InputSnapshot& in, const Intents& intent
             return;
         }
     }
-    if (fired(Command::Quit) && !doc.input.picker.esc_taken) {
+    if (acts(Command::Quit) && !doc.input.picker.esc_taken) {
         big.overview_open = 0;
         doc.input.picker.esc_taken = 1;
         return;
     }
-    if (fired(Command::Overview)) {
+    if (acts(Command::Overview)) {
         big.overview_open = 0;
         return;
     }
-    const int dx = int(fired(Command::CameraRight)) - int(fired(Command::CameraLeft));
-    const int dy = int(fired(Command::CameraDown)) - int(fired(Command::CameraUp));
+    const int dx = int(acts(Command::CameraRight)) - int(acts(Command::CameraLeft));
+    const int dy = int(acts(Command::CameraDown)) - int(acts(Command::CameraUp));
     if ((dx || dy) && scroll_overview(big.overview, dx * OVERVIEW_SCROLL_STEP, dy * OVERVIEW_SCROLL_STEP))
         platform.pause(THROTTLE_MS);
 }

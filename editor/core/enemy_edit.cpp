@@ -5,7 +5,6 @@
 #include "editor/core/document.h"
 #include "editor/core/enemy_labels.h"
 #include "editor/core/enemy_region.h"
-#include "editor/core/frame.h"
 #include "editor/core/input.h"
 #include "editor/core/key_table.h"
 #include "editor/core/region.h"
@@ -216,13 +215,13 @@ bool enemy_grabbed(const EnemyEditing& state) { return state.grabbed; }
 
 bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
     EnemyEditing& state = doc.enemies;
-    auto fired = [&](Command c) { return key_fired(doc.view, intents, c); };
-    if (fired(Command::EnemyMarkers)) state.markers_shown = !state.markers_shown;
-    if (fired(Command::NextEnemy) || fired(Command::PreviousEnemy)) {
-        cycle_selected_enemy(state, doc.map, doc.view, fired(Command::NextEnemy) ? 1 : -1);
+    auto acts = [&](Command c) { return key_fired(doc.view, intents, c); };
+    if (acts(Command::EnemyMarkers)) state.markers_shown = !state.markers_shown;
+    if (acts(Command::NextEnemy) || acts(Command::PreviousEnemy)) {
+        cycle_selected_enemy(state, doc.map, doc.view, acts(Command::NextEnemy) ? 1 : -1);
         state.field = EnemyField::kind;
     }
-    if (fired(Command::EnemyPicker)) {
+    if (acts(Command::EnemyPicker)) {
         EnemyList list;
         if (!read_enemies(doc.map, list) || !list.has_header)
             post_message(doc.message, no_enemy_header_message, doc.input.tick_count);
@@ -236,19 +235,19 @@ bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
     }
     bool acted = true;
     int step = 0;
-    if (fired(Command::SelectorPrev))
+    if (acts(Command::SelectorPrev))
         state.field = next_enemy_field(state.field, -1);
-    else if (fired(Command::SelectorNext))
+    else if (acts(Command::SelectorNext))
         state.field = next_enemy_field(state.field, 1);
-    else if (fired(Command::TileUp))
+    else if (acts(Command::TileUp))
         step = enemy_step_plus;
-    else if (fired(Command::TileDown))
+    else if (acts(Command::TileDown))
         step = enemy_step_minus;
-    else if (fired(Command::TileUp16))
+    else if (acts(Command::TileUp16))
         step = enemy_step_asterisk;
-    else if (fired(Command::TileDown16))
+    else if (acts(Command::TileDown16))
         step = enemy_step_slash;
-    else if (fired(Command::DeleteBlock))
+    else if (acts(Command::DeleteBlock))
         delete_selected_enemy(state, doc.map, doc.history);
     else
         acted = false;

@@ -7,8 +7,6 @@
 #include "editor/core/input.h"
 #include "editor/core/platform.h"
 
-// The pause after most key actions: a held key acts about 7 times a second.
-constexpr int THROTTLE_MS = 125;
 constexpr const char* SCREEN_SHOT_FILE = "dump.bmp";
 
 // Everything up to the picture on the screen: clear, map, pointer and cursor

@@ -79,23 +79,23 @@ bool camera_step(const Map& map, View& view, Pointer& pointer, int dx, int dy) {
 }
 
 void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& intents, const InputSnapshot& in) {
-    auto fired = [&](Command c) { return key_fired(view, intents, c); };
+    auto acts = [&](Command c) { return key_fired(view, intents, c); };
     // Held arrows: Up wins over Down and Left over Right, even where the
     // winner cannot move.
-    if (fired(Command::CameraUp))
+    if (acts(Command::CameraUp))
         camera_step(map, view, pointer, 0, -1);
-    else if (fired(Command::CameraDown))
+    else if (acts(Command::CameraDown))
         camera_step(map, view, pointer, 0, 1);
-    if (fired(Command::CameraLeft))
+    if (acts(Command::CameraLeft))
         camera_step(map, view, pointer, -1, 0);
-    else if (fired(Command::CameraRight))
+    else if (acts(Command::CameraRight))
         camera_step(map, view, pointer, 1, 0);
 
     // Ctrl + an arrow: one square per press.
-    if (fired(Command::StepUp)) camera_step(map, view, pointer, 0, -1);
-    if (fired(Command::StepDown)) camera_step(map, view, pointer, 0, 1);
-    if (fired(Command::StepLeft)) camera_step(map, view, pointer, -1, 0);
-    if (fired(Command::StepRight)) camera_step(map, view, pointer, 1, 0);
+    if (acts(Command::StepUp)) camera_step(map, view, pointer, 0, -1);
+    if (acts(Command::StepDown)) camera_step(map, view, pointer, 0, 1);
+    if (acts(Command::StepLeft)) camera_step(map, view, pointer, -1, 0);
+    if (acts(Command::StepRight)) camera_step(map, view, pointer, 1, 0);
 
     // The wheel: a notch up scrolls up (with Shift, left), one square each.
     if (view.help_shown) return;

@@ -9,6 +9,9 @@
 
 #include "editor/core/keys.h"
 
+// The pause after most key actions: a held key acts about 7 times a second.
+constexpr int THROTTLE_MS = 125;
+
 struct InputSnapshot;
 
 enum class Command : uint8_t {
