@@ -5,6 +5,7 @@
 #include "editor/core/document.h"
 #include "editor/core/enemy_labels.h"
 #include "editor/core/enemy_region.h"
+#include "editor/core/map_enemies.h"
 #include "editor/core/input.h"
 #include "editor/core/key_table.h"
 #include "editor/core/region.h"
@@ -20,8 +21,6 @@ constexpr int LABEL = 0x80;
 constexpr int SELECTED_LABEL = 0x81;
 constexpr int VALUE_TEXT = 0x7C;
 constexpr int DRAG_JOIN = 8;  // join key tag of a drag; field changes use the field's number
-
-PixelBounds map_bounds(const Map& map) { return pixel_bounds(map.file.width, map.file.height_byte); }
 
 LabelView label_view(const View& view) {
     LabelView lv;
@@ -45,22 +44,6 @@ bool once(const Document& doc, const InputSnapshot& in, Key k) {
 }
 
 }  // namespace
-
-bool read_enemies(const Map& map, EnemyList& list) {
-    Result<EnemyList> parsed = parse_enemy_section(map.file.enemies);
-    if (!parsed) {
-        list = EnemyList();
-        return false;
-    }
-    list = std::move(parsed.value());
-    return true;
-}
-
-size_t saved_map_size(const Map& map) {
-    Bytes out;
-    build_saved_map(map, out);
-    return out.size();
-}
 
 bool enemy_selected(EnemyEditing& state, const Map& map) {
     if (state.selected >= 0 && size_t(state.selected) >= enemy_count(map.file.enemies)) {
@@ -132,53 +115,6 @@ const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, ui
     store(map, history, list);
     state.selected = int(list.enemies.size()) - 1;
     return nullptr;
-}
-
-namespace {
-
-SquareArea area_of(const SquareRect& rect) {
-    SquareArea a;
-    a.left = rect.left;
-    a.top = rect.top;
-    a.columns = rect.columns();
-    a.rows = rect.rows();
-    return a;
-}
-
-}  // namespace
-
-void copy_region_enemies(const Map& map, const SquareRect& rect, RegionClipboard& clipboard) {
-    EnemyList list;
-    read_enemies(map, list);
-    clipboard.enemies = copy_area_enemies(list, area_of(rect));
-}
-
-void cut_region_enemies(Map& map, History& history, const SquareRect& rect) {
-    EnemyList list;
-    if (!read_enemies(map, list) || cut_area_enemies(list, area_of(rect)) == 0) return;
-    note_enemy_section(map, history);
-    map.file.enemies = write_enemy_section(list);
-}
-
-const char* paste_enemies_refusal(const Map& map, const View& view, const RegionClipboard& clipboard) {
-    if (clipboard.columns == 0 || clipboard.enemies.empty()) return nullptr;
-    EnemyList list;
-    if (!read_enemies(map, list)) return no_enemy_header_message;
-    const size_t landing =
-        place_carried_enemies(clipboard.enemies, view.cursor_x, view.cursor_y, map_bounds(map)).size();
-    if (landing == 0) return nullptr;
-    return enemy_room_refusal(list, landing, saved_map_size(map));
-}
-
-void paste_region_enemies(Map& map, History& history, int square_x, int square_y, const RegionClipboard& clipboard) {
-    if (clipboard.enemies.empty()) return;
-    EnemyList list;
-    if (!read_enemies(map, list)) return;
-    const PixelBounds bounds = map_bounds(map);
-    if (place_carried_enemies(clipboard.enemies, square_x, square_y, bounds).empty()) return;
-    note_enemy_section(map, history);
-    if (paste_carried_enemies(list, clipboard.enemies, square_x, square_y, bounds, saved_map_size(map))) return;
-    map.file.enemies = write_enemy_section(list);
 }
 
 void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& mouse) {

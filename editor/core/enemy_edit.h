@@ -35,11 +35,6 @@ struct EnemyEditing {
     EnemyPicker picker;
 };
 
-// The map's enemy list; false (and a list with no header) when the section
-// does not parse.
-bool read_enemies(const Map& map, EnemyList& list);
-// The map file's size as the save would write it.
-size_t saved_map_size(const Map& map);
 
 // Whether the selected enemy is in the list (a selection past its end, left
 // by an undo, is dropped first).
@@ -56,14 +51,6 @@ void cycle_selected_enemy(EnemyEditing& state, const Map& map, View& view, int d
 // Appends a new enemy of the kind at the picker's square and selects it;
 // nullptr when done, else the refusal (nothing changed).
 const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, uint8_t kind);
-
-// Regions: the enemies of a rectangle into the clipboard; a cut removes
-// them inside the step just begun; a paste's refusal (nullptr when the
-// carried enemies fit) and the paste itself inside the step just begun.
-void copy_region_enemies(const Map& map, const SquareRect& rect, RegionClipboard& clipboard);
-void cut_region_enemies(Map& map, History& history, const SquareRect& rect);
-const char* paste_enemies_refusal(const Map& map, const View& view, const RegionClipboard& clipboard);
-void paste_region_enemies(Map& map, History& history, int square_x, int square_y, const RegionClipboard& clipboard);
 
 // The frame's parts. The pointer: before the button update of the key pass.
 void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& mouse);

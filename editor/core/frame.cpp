@@ -7,6 +7,7 @@
 #include "editor/core/help.h"
 #include "editor/core/hud.h"
 #include "editor/core/key_table.h"
+#include "editor/core/map_enemies.h"
 #include "editor/core/map_tool_steps.h"
 #include "editor/core/patterns.h"
 #include "editor/core/play_key.h"

@@ -4,12 +4,21 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/enemy_edit.h"
+#include "editor/core/map_enemies.h"
 #include "editor/core/undo.h"
 
 namespace {
 
 constexpr uint8_t WHITE = 255;
+
+SquareArea area_of(const SquareRect& rect) {
+    SquareArea a;
+    a.left = rect.left;
+    a.top = rect.top;
+    a.columns = rect.columns();
+    a.rows = rect.rows();
+    return a;
+}
 
 // The indices of the squares of a rectangle that lie on the map, row by row.
 std::vector<uint16_t> squares_on_map(const Map& map, const SquareRect& r) {
@@ -64,7 +73,7 @@ bool copy_region(const Map& map, const Region& region, RegionClipboard& clipboar
             const uint8_t* e = map.block_at(i);
             clip.blocks.insert(clip.blocks.end(), e, e + BLOCK_ENTRY_BYTES);
         }
-    copy_region_enemies(map, r, clip);
+    copy_region_enemies(map, area_of(r), clip);
     return true;
 }
 
@@ -72,7 +81,7 @@ bool cut_region(Map& map, History& history, const Region& region, RegionClipboar
     if (!copy_region(map, region, clipboard)) return false;
     const std::vector<uint16_t> squares = squares_on_map(map, selected_region(region));
     begin_square_edit(map, history, StepKind::region, squares);
-    cut_region_enemies(map, history, selected_region(region));
+    cut_region_enemies(map, history, area_of(selected_region(region)));
     for (uint16_t i : squares) {
         map.file.tiles[i] = 0;
         std::memset(map.block_at(i), 0, BLOCK_ENTRY_BYTES);
