@@ -22,14 +22,7 @@ Result<EnemyList> parse_enemy_section(const Bytes& section) {
     std::copy(section.begin(), section.begin() + 6, list.art_load);
     list.enemies.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = &section[enemy_header_size + enemy_record_size * i];
-        Enemy e;
-        e.kind = r[0];
-        e.second = r[1];
-        e.parameter = load_be16(r + 2);
-        e.x = load_be16(r + 4);
-        e.y = load_be16(r + 6);
-        list.enemies.push_back(e);
+        list.enemies.push_back(read_enemy_record(&section[enemy_header_size + enemy_record_size * i]));
     }
     return list;
 }
@@ -38,19 +31,31 @@ size_t enemy_section_size(const EnemyList& list) {
     return list.has_header ? enemy_header_size + enemy_record_size * list.enemies.size() : list.stub.size();
 }
 
+Enemy read_enemy_record(const uint8_t* r) {
+    Enemy e;
+    e.kind = r[0];
+    e.second = r[1];
+    e.parameter = load_be16(r + 2);
+    e.x = load_be16(r + 4);
+    e.y = load_be16(r + 6);
+    return e;
+}
+
+void write_enemy_record(const Enemy& e, uint8_t* r) {
+    r[0] = e.kind;
+    r[1] = e.second;
+    store_be16(r + 2, e.parameter);
+    store_be16(r + 4, e.x);
+    store_be16(r + 6, e.y);
+}
+
 Bytes write_enemy_section(const EnemyList& list) {
     if (!list.has_header) return list.stub;
     Bytes out(enemy_section_size(list));
     std::copy(list.art_load, list.art_load + 6, out.begin());
     out[enemy_count_at] = uint8_t(list.enemies.size());
     for (size_t i = 0; i < list.enemies.size(); ++i) {
-        const Enemy& e = list.enemies[i];
-        uint8_t* r = &out[enemy_header_size + enemy_record_size * i];
-        r[0] = e.kind;
-        r[1] = e.second;
-        store_be16(r + 2, e.parameter);
-        store_be16(r + 4, e.x);
-        store_be16(r + 6, e.y);
+        write_enemy_record(list.enemies[i], &out[enemy_header_size + enemy_record_size * i]);
     }
     return out;
 }

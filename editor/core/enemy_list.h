@@ -45,6 +45,9 @@ constexpr const char* no_enemy_header_message = "THIS MAP HAS NO ENEMY HEADER, S
 // Refused (section "enemy layout", offset within the section): a section
 // whose length is not 7 + 8 x its count.
 Result<EnemyList> parse_enemy_section(const Bytes& section);
+// One 8-byte record (kind, second byte, parameter, X, Y; big-endian words).
+Enemy read_enemy_record(const uint8_t* record);
+void write_enemy_record(const Enemy& e, uint8_t* record);
 // The section again: art_load bytes, count, records; the stub when there is
 // no header. parse then write gives the same bytes.
 Bytes write_enemy_section(const EnemyList& list);

@@ -158,10 +158,8 @@ ClipData clip_data_of(const RegionClipboard& clipboard) {
     clip.blocks = clipboard.blocks;
     // 8-byte records as the map file's enemy section holds them.
     for (const Enemy& e : clipboard.enemies) {
-        uint8_t r[CLIP_ENEMY_BYTES] = {e.kind, e.second};
-        store_be16(r + 2, e.parameter);
-        store_be16(r + 4, e.x);
-        store_be16(r + 6, e.y);
+        uint8_t r[CLIP_ENEMY_BYTES];
+        write_enemy_record(e, r);
         clip.enemies.insert(clip.enemies.end(), r, r + CLIP_ENEMY_BYTES);
     }
     return clip;
@@ -174,14 +172,7 @@ RegionClipboard clipboard_of(const ClipData& clip) {
     clipboard.tiles = clip.tiles;
     clipboard.blocks = clip.blocks;
     for (size_t at = 0; at + CLIP_ENEMY_BYTES <= clip.enemies.size(); at += CLIP_ENEMY_BYTES) {
-        const uint8_t* r = &clip.enemies[at];
-        Enemy e;
-        e.kind = r[0];
-        e.second = r[1];
-        e.parameter = load_be16(r + 2);
-        e.x = load_be16(r + 4);
-        e.y = load_be16(r + 6);
-        clipboard.enemies.push_back(e);
+        clipboard.enemies.push_back(read_enemy_record(&clip.enemies[at]));
     }
     return clipboard;
 }

@@ -10,17 +10,13 @@
 #include "editor/core/enemy_kinds.h"
 #include "editor/core/enemy_labels.h"
 #include "editor/core/render.h"
+#include "tests/support/enemy_fixtures.h"
 #include "tests/support/editor_fixtures.h"
 
 namespace {
 
-Enemy enemy(uint8_t kind, uint16_t x, uint16_t y) {
-    Enemy e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using fixture::enemy;
+using fixture::list_of;
 
 LabelView view_at(int camera_x, int camera_y, int width = 480, int height = 480) {
     LabelView v;

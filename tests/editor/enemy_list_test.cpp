@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "editor/core/enemy_list.h"
+#include "tests/support/enemy_fixtures.h"
 #include "formats/map_file.h"
 #include "tests/converter/sample_cartridge.h"
 
 namespace {
+
+using fixture::enemy;
 
 // Art_load bytes 11 22 33 44 55 66 and the given records.
 Bytes section(const std::vector<Enemy>& enemies) {
@@ -24,20 +27,11 @@ Bytes section(const std::vector<Enemy>& enemies) {
     return b;
 }
 
+// The list parsed from section(enemies).
 EnemyList list_of(const std::vector<Enemy>& enemies) {
     Result<EnemyList> r = parse_enemy_section(section(enemies));
     EXPECT_TRUE(r.ok()) << r.message();
     return r.value();
-}
-
-Enemy enemy(uint8_t kind, uint16_t x = 0, uint16_t y = 0, uint8_t second = 0, uint16_t parameter = 0) {
-    Enemy e;
-    e.kind = kind;
-    e.second = second;
-    e.parameter = parameter;
-    e.x = x;
-    e.y = y;
-    return e;
 }
 
 }  // namespace

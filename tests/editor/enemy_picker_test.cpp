@@ -6,26 +6,13 @@
 #include <vector>
 
 #include "editor/core/enemy_picker.h"
+#include "tests/support/enemy_fixtures.h"
 #include "tests/support/editor_fixtures.h"
 
 namespace {
 
-Enemy enemy(uint8_t kind, uint16_t x, uint16_t y, uint8_t second = 0, uint16_t parameter = 0) {
-    Enemy e;
-    e.kind = kind;
-    e.second = second;
-    e.parameter = parameter;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
-EnemyList list_of(const std::vector<Enemy>& enemies) {
-    EnemyList l;
-    l.has_header = true;
-    l.enemies = enemies;
-    return l;
-}
+using fixture::enemy;
+using fixture::list_of;
 
 int glyph_of(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';

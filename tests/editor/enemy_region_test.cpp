@@ -4,25 +4,12 @@
 #include <vector>
 
 #include "editor/core/enemy_region.h"
+#include "tests/support/enemy_fixtures.h"
 
 namespace {
 
-Enemy enemy(uint8_t kind, uint16_t x, uint16_t y, uint8_t second = 0, uint16_t parameter = 0) {
-    Enemy e;
-    e.kind = kind;
-    e.second = second;
-    e.parameter = parameter;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
-EnemyList list_of(const std::vector<Enemy>& enemies) {
-    EnemyList l;
-    l.has_header = true;
-    l.enemies = enemies;
-    return l;
-}
+using fixture::enemy;
+using fixture::list_of;
 
 SquareArea area(int left, int top, int columns, int rows) {
     SquareArea a;
