@@ -44,7 +44,7 @@ void ActionReport::error(const char* fmt, ...) {
     va_end(ap);
 }
 
-void ActionReport::pause() { lines.push_back({ReportLine::pause, ""}); }
+void ActionReport::pause() { lines.push_back({ReportLine::key_pause, ""}); }
 
 void present(Console& con, const ActionReport& report) {
     for (const ReportLine& line : report.lines) {
@@ -52,7 +52,7 @@ void present(Console& con, const ActionReport& report) {
         case ReportLine::progress:
         case ReportLine::finding: con.print("%s", line.text.c_str()); break;
         case ReportLine::error: con.error("%s", line.text.c_str()); break;
-        case ReportLine::pause: con.pause(); break;
+        case ReportLine::key_pause: con.pause(); break;
         }
     }
 }

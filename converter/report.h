@@ -12,7 +12,7 @@ struct ReportLine {
         progress,  // "Writing map as ...", a size report
         finding,   // what the action found or did, printed as it stands
         error,     // printed after "ERROR: " and followed by a newline
-        pause,     // the action asks for a key press here
+        key_pause,  // the action asks for a key press here
     };
     Kind kind;
     std::string text;
