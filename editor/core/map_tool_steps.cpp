@@ -114,6 +114,11 @@ bool open_map_number(Document& doc, int map, Platform& platform) {
     doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
     doc.input.pointer.hovered_object = HOVER_NONE;
     doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
+    // The enemy selection was an index into the old map's list; the markers
+    // switch stays.
+    const bool markers = doc.enemies.markers_shown;
+    doc.enemies = EnemyEditing();
+    doc.enemies.markers_shown = markers;
     return true;
 }
 

@@ -179,9 +179,13 @@ TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyH
     s.tap(Key::S);
     ASSERT_EQ(undo_steps(s.doc.history), 1);
     ASSERT_FALSE(has_unsaved_changes(s.doc.history));
+    s.doc.enemies.selected = 0;  // as after a Tab on an enemy of map01
+    s.doc.enemies.markers_shown = true;
 
     next_map(s);
     EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
+    EXPECT_EQ(s.doc.enemies.selected, -1) << "the selection was map01's";
+    EXPECT_TRUE(s.doc.enemies.markers_shown);
     EXPECT_EQ(s.doc.graphics.theme_path, folder.dir.file("theme2.zvt"));
     EXPECT_EQ(tile_at(s.doc, 0, 0), 0x42);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
