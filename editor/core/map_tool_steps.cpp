@@ -56,12 +56,6 @@ std::string map_file_in(const std::string& folder, int m) {
     return path_in_folder(folder, files[size_t(m)].front());
 }
 
-bool save(Document& doc, Platform& platform) {
-    if (!save_map(doc.map, platform)) return false;
-    mark_saved(doc.map, doc.history);
-    return true;
-}
-
 }  // namespace
 
 void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform) {
@@ -139,7 +133,7 @@ bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
     tools.move_box = 0;
     doc.input.keys.wait_release = 1;
     if (in.held(Key::S)) {
-        if (save(doc, platform)) open_map_number(doc, tools.move_to, platform);
+        if (save_document(doc.map, doc.history, platform)) open_map_number(doc, tools.move_to, platform);
     } else if (in.held(Key::Esc)) {
         open_map_number(doc, tools.move_to, platform);
     }

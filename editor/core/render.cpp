@@ -1,5 +1,6 @@
 #include "editor/core/render.h"
 
+#include "editor/core/enemy_kinds.h"
 #include "editor/core/patterns.h"
 #include "editor/core/text.h"
 
@@ -69,12 +70,6 @@ constexpr uint16_t FIRST_THEME_PATTERN = 0xBD;
 constexpr uint16_t LAST_THEME_PATTERN = 0x21F;
 constexpr uint16_t THEME_PATTERN_BASE = 0xBC;
 
-constexpr const char* ENEMY_NAMES[37] = {
-    "FIRE DEMON", "CRYSTAL", "", "ROBOT", "ARMADILLO", "TAR MONSTER", "SPHERE", "ARCHER", "ORCA", "CRAB",
-    "ROCK TANK", "ASSAULT ROCK TANK", "FLYING DRAGON", "DRAGON", "CLOUD", "UFO", "GOAT", "NINJA", "LION",
-    "SCORPION", "DANCING TWINS", "", "DRIP", "HAND", "TORNADO", "BOUNCING FLAME", "DRILLER", "FALLING SKULL",
-    "MINI STONEFACE", "STONEFACE", "", "", "PLETHORA", "", "SHISHKABOSS", "BOOMERANG BOSSES", "BAGEL BROTHERS",
-};
 
 
 const uint8_t BLANK[pattern_size] = {};
@@ -266,7 +261,7 @@ void draw_object(const Scene& scene, Canvas& back, const uint8_t* art, int colum
 
 }  // namespace
 
-const char* enemy_name(unsigned kind) { return kind < 37 ? ENEMY_NAMES[kind] : ""; }
+const char* enemy_name(unsigned kind) { return enemy_kind_name(kind); }
 
 void render_map(const Map& map, const Graphics& graphics, const View& view, Canvas& back) {
     const Scene scene{map, graphics, view};
