@@ -3,7 +3,7 @@
 // rebuild went.
 #include "converter/import.h"
 
-#include "formats/program_names.h"
+#include "converter/import_warning.h"
 
 namespace {
 
@@ -33,29 +33,12 @@ void print_rebuild(Console& con, const ImportOutcome& outcome) {
     con.print("\nfixing checksum...");
 }
 
-// How many lost levels the warning names; the count says how many more.
-constexpr size_t lost_levels_named = 3;
-
 // A level whose map has no map file points at the level data base instead of
 // a level header, so the game cannot play it. The import still writes what it
 // was given (importing a few maps is a way of working), but says so last,
-// after "done!", where it is seen: how many levels the ROM could play before
-// and cannot now, the first few by number, name and map, and the way to keep
-// every level. Silent when no level lost its map.
+// after "done!", where it is seen; silent when no level lost its map.
 void warn_of_levels_lost(Console& con, const std::vector<LostLevel>& lost) {
-    if (lost.empty()) return;
-    if (lost.size() == 1)
-        con.print("\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n");
-    else
-        con.print("\nWARNING: %zu levels can no longer be played: their maps had no map file in this folder.\n",
-                  lost.size());
-    for (size_t i = 0; i < lost.size() && i < lost_levels_named; ++i)
-        con.print("  level %02X %s(map %02X)\n", lost[i].level,
-                  lost[i].name.empty() ? "" : (lost[i].name + " ").c_str(), lost[i].map);
-    if (lost.size() > lost_levels_named)
-        con.print("  and %zu more\n", lost.size() - lost_levels_named);
-    con.print("To import every map, run \"" ROMSMITH_PROGRAM " <original ROM> -all\" in this folder first (it keeps\n"
-              "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n");
+    if (!lost.empty()) con.print("\n%s", levels_lost_warning(lost).c_str());
 }
 
 }  // namespace
