@@ -17,7 +17,8 @@ struct StartedProgram {
     // (its parent). Windows: the program's process handle. -1: nothing.
     long long process = -1;
     // POSIX: the pipe the watcher says the program's end on, and the socket
-    // it takes the order to end the program from. Unused on Windows.
+    // it takes the order to end the program from. Windows: report is our
+    // handle to the program's standard error file; control is unused.
     long long report = -1;
     long long control = -1;
 
@@ -61,8 +62,11 @@ ProgramStart start_watched(const std::string& program, const std::string& argume
                            int window_ms = early_exit_window_ms);
 
 // Whether a started program still runs. Once it has ended, its handles are
-// freed and p is empty.
-bool still_running(StartedProgram& p);
+// freed, p is empty and, when ended is given, *ended says how it ended as
+// start_watched would have (outcome exited with the status and last error
+// line, or not_started when it never could start). So a caller that must not
+// wait (a frame loop) can start with a window of 0 and ask here each frame.
+bool still_running(StartedProgram& p, ProgramStart* ended = nullptr);
 
 // Ends a started program if it still runs (asked politely first; after a
 // grace of two seconds it is killed), waits until it has ended, frees the

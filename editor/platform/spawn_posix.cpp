@@ -382,7 +382,7 @@ ProgramStart start_watched(const std::string& program, const std::string& argume
     }
 }
 
-bool still_running(StartedProgram& p) {
+bool still_running(StartedProgram& p, ProgramStart* ended) {
     if (p.empty()) return false;
     WatchMessage m;
     int got;
@@ -390,6 +390,12 @@ bool still_running(StartedProgram& p) {
     }
     if (got == 0) return true;
     release(p);
+    if (ended) {
+        *ended = ProgramStart{};
+        if (got < 0) ended->why = "its watcher ended without a word";
+        else if (m.what == WatchMessage::not_started) ended->why = std::strerror(m.value);
+        else *ended = ended_within_window(m);
+    }
     return false;
 }
 

@@ -93,20 +93,21 @@ struct ErrorFile {
         if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
         write = read = INVALID_HANDLE_VALUE;
     }
-    // The end of what the program wrote.
-    std::string tail() const {
-        LARGE_INTEGER size{};
-        if (read == INVALID_HANDLE_VALUE || !GetFileSizeEx(read, &size)) return "";
-        LARGE_INTEGER from{};
-        from.QuadPart = size.QuadPart > error_tail_bytes ? size.QuadPart - error_tail_bytes : 0;
-        if (!SetFilePointerEx(read, from, nullptr, FILE_BEGIN)) return "";
-        std::string out(size_t(size.QuadPart - from.QuadPart), '\0');
-        DWORD got = 0;
-        if (!out.empty() && !ReadFile(read, &out[0], DWORD(out.size()), &got, nullptr)) return "";
-        out.resize(got);
-        return out;
-    }
 };
+
+// The end of what the program wrote into its standard error file.
+std::string error_tail(HANDLE read) {
+    LARGE_INTEGER size{};
+    if (read == INVALID_HANDLE_VALUE || !GetFileSizeEx(read, &size)) return "";
+    LARGE_INTEGER from{};
+    from.QuadPart = size.QuadPart > error_tail_bytes ? size.QuadPart - error_tail_bytes : 0;
+    if (!SetFilePointerEx(read, from, nullptr, FILE_BEGIN)) return "";
+    std::string out(size_t(size.QuadPart - from.QuadPart), '\0');
+    DWORD got = 0;
+    if (!out.empty() && !ReadFile(read, &out[0], DWORD(out.size()), &got, nullptr)) return "";
+    out.resize(got);
+    return out;
+}
 
 // The last line that is not empty, without its line end.
 std::string last_line(const std::string& text) {
@@ -115,6 +116,27 @@ std::string last_line(const std::string& text) {
     const size_t begin = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
     const size_t from = begin == std::string::npos ? 0 : begin + 1;
     return text.substr(from, end - from);
+}
+
+// How an ended program ended: its exit status and the last line of its
+// standard error file, whose end is copied to the editor's standard error.
+ProgramStart ended_program(HANDLE process, HANDLE errors) {
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    const std::string said = error_tail(errors);
+    std::fwrite(said.data(), 1, said.size(), stderr);
+    std::fflush(stderr);
+    ProgramStart s;
+    s.outcome = ProgramStart::exited;
+    s.exit_status = int(code);
+    s.last_error_line = last_line(said);
+    return s;
+}
+
+void free_handles(StartedProgram& p) {
+    CloseHandle(handle_of(p.process));
+    if (p.report != -1) CloseHandle(handle_of(p.report));
+    p = StartedProgram{};
 }
 
 }  // namespace
@@ -164,30 +186,28 @@ ProgramStart start_watched(const std::string& program, const std::string& argume
         return start;
     }
     CloseHandle(process.hThread);
+    // Our write handle is closed at once: the program's own keeps the file.
+    CloseHandle(errors.write);
+    errors.write = INVALID_HANDLE_VALUE;
     if (WaitForSingleObject(process.hProcess, DWORD(window_ms < 0 ? 0 : window_ms)) == WAIT_TIMEOUT) {
-        errors.close();  // the program's own handle keeps the file until it ends
         start.outcome = ProgramStart::started;
         start.program.process = number_of(process.hProcess);
+        start.program.report = number_of(errors.read);  // for still_running to read when it ends
         return start;
     }
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
+    const ProgramStart ended = ended_program(process.hProcess, errors.read);
     CloseHandle(process.hProcess);
-    const std::string said = errors.tail();
     errors.close();
-    std::fwrite(said.data(), 1, said.size(), stderr);
-    std::fflush(stderr);
-    start.outcome = ProgramStart::exited;
-    start.exit_status = int(code);
-    start.last_error_line = last_line(said);
-    return start;
+    return ended;
 }
 
-bool still_running(StartedProgram& p) {
+bool still_running(StartedProgram& p, ProgramStart* ended) {
     if (p.empty()) return false;
     if (WaitForSingleObject(handle_of(p.process), 0) == WAIT_TIMEOUT) return true;
-    CloseHandle(handle_of(p.process));
-    p = StartedProgram{};
+    // Read before the handles go; p may be a part of *ended.
+    const ProgramStart how = ended_program(handle_of(p.process), handle_of(p.report));
+    free_handles(p);
+    if (ended) *ended = how;
     return false;
 }
 
@@ -200,8 +220,7 @@ void end_started(StartedProgram& p) {
         TerminateProcess(h, 1);
         WaitForSingleObject(h, end_wait_ms);
     }
-    CloseHandle(h);
-    p = StartedProgram{};
+    free_handles(p);
 }
 
 std::string ProgramStart::text() const {

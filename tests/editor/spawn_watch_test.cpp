@@ -217,6 +217,36 @@ TEST(StartWatched, AProgramThatIgnoresTheRequestIsKilled) {
     EXPECT_TRUE(no_children());
 }
 
+// Without a window (a frame loop that must not wait two seconds), the start
+// may come back before the program has even run: how it ended, or why it
+// could not start, is then told by still_running, as the window would have.
+TEST(StartWatched, WithoutAWindowStillRunningTellsHowItEnded) {
+    TempDir t;
+    write_script(t.file("says"), "echo 'Unable to open SDL audio' >&2\nexit 1\n");
+    const struct {
+        std::string program;
+        ProgramStart::Outcome outcome;
+        const char* text;
+    } cases[] = {
+        {t.file("says"), ProgramStart::exited, "exited with status 1: Unable to open SDL audio"},
+        {t.file("missing"), ProgramStart::not_started, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        ProgramStart end;
+        {
+            StderrToFile quiet(t.file("stderr"));
+            end = start_watched(c.program, "x", 0);
+            for (int i = 0; i < 1000 && !end.program.empty(); ++i)
+                if (still_running(end.program, &end)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Ender ender{end.program, ""};
+        EXPECT_EQ(end.outcome, c.outcome) << c.program;
+        EXPECT_EQ(end.text(), c.text);
+        EXPECT_TRUE(end.program.empty());
+        EXPECT_TRUE(no_children());
+    }
+}
+
 // A started program that ends by itself later is seen to have ended, and its
 // handles are freed then.
 TEST(StartWatched, AStartedProgramThatEndsLaterIsSeenToHaveEnded) {

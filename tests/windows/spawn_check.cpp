@@ -47,6 +47,18 @@ int main(int argc, char** argv) {
           "a program that ends at once is reported with its status and last error line", said.text());
     check(said.text() == "exited with status 3: Unable to open SDL audio", "in words", said.text());
 
+    // Without a window (a frame loop that must not wait): the end is seen by still_running.
+    ProgramStart unwaited = start_watched(self, "say", 0);
+    Ender unwaited_ender{unwaited.program};
+    ProgramStart end = unwaited;
+    for (int i = 0; i < 2000 && !end.program.empty(); ++i) {
+        if (still_running(end.program, &end)) Sleep(10);
+    }
+    check(end.outcome == ProgramStart::exited && end.exit_status == 3 &&
+              end.last_error_line == "Unable to open SDL audio" && end.program.empty(),
+          "without a window, still_running tells how it ended", end.text());
+    unwaited.program = StartedProgram{};  // its handles went with end's
+
     ProgramStart missing = start_watched(self + ".missing.exe", "x");
     Ender missing_ender{missing.program};
     check(missing.outcome == ProgramStart::not_started && !missing.why.empty(), "a missing program is not started",
