@@ -170,14 +170,16 @@ ProgramStart start_watched(const std::string& program, const std::string& argume
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.StartupInfo.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    // No console and no input or output of the editor's (a GUI program has
+    // none): the program's standard error alone is kept, in the file.
+    startup.StartupInfo.hStdInput = nullptr;
+    startup.StartupInfo.hStdOutput = nullptr;
     startup.StartupInfo.hStdError = errors.write;
     startup.lpAttributeList = list;
     PROCESS_INFORMATION process{};
-    const BOOL created = CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NEW_PROCESS_GROUP | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                        &startup.StartupInfo, &process);
+    const DWORD flags = CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
+    const BOOL created = CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                        nullptr, &startup.StartupInfo, &process);
     const DWORD create_error = GetLastError();
     DeleteProcThreadAttributeList(list);
     if (!created) {
