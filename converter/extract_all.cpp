@@ -3,6 +3,7 @@
 // by the same actions as -map, -theme and -resource; their reports are printed
 // without the progress, under one line per file.
 #include <string>
+#include <vector>
 
 #include "converter/extract_all.h"
 #include "converter/extract_graphics.h"
@@ -63,13 +64,23 @@ void print_count(Console& con, int count, const char* what) {
     if (count) con.print("; %d map file%s %s", count, count == 1 ? "" : "s", what);
 }
 
+// The kept map files by name, after the summary, so that a long run still
+// says at its end which files hold the user's edits and why they stayed.
+void print_kept(Console& con, const std::vector<std::string>& kept) {
+    if (kept.empty()) return;
+    std::string names;
+    for (const std::string& name : kept) names += (names.empty() ? "" : ", ") + name;
+    con.print("kept as they were, because they differ from the ROM's map (your edits): %s\n", names.c_str());
+}
+
 }  // namespace
 
 bool extract_all(Run& run) {
     Console& con = run.con;
     con.print("\n");
     Tally maps, themes, resource;
-    int unchanged = 0, kept = 0, without_enemies_count = 0, failed_maps = 0;
+    int unchanged = 0, without_enemies_count = 0, failed_maps = 0;
+    std::vector<std::string> kept;
     bool theme_used[11] = {};
     for (int m = 0; m < map_count; ++m) {
         const uint8_t map = uint8_t(m);
@@ -80,7 +91,7 @@ bool extract_all(Run& run) {
             [&name](const MapExtraction& x) { return map_line(name, x); });
         // Each map file counts once: written whole, or else in the state that tells what is on disk.
         ++maps.tried;
-        if (e.file == MapExtraction::kept) ++kept;
+        if (e.file == MapExtraction::kept) kept.push_back(name);
         else if (e.file == MapExtraction::not_written) ++failed_maps;
         else if (e.without_enemies) ++without_enemies_count;
         else if (e.file == MapExtraction::unchanged) ++unchanged;
@@ -104,14 +115,16 @@ bool extract_all(Run& run) {
               themes.done, themes.tried, resource.done);
     print_count(con, unchanged, "unchanged");
     print_count(con, without_enemies_count, "without enemies");
-    print_count(con, kept, "kept");
+    print_count(con, int(kept.size()), "kept");
     if (failed) con.print("; %d failed", failed);
     con.print("\n");
+    print_kept(con, kept);
 
     // Pauses asked for on the way (an unknown block type asks for one) are
     // left out with the reports: one pause, after the summary, and only when
-    // something is not on disk as the ROM has it.
-    const bool all_done = failed == 0 && kept == 0 && without_enemies_count == 0;
+    // a file could not be written whole. Kept edits are the normal road of a
+    // folder being worked in, not a failure.
+    const bool all_done = failed == 0 && without_enemies_count == 0;
     if (!all_done) con.pause();
     return all_done;
 }

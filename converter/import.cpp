@@ -3,7 +3,7 @@
 // rebuild went.
 #include "converter/import.h"
 
-#include "formats/program_names.h"
+#include "converter/import_warning.h"
 
 namespace {
 
@@ -36,16 +36,9 @@ void print_rebuild(Console& con, const ImportOutcome& outcome) {
 // A level whose map has no map file points at the level data base instead of
 // a level header, so the game cannot play it. The import still writes what it
 // was given (importing a few maps is a way of working), but says so last,
-// after "done!", where it is seen, with the way to keep every level.
-void warn_of_levels_without_maps(Console& con, int levels) {
-    if (levels == 0) return;
-    if (levels == 1)
-        con.print("\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n");
-    else
-        con.print("\nWARNING: %d levels can no longer be played: their maps had no map file in this folder.\n",
-                  levels);
-    con.print("To import every map, run \"" ROMSMITH_PROGRAM " <original ROM> -all\" in this folder first (it keeps\n"
-              "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n");
+// after "done!", where it is seen; silent when no level lost its map.
+void warn_of_levels_lost(Console& con, const std::vector<LostLevel>& lost) {
+    if (!lost.empty()) con.print("\n%s", levels_lost_warning(lost).c_str());
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ void print_import(Console& con, const ImportOutcome& outcome) {
     }
     con.print("\nfreeing data...");
     con.print("\ndone!\n");
-    warn_of_levels_without_maps(con, outcome.levels_without_maps);
+    warn_of_levels_lost(con, outcome.levels_lost);
 }
 
 void import_maps(Run& run, Compressor compressor) {

@@ -99,17 +99,6 @@ struct RomWriter {
     }
 };
 
-// A level whose map has no map file points at the level data base instead of
-// a level header, so the game cannot play it.
-int levels_without_maps(const std::vector<MapRecord>& maps) {
-    int levels = 0;
-    for (int level = 0; level < level_count; ++level) {
-        const uint8_t m = import_level_order[level];
-        if (m >= map_count || !maps[m].present) ++levels;
-    }
-    return levels;
-}
-
 // Refuses two files for one map number, naming them.
 void refuse_two_files_for_a_map(ImportOutcome& outcome, const std::vector<std::vector<std::string>>& names) {
     for (int m = 0; m < map_count; ++m) {
@@ -249,10 +238,12 @@ ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor comp
         return refuse(ImportProblem::past_address_space, text);
     }
 
-    outcome.levels_without_maps = levels_without_maps(maps);
     Bytes image = rom.bytes;
     write_level_data(outcome, image, maps, present);
     finish_cartridge(image);
+    // A level whose map has no map file points at the level data base
+    // instead of a level header: the game cannot play it.
+    outcome.levels_lost = levels_lost(rom.bytes, image);
     outcome.rom_built = true;
     if (!write_file_atomic(rom.path, image))
         return refuse(ImportProblem::rom_not_written,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rom/compression.h"
+#include "rom/level_entry.h"
 #include "rom/rom_reader.h"
 
 // Something that stopped the import (or, for damaged_map, one of the map
@@ -48,8 +49,10 @@ struct ImportOutcome {
     std::vector<ImportedMap> maps;
     bool rom_built = false;    // the new ROM was assembled in memory
     bool rom_written = false;  // and replaced the ROM file
-    // Levels whose map had no map file: the game cannot play them.
-    int levels_without_maps = 0;
+    // Levels the ROM could play before the import and cannot after it: the
+    // map each played had no map file in the folder. Empty when none lost
+    // its map (levels the ROM could not play before are not counted).
+    std::vector<LostLevel> levels_lost;
 
     bool ok() const { return problems.empty(); }
 };

@@ -49,7 +49,7 @@ void finish_output(ActionReport& report, const OutputFile& out, const Bytes& byt
         return;
     }
     if (!backup.empty())
-        report.print("the old %s differed from the ROM's map; it is kept as %s\n", out.name.c_str(), backup.c_str());
+        report.print("the old %s differed from the map written now; it is kept as %s\n", out.name.c_str(), backup.c_str());
 }
 
 bool refuse_output_past_rom_end(ActionReport& report, size_t rom_size, std::optional<uint32_t> past_end,

@@ -26,3 +26,13 @@ LevelEntry read_level_entry(const Bytes& image, uint8_t level) {
     e.past_end = rom.past_end;
     return e;
 }
+
+std::vector<LostLevel> levels_lost(const Bytes& before, const Bytes& after) {
+    std::vector<LostLevel> lost;
+    for (int level = 0; level < level_count; ++level) {
+        const LevelEntry was = read_level_entry(before, uint8_t(level));
+        if (!was.map_present || read_level_entry(after, uint8_t(level)).map_present) continue;
+        lost.push_back({was.level, was.map, was.name});
+    }
+    return lost;
+}

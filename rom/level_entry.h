@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rom/level_header.h"
 
@@ -23,3 +24,15 @@ struct LevelEntry {
 };
 
 LevelEntry read_level_entry(const Bytes& rom, uint8_t level);
+
+// A level of the game's level order that one ROM can play and another cannot.
+struct LostLevel {
+    uint8_t level = 0;
+    uint8_t map = 0;   // the map it played
+    std::string name;  // its name, as the level list shows it
+};
+
+// The levels (0x00 to 0x69, in that order) that before can play and after
+// cannot, by the rule of the level list: a level is played when the ROM
+// holds the map it names. Levels that neither could play are not lost.
+std::vector<LostLevel> levels_lost(const Bytes& before, const Bytes& after);

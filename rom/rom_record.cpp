@@ -59,13 +59,15 @@ Result<RomRecord> parse_rom_record(const Bytes& bytes, const std::string& file) 
     if (!take_line(text, at, line) || line.rfind(checksum_key, 0) != 0)
         return file_problem(file, "damaged: its first line is not \"checksum\" and 4 hex digits");
     const std::string digits = line.substr(std::string(checksum_key).size());
+    // Exactly four digits: an empty checksum is no checksum 0000.
     unsigned sum = 0;
+    bool four_digits = digits.size() == 4;
     for (char c : digits) {
         unsigned v = 0;
-        if (digits.size() != 4 || !hex_digit(c, v))
-            return file_problem(file, "damaged: the checksum \"" + digits + "\" is not 4 hex digits");
+        four_digits = four_digits && hex_digit(c, v);
         sum = sum * 16 + v;
     }
+    if (!four_digits) return file_problem(file, "damaged: the checksum \"" + digits + "\" is not 4 hex digits");
     r.checksum = uint16_t(sum);
     if (!take_line(text, at, line) || line.rfind(path_key, 0) != 0)
         return file_problem(file, "damaged: its second line is not \"path\" and the ROM's path");
@@ -89,9 +91,22 @@ Status write_rom_record(const std::string& folder, const RomRecord& record) {
     return write_file_atomic(path, rom_record_text(record));
 }
 
-Result<RomRecord> read_rom_record(const std::string& folder) {
+std::string RomRecordRead::message() const { return ok() ? std::string() : problem_line(problem); }
+
+RomRecordRead read_rom_record(const std::string& folder) {
     const std::string path = rom_record_path(folder);
+    RomRecordRead read;
+    auto trouble = [&read](RomRecordTrouble kind, Problem p) {
+        read.trouble = kind;
+        read.problem = std::move(p);
+        return read;
+    };
+    // A link that leads nowhere is a name taken, not a missing record.
+    if (!output_exists(path)) return trouble(RomRecordTrouble::missing, file_problem(path, "no such file"));
     Result<Bytes> bytes = read_whole_file(path, rom_record_max_size);
-    if (!bytes) return bytes.problem();
-    return parse_rom_record(bytes.value(), path);
+    if (!bytes) return trouble(RomRecordTrouble::unreadable, bytes.problem());
+    Result<RomRecord> record = parse_rom_record(bytes.value(), path);
+    if (!record) return trouble(RomRecordTrouble::damaged, record.problem());
+    read.record = std::move(record.value());
+    return read;
 }

@@ -27,7 +27,9 @@ struct RomRecord {
 RomRecord rom_record_of(const std::string& rom_path, const Bytes& rom);
 
 // The file's text, and its reading. The problem names the file (as given in
-// file) and says what is wrong.
+// file) and says what is wrong; every text it refuses is damaged: a first
+// line that is not "checksum" and exactly 4 hex digits, a missing or wrong
+// "path" line, a path that is not absolute, or more lines after it.
 Bytes rom_record_text(const RomRecord& record);
 Result<RomRecord> parse_rom_record(const Bytes& text, const std::string& file);
 
@@ -35,5 +37,29 @@ Result<RomRecord> parse_rom_record(const Bytes& text, const std::string& file);
 // path that cannot be recorded (a line feed in it) is refused by name.
 std::string rom_record_path(const std::string& folder);
 Status write_rom_record(const std::string& folder, const RomRecord& record);
-// "no such file" when the folder has none.
-Result<RomRecord> read_rom_record(const std::string& folder);
+
+// Why a folder's record could not be had, for a caller that words its own
+// message by the kind (the editor's play-test) instead of by the text.
+enum class RomRecordTrouble {
+    none,
+    missing,     // no file of that name ("no such file")
+    unreadable,  // something stands there that cannot be read (a folder, a link to nothing, no permission)
+    damaged,     // read, but not the two lines -all writes
+};
+
+// A record read from a folder, or the kind of trouble and the problem that
+// names the file and says what is wrong.
+struct RomRecordRead {
+    RomRecordTrouble trouble = RomRecordTrouble::none;
+    RomRecord record;  // when ok()
+    Problem problem;   // when not ok()
+
+    bool ok() const { return trouble == RomRecordTrouble::none; }
+    explicit operator bool() const { return ok(); }
+    const RomRecord& value() const { return record; }
+    // The problem's message line, "" when ok().
+    std::string message() const;
+};
+
+// Reads folder's record (the current folder when folder is "").
+RomRecordRead read_rom_record(const std::string& folder);

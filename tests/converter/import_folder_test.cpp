@@ -8,6 +8,8 @@
 
 #include "converter/import.h"
 #include "formats/bytes.h"
+#include "rom/layout.h"
+#include "rom/level_entry.h"
 #include "tests/converter/captured_console.h"
 #include "tests/converter/sample_cartridge.h"
 #include "tests/support/program_run.h"
@@ -143,5 +145,36 @@ TEST(ImportFolder, RefusalsAsDataWithTheProgramsFirstErrorLine) {
         replace_all(by_function.maps + "/", "");
         replace_all(by_function.dir.path, by_program.dir.path);
         EXPECT_EQ(expected, first_error_in(r.out)) << r.out;
+    }
+}
+
+// What the import lost is data: the levels, in order, that the ROM could play
+// before and cannot after, each with the map it played and its name, for the
+// editor's play-test to show as it likes. A folder without two of the sample's
+// maps loses exactly the levels that play them; a whole folder loses none.
+TEST(ImportFolder, TheLevelsLostAreData) {
+    ASSERT_EQ(sample().build_status, 0) << sample().build_output;
+    ASSERT_GE(sample().present.size(), 2u);
+    ImportSetup whole("maps");
+    const ImportOutcome complete = import_folder(whole.rom(), whole.maps);
+    ASSERT_TRUE(complete.ok()) << first_error_line(complete);
+    EXPECT_TRUE(complete.levels_lost.empty());
+
+    const uint8_t gone[2] = {sample().present.front(), sample().present.back()};
+    ImportSetup partial("maps");
+    for (uint8_t m : gone) std::filesystem::remove(partial.maps + "/" + map_file_name(m));
+    const ImportOutcome outcome = import_folder(partial.rom(), partial.maps);
+    ASSERT_TRUE(outcome.ok()) << first_error_line(outcome);
+    std::vector<int> expected;
+    for (int level = 0; level < level_count; ++level)
+        if (import_level_order[level] == gone[0] || import_level_order[level] == gone[1]) expected.push_back(level);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(outcome.levels_lost.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const LostLevel& l = outcome.levels_lost[i];
+        EXPECT_EQ(l.level, expected[i]);
+        EXPECT_EQ(l.map, import_level_order[expected[i]]);
+        EXPECT_EQ(l.name, read_level_entry(sample().rom, l.level).name);
+        EXPECT_FALSE(l.name.empty());
     }
 }

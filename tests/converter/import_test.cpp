@@ -215,11 +215,8 @@ TEST(Import, OneMapIntoA1MiBRom) {
         expected += line;
     }
     expected += "level headers\npointers\n\nadjusting file size...\nfixing checksum...\nfreeing data...\ndone!\n";
-    // Every level but 0x33, which plays map 0x05, lacks its map: said last, in one short block.
-    expected += "\nWARNING: 105 levels can no longer be played: their maps had no map file in this folder.\n"
-                "To import every map, run \"" + romsmith_name() +
-                " <original ROM> -all\" in this folder first (it keeps\n"
-                "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n";
+    // Every level but 0x33, which plays map 0x05, lacks its map, but the ROM
+    // could play none of them before: no level lost its map, nothing is said.
     EXPECT_EQ(r.out, expected);
 }
 
@@ -383,10 +380,13 @@ TEST(Import, ReadsMapFilesNamedInAnyCase) {
 }
 
 // Levels of the level order whose map has no map file get no level header in
-// the rebuilt data: the import says how many, last, and still imports the rest.
-TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
-    // The maps that levels 0x02 and 0x69 play, in the level order every import writes.
-    const uint8_t map_of_level_02 = 0x2D, map_of_level_69 = 0x09;
+// the rebuilt data: the import says how many levels the ROM could play before
+// and cannot now, names the first few, and still imports the rest. Levels the
+// ROM could not play before are not counted.
+TEST(Import, WarnsOfLevelsThatLostTheirMap) {
+    // The maps that levels 0x02 and 0x69 play, in the level order every import
+    // writes; level 0x23 plays map 0x5C, which the ROM does not hold.
+    const uint8_t map_of_level_02 = 0x2D, map_of_level_69 = 0x09, map_of_level_23 = 0x5C;
     struct Case {
         const char* name;
         std::vector<uint8_t> left_out;
@@ -396,19 +396,31 @@ TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
                                " <original ROM> -all\" in this folder first (it keeps\n"
                                "the map files you edited and adds the others), then import into a fresh copy of "
                                "that ROM.\n";
-    const std::string two =
-        "\nWARNING: 2 levels can no longer be played: their maps had no map file in this folder.\n" + remedy;
-    const std::string one = "\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n" +
+    const std::string two = "\nWARNING: 2 levels can no longer be played: their maps had no map file in this folder.\n"
+                            "  level 02 Mist (map 2D)\n"
+                            "  level 69 Bonus (map 09)\n" +
+                            remedy;
+    const std::string one = "\nWARNING: 1 level can no longer be played: its map had no map file in this folder.\n"
+                            "  level 69 Bonus (map 09)\n" +
                             remedy;
     const Case cases[] = {
         {"two levels without their map", {map_of_level_02, map_of_level_69}, two.c_str()},
         {"one level", {map_of_level_69}, one.c_str()},
         {"every level has its map", {}, ""},
+        {"a level the ROM could not play before", {map_of_level_23}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
+        // The ROM plays the import's level order and holds the maps of levels
+        // 0x02 and 0x69 only; level 0x02 has a name of its own.
         RomImage img = test_rom();
+        for (int level = 0; level < level_count; ++level) img.set_level_map(uint8_t(level), import_level_order[level]);
+        img.set_map(map_of_level_02, make_level_header(1, 1, 1));
+        img.set_map(map_of_level_69, make_level_header(1, 1, 1));
+        img.set_named_level_count(3);
+        img.set_level_name(2, {0x6D, 0x69, 0x73, 0x74, 0xFF}, 0);
+        img.set_shared_level_name({0x62, 0x6F, 0x6E, 0x75, 0x73, 0xFF}, 0);
         ASSERT_TRUE(img.save(dir.file("rom.bin")));
         const Bytes file = map_file_bytes(test_map(1, 0x01, 1, 3));
         // Every map but those left out, including maps that no level plays.
@@ -422,7 +434,6 @@ TEST(Import, WarnsOfLevelsWhoseMapHasNoMapFile) {
         ASSERT_NE(done, std::string::npos) << r.out;
         EXPECT_EQ(r.out.substr(done + 7), c.warning);
         EXPECT_EQ(r.out.find("WARNING") == std::string::npos, !*c.warning) << r.out;
-        EXPECT_NE(r.out.find("done!\n"), std::string::npos);
         Bytes rom = read_rom(dir);
         const bool has_02 = std::find(c.left_out.begin(), c.left_out.end(), map_of_level_02) == c.left_out.end();
         EXPECT_EQ(word(rom, import_map_pointers + 2u * map_of_level_02) != 0, has_02);

@@ -253,10 +253,21 @@ TEST(Outputs, MapExtractionKeepsADifferingOldFileAsBackup) {
         fixture::write_bytes(f.file("map01.zvm"), edited);
         const ProgramResult r = run_bounded(bin("romsmith"), {"rom.bin", "-map", "01"}, f.dir.path);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, first.out + "the old map01.zvm differed from the ROM's map; it is kept as map01.zvm.bak\n");
+        EXPECT_EQ(r.out,
+                  first.out + "the old map01.zvm differed from the map written now; it is kept as map01.zvm.bak\n");
         EXPECT_EQ(file_bytes(f.file("map01.zvm.bak")), edited);
         EXPECT_EQ(file_bytes(f.file("map01.zvm")), sample().map01);
     }
+
+    // The ROM's own map, narrowed by -block: what differs is the map written
+    // now, and the whole map is what is kept.
+    const ProgramResult narrowed = run_bounded(bin("romsmith"), {"rom.bin", "-map", "01", "-block", "01"}, f.dir.path);
+    EXPECT_EQ(narrowed.status, 0);
+    EXPECT_NE(narrowed.out.find("\nthe old map01.zvm differed from the map written now; it is kept as map01.zvm.bak\n"),
+              std::string::npos)
+        << narrowed.out;
+    EXPECT_EQ(file_bytes(f.file("map01.zvm.bak")), sample().map01);
+    EXPECT_NE(file_bytes(f.file("map01.zvm")), sample().map01);
 
     // Themes and the resource file are replaced without one.
     for (const Output& o : outputs()) {

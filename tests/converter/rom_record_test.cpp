@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "formats/bytes.h"
@@ -24,7 +25,7 @@ TEST(RomRecord, WrittenAtomicallyAndReadBack) {
     Bytes written;
     ASSERT_TRUE(read_file(dir.file("rom.txt").c_str(), written));
     EXPECT_EQ(std::string(written.begin(), written.end()), "checksum 0A1F\npath /games/my roms/zorvan (e).bin\n");
-    const Result<RomRecord> back = read_rom_record(dir.path);
+    const RomRecordRead back = read_rom_record(dir.path);
     ASSERT_TRUE(back) << back.message();
     EXPECT_EQ(back.value().rom_path, r.rom_path);
     EXPECT_EQ(back.value().checksum, r.checksum);
@@ -42,11 +43,28 @@ TEST(RomRecord, LineBreakInThePathIsRefusedAndNothingWritten) {
     EXPECT_FALSE(fs::exists(dir.file("rom.txt")));
 }
 
+// The reader says which trouble it met as a kind, so that the play-test
+// words its message by it: missing, unreadable or damaged.
 TEST(RomRecord, MissingOrDamagedRecordsAreNamed) {
     TempDir dir;
-    const Result<RomRecord> missing = read_rom_record(dir.path);
+    const RomRecordRead missing = read_rom_record(dir.path);
     ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.trouble, RomRecordTrouble::missing);
     EXPECT_EQ(missing.message(), "\"" + dir.file("rom.txt") + "\": no such file");
+
+    fs::create_directory(dir.file("rom.txt"));
+    const RomRecordRead folder = read_rom_record(dir.path);
+    EXPECT_EQ(folder.trouble, RomRecordTrouble::unreadable) << folder.message();
+    EXPECT_NE(folder.message().find(dir.file("rom.txt")), std::string::npos) << folder.message();
+    fs::remove(dir.file("rom.txt"));
+
+    // An empty checksum is no checksum 0000; a record without its path line is damaged.
+    for (const char* text : {"checksum \npath /a.bin\n", "checksum 1A2B\n", "checksum 1A2B"}) {
+        std::ofstream(dir.file("rom.txt"), std::ios::binary) << text;
+        const RomRecordRead damaged = read_rom_record(dir.path);
+        EXPECT_EQ(damaged.trouble, RomRecordTrouble::damaged) << text;
+        EXPECT_EQ(damaged.message().rfind("\"" + dir.file("rom.txt") + "\": damaged: ", 0), 0u) << damaged.message();
+    }
 
     const struct {
         const char* text;
@@ -54,6 +72,9 @@ TEST(RomRecord, MissingOrDamagedRecordsAreNamed) {
     } damaged[] = {
         {"", "first line"},
         {"path /a.bin\nchecksum 1234\n", "first line"},
+        {"checksum \npath /a.bin\n", "the checksum \"\" is not 4 hex digits"},
+        {"checksum 1\npath /a.bin\n", "\"1\" is not 4 hex digits"},
+        {"checksum 0x12\npath /a.bin\n", "\"0x12\" is not 4 hex digits"},
         {"checksum 12345\npath /a.bin\n", "\"12345\" is not 4 hex digits"},
         {"checksum 12G4\npath /a.bin\n", "\"12G4\" is not 4 hex digits"},
         {"checksum 1234\n", "second line"},
@@ -94,7 +115,7 @@ TEST(RomRecord, AllRecordsTheRomAndLeavesItUnchanged) {
     Bytes after;
     ASSERT_TRUE(read_file(dir.file("roms/zorvan.bin").c_str(), after));
     EXPECT_EQ(after, rom);
-    const Result<RomRecord> record = read_rom_record(dir.file("maps"));
+    const RomRecordRead record = read_rom_record(dir.file("maps"));
     ASSERT_TRUE(record) << record.message();
     EXPECT_EQ(record.value().checksum, cartridge_checksum(rom.data(), rom.size()));
     EXPECT_TRUE(fs::equivalent(record.value().rom_path, dir.file("roms/zorvan.bin"))) << record.value().rom_path;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,7 +57,8 @@ std::string line_starting(const std::string& out, const std::string& start) {
 
 // A folder of edited maps: -all keeps every file that differs from the ROM's
 // map, leaves the equal ones untouched and writes only the missing ones;
-// the summary counts each kind and the run ends with a pause and status 1.
+// the summary counts each kind and names the kept files, and the run, the
+// normal road of a folder being worked in, ends without a pause, status 0.
 TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     ASSERT_EQ(sample().build_status, 0) << sample().build_output;
     const std::vector<uint8_t>& present = sample().present;
@@ -77,7 +79,7 @@ TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     fs::last_write_time(dir.file(map_file_name(equal)), old_time);
 
     const ProgramResult r = romsmith({"rom.bin", "-all"}, dir);
-    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(line_starting(r.out, map_file_name(edited)),
               map_file_name(edited) + " kept: it differs from the ROM's map; move it away to extract it again");
     EXPECT_EQ(line_starting(r.out, map_file_name(present[3])),
@@ -92,8 +94,12 @@ TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     const std::string tail = r.out.substr(s + summary.size());
     const std::string counts =
         " resource file written; " + std::to_string(n - 3) + " map files unchanged; 2 map files kept\n";
-    EXPECT_NE(tail.find(counts + pause_prompt), std::string::npos) << tail;
-    EXPECT_EQ(r.out.find("Press any key"), r.out.size() - pause_prompt.size()) << "one pause, at the end";
+    // The kept files by name, in map number order, last.
+    const uint8_t first_kept = std::min(edited, present[3]), second_kept = std::max(edited, present[3]);
+    const std::string kept = "kept as they were, because they differ from the ROM's map (your edits): " +
+                             map_file_name(first_kept) + ", " + map_file_name(second_kept) + "\n";
+    EXPECT_EQ(tail.substr(tail.find(" resource file written;")), counts + kept) << tail;
+    EXPECT_EQ(r.out.find("Press any key"), std::string::npos) << "no pause";
 
     EXPECT_EQ(read_back(dir.file(map_file_name(edited))), edit);
     EXPECT_EQ(read_back(dir.file(map_file_name(present[3]))), longer);

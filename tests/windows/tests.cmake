@@ -58,3 +58,8 @@ set_tests_properties(windows.programs PROPERTIES LABELS windows FIXTURES_REQUIRE
 add_test(NAME windows.play_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/play_test_wine.sh ${ZT_WINDOWS_BIN_DIR}
   ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(windows.play_test PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300)
+
+# The play-test's emulator start on Windows: one that ends at once is reported
+# with its status and last error line, one that stays is started and ended.
+add_test(NAME windows.spawn_watch COMMAND sh ${ZT_WINE_RUN} ${ZT_WINDOWS_BIN_DIR}/spawn-check.exe)
+set_tests_properties(windows.spawn_watch PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300)
