@@ -48,6 +48,12 @@ void warn_of_levels_without_maps(Console& con, int levels) {
               "the map files you edited and adds the others), then import into a fresh copy of that ROM.\n");
 }
 
+// A map larger than any the game itself has may not fit the game's memory
+// for a level, which nobody has measured: said after the import, map by map.
+void warn_of_larger_grids(Console& con, const ImportOutcome& outcome) {
+    for (const LargerGrid& g : outcome.larger_grids) con.print("\nWARNING: %s\n", larger_grid_text(g).c_str());
+}
+
 }  // namespace
 
 void print_import(Console& con, const ImportOutcome& outcome) {
@@ -82,6 +88,7 @@ void print_import(Console& con, const ImportOutcome& outcome) {
     con.print("\nfreeing data...");
     con.print("\ndone!\n");
     warn_of_levels_without_maps(con, outcome.levels_without_maps);
+    warn_of_larger_grids(con, outcome);
 }
 
 void import_maps(Run& run, Compressor compressor) {
