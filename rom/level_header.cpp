@@ -1,6 +1,10 @@
 #include "rom/level_header.h"
 
+#include "formats/map_resize.h"
 #include "rom/cartridge.h"
+
+// The resize refuses what the import refuses: one limit of screens.
+static_assert(int(import_max_screens) == map_screens_max, "the editor's and the import's screen limits agree");
 
 const char* theme_name(uint8_t theme) { return theme < 11 ? theme_names[theme] : ""; }
 
