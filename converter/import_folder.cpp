@@ -219,7 +219,8 @@ void note_larger_grids(ImportOutcome& outcome, const Bytes& rom, const std::vect
     for (const ImportedMap& read : outcome.maps) {
         const MapRecord& rec = maps[read.map];
         if (!rec.present || rec.header.grid_squares() <= largest.squares) continue;
-        outcome.larger_grids.push_back({read.map, rec.header.width, rec.header.height, rec.header.grid_squares(), largest});
+        outcome.larger_grids.push_back(
+            {read.map, rec.header.width, rec.header.height, rec.header.grid_squares(), largest});
     }
 }
 

@@ -52,7 +52,8 @@ void list_levels(const Run& run, ActionReport& report) {
         }
         if (!past_end) past_end = e.past_end;
     }
-    for (const LevelEntry& e : levels) report.print("%s\n", level_list_line(e, name_width, size_width, theme_width).c_str());
+    for (const LevelEntry& e : levels)
+        report.print("%s\n", level_list_line(e, name_width, size_width, theme_width).c_str());
     for (const LevelEntry& e : levels)
         if (!e.name_ended) report.error("the name of level %02X at 0x%X has no end mark", e.level, e.name_at);
     report_read_past_end(report, past_end, "by the level list");

@@ -78,7 +78,8 @@ SizeRefusal check_map_size(const MapSize& s) {
 
 size_t map_file_size(const MapFile& map, int header_size) {
     size_t enemy_bytes = map.enemies.size();
-    if (enemy_bytes >= enemy_header_size) enemy_bytes = enemy_header_size + enemy_record_size * enemy_count(map.enemies);
+    if (enemy_bytes >= enemy_header_size)
+        enemy_bytes = enemy_header_size + enemy_record_size * enemy_count(map.enemies);
     return size_t(header_size) + map.tiles.size() + map.tile_overshoot.size() +
            compress_block_layout(map.blocks).size() + map.background.size() + enemy_bytes;
 }
