@@ -225,9 +225,12 @@ void note_larger_grids(ImportOutcome& outcome, const Bytes& rom, const std::vect
 }
 
 // The play-test starts at the level being edited; -import always at level 0.
-void choose_starting_level(ImportOutcome& outcome, const ImportOptions& options) {
+// A map without a map file here has no level header to start at.
+void choose_starting_level(ImportOutcome& outcome, const ImportOptions& options, const std::vector<MapRecord>& maps) {
     if (!options.start_at_map) return;
-    const std::optional<uint8_t> level = first_level_playing(*options.start_at_map);
+    const uint8_t map = *options.start_at_map;
+    const std::optional<uint8_t> level =
+        map < maps.size() && maps[map].present ? first_level_playing(map) : std::nullopt;
     outcome.starting_level = level.value_or(0);
     outcome.start_map_not_played = !level;
 }
@@ -277,7 +280,7 @@ ImportOutcome import_folder(Rom& rom, const std::string& folder, const ImportOpt
     }
 
     note_larger_grids(outcome, rom.bytes, maps);
-    choose_starting_level(outcome, options);
+    choose_starting_level(outcome, options, maps);
     outcome.levels_without_maps = levels_without_maps(maps);
     Bytes image = rom.bytes;
     write_level_data(outcome, image, maps, present);

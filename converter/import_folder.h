@@ -61,8 +61,8 @@ struct ImportOptions {
     Compressor compressor = compress;
     // For the editor's play-test only (play.bin): the map being edited. The
     // level data's starting level then names the first level of the level
-    // order that plays it, or stays 0 when none does. Unset, as -import
-    // leaves it, the starting level is 0.
+    // order that plays it, or stays 0 when none does (or when the folder has
+    // no map file for it). Unset, as -import leaves it, the starting level is 0.
     std::optional<uint8_t> start_at_map;
 };
 
@@ -79,7 +79,8 @@ struct ImportOutcome {
     // The starting level written: 0, or with start_at_map the first level
     // that plays that map.
     uint8_t starting_level = 0;
-    // start_at_map was given and no level plays it: play starts at level 0.
+    // start_at_map was given and no level plays it (or it had no map file):
+    // play starts at level 0.
     bool start_map_not_played = false;
 
     bool ok() const { return problems.empty(); }

@@ -263,6 +263,9 @@ TEST(ResizedMap, ThePlayTestsStartingLevel) {
         {maps.back(), uint8_t(level_of(maps.back())), false},
         {unplayed, 0, true},
     };
+    // A map some level plays but whose map file is not in the folder.
+    std::map<uint8_t, Bytes> without_last = sample().map_files;
+    without_last.erase(maps.back());
     Bytes plain;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map ? "map " + hex2(*c.map) : "no map");
@@ -288,6 +291,17 @@ TEST(ResizedMap, ThePlayTestsStartingLevel) {
             if (at != import_base + 3 && at != rom_checksum_at && at != rom_checksum_at + 1) {
                 ASSERT_EQ(rom[at], plain[at]) << "offset " << at;
             }
+    }
+    {
+        TempDir dir;
+        fill_folder(dir, sample().rom, without_last);
+        ImportOptions options;
+        options.start_at_map = maps.back();
+        const ImportOutcome outcome = import_folder(dir.file("rom.bin"), dir.path, options);
+        ASSERT_TRUE(outcome.ok()) << first_error_line(outcome);
+        EXPECT_EQ(outcome.starting_level, 0);
+        EXPECT_TRUE(outcome.start_map_not_played);
+        EXPECT_EQ(file_in(dir, "rom.bin").at(import_base + 3), 0);
     }
     // -import writes 0, as before.
     TempDir dir;
