@@ -41,6 +41,12 @@ void warn_of_levels_lost(Console& con, const std::vector<LostLevel>& lost) {
     if (!lost.empty()) con.print("\n%s", levels_lost_warning(lost).c_str());
 }
 
+// A map larger than any the game itself has may not fit the game's memory
+// for a level, which nobody has measured: said after the import, map by map.
+void warn_of_larger_grids(Console& con, const ImportOutcome& outcome) {
+    for (const LargerGrid& g : outcome.larger_grids) con.print("\nWARNING: %s\n", larger_grid_text(g).c_str());
+}
+
 }  // namespace
 
 void print_import(Console& con, const ImportOutcome& outcome) {
@@ -75,6 +81,7 @@ void print_import(Console& con, const ImportOutcome& outcome) {
     con.print("\nfreeing data...");
     con.print("\ndone!\n");
     warn_of_levels_lost(con, outcome.levels_lost);
+    warn_of_larger_grids(con, outcome);
 }
 
 void import_maps(Run& run, Compressor compressor) {

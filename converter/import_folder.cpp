@@ -157,7 +157,7 @@ uint64_t level_data_end(const std::vector<MapRecord>& maps, uint8_t present) {
 // them. Notes where each layout went in the outcome.
 void write_level_data(ImportOutcome& outcome, Bytes& rom, std::vector<MapRecord>& maps, uint8_t present) {
     RomWriter out{rom, import_base};
-    out.pointer(0);                    // starting level
+    out.pointer(outcome.starting_level);  // starting level
     out.pointer(out.at + 0x100);       // pointer to level order
     for (const MapRecord& rec : maps) out.word(rec.map_pointer);
     out.bytes(import_level_order, sizeof import_level_order);
@@ -201,6 +201,29 @@ void finish_cartridge(Bytes& rom) {
     out.word(cartridge_checksum(rom.data(), rom.size()));
 }
 
+// Notes each map whose grid is larger than every grid of the ROM's own maps.
+void note_larger_grids(ImportOutcome& outcome, const Bytes& rom, const std::vector<MapRecord>& maps) {
+    const LargestGrid largest = largest_original_grid(rom);
+    if (largest.squares == 0) return;  // tables without a map of their own tell nothing
+    for (const ImportedMap& read : outcome.maps) {
+        const MapRecord& rec = maps[read.map];
+        if (!rec.present || rec.header.grid_squares() <= largest.squares) continue;
+        outcome.larger_grids.push_back(
+            {read.map, rec.header.width, rec.header.height, rec.header.grid_squares(), largest});
+    }
+}
+
+// The play-test starts at the level being edited; -import always at level 0.
+// A map without a map file here has no level header to start at.
+void choose_starting_level(ImportOutcome& outcome, const ImportOptions& options, const std::vector<MapRecord>& maps) {
+    if (!options.start_at_map) return;
+    const uint8_t map = *options.start_at_map;
+    const std::optional<uint8_t> level =
+        map < maps.size() && maps[map].present ? first_level_playing(map) : std::nullopt;
+    outcome.starting_level = level.value_or(0);
+    outcome.start_map_not_played = !level;
+}
+
 std::string folder_words(const std::string& folder) {
     return folder.empty() || folder == "." ? "the current folder" : "the folder \"" + folder + "\"";
 }
@@ -208,6 +231,13 @@ std::string folder_words(const std::string& folder) {
 }  // namespace
 
 ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor compressor) {
+    ImportOptions options;
+    options.compressor = compressor;
+    return import_folder(rom, folder, options);
+}
+
+ImportOutcome import_folder(Rom& rom, const std::string& folder, const ImportOptions& options) {
+    const Compressor compressor = options.compressor;
     ImportOutcome outcome;
     auto refuse = [&outcome](ImportProblem::Kind kind, std::string text) {
         outcome.problems.push_back({kind, std::move(text)});
@@ -238,6 +268,8 @@ ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor comp
         return refuse(ImportProblem::past_address_space, text);
     }
 
+    note_larger_grids(outcome, rom.bytes, maps);
+    choose_starting_level(outcome, options, maps);
     Bytes image = rom.bytes;
     write_level_data(outcome, image, maps, present);
     finish_cartridge(image);
@@ -254,13 +286,34 @@ ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor comp
 }
 
 ImportOutcome import_folder(const std::string& rom_path, const std::string& folder) {
+    return import_folder(rom_path, folder, ImportOptions());
+}
+
+ImportOutcome import_folder(const std::string& rom_path, const std::string& folder, const ImportOptions& options) {
     Rom rom;
     if (Status loaded = load_rom(rom, rom_path, true); !loaded) {
         ImportOutcome outcome;
         outcome.problems.push_back({ImportProblem::rom_unreadable, loaded.message()});
         return outcome;
     }
-    return import_folder(rom, folder);
+    return import_folder(rom, folder, options);
+}
+
+std::optional<uint8_t> first_level_playing(uint8_t map) {
+    for (int level = 0; level < level_count; ++level)
+        if (import_level_order[level] == map) return uint8_t(level);
+    return std::nullopt;
+}
+
+std::string larger_grid_text(const LargerGrid& g) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "%s: its grid of %u squares (%u x %u screens) is larger than the largest among the ROM's own "
+                  "maps, %u squares (map %02X, %u x %u screens); the game is not known to hold a larger level",
+                  map_file_name(g.map).c_str(), unsigned(g.squares), unsigned(g.width), unsigned(g.height),
+                  unsigned(g.largest.squares), unsigned(g.largest.map), unsigned(g.largest.width),
+                  unsigned(g.largest.height));
+    return text;
 }
 
 std::string first_error_line(const ImportOutcome& outcome) {

@@ -4,11 +4,13 @@
 // back as data. It prints nothing and needs no console, so every program that
 // imports (romsmith -import, the editor's play-test) runs this same code.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "rom/compression.h"
 #include "rom/level_entry.h"
+#include "rom/level_header.h"
 #include "rom/rom_reader.h"
 
 // Something that stopped the import (or, for damaged_map, one of the map
@@ -43,6 +45,28 @@ struct ImportedMap {
     PlacedLayout layouts[4];
 };
 
+// A map whose grid is larger than the largest grid among the ROM's own maps
+// (largest_original_grid): the game's memory for a level is not documented,
+// so no bigger level is known to play. The import still goes on.
+struct LargerGrid {
+    uint8_t map = 0;
+    uint8_t width = 0, height = 0;  // screens
+    uint32_t squares = 0;
+    LargestGrid largest;  // the ROM's own largest grid and its map
+};
+// The warning's text, without "WARNING: ": names the map file and both grids.
+std::string larger_grid_text(const LargerGrid& g);
+
+// What the import is asked beyond -import's own work.
+struct ImportOptions {
+    Compressor compressor = compress;
+    // For the editor's play-test only (play.bin): the map being edited. The
+    // level data's starting level then names the first level of the level
+    // order that plays it, or stays 0 when none does (or when the folder has
+    // no map file for it). Unset, as -import leaves it, the starting level is 0.
+    std::optional<uint8_t> start_at_map;
+};
+
 struct ImportOutcome {
     std::vector<ImportProblem> problems;  // in the order found; empty when the import went through
     // The map files read (none when the ROM was refused or two files stood for one map).
@@ -53,6 +77,14 @@ struct ImportOutcome {
     // map each played had no map file in the folder. Empty when none lost
     // its map (levels the ROM could not play before are not counted).
     std::vector<LostLevel> levels_lost;
+    // Maps larger than any of the ROM's own, in map number order.
+    std::vector<LargerGrid> larger_grids;
+    // The starting level written: 0, or with start_at_map the first level
+    // that plays that map.
+    uint8_t starting_level = 0;
+    // start_at_map was given and no level plays it (or it had no map file):
+    // play starts at level 0.
+    bool start_map_not_played = false;
 
     bool ok() const { return problems.empty(); }
 };
@@ -64,8 +96,13 @@ struct ImportOutcome {
 // encoded. On success rom.bytes hold the new ROM. Tile layouts are encoded
 // with the compressor given.
 ImportOutcome import_folder(Rom& rom, const std::string& folder, Compressor compressor = compress);
+ImportOutcome import_folder(Rom& rom, const std::string& folder, const ImportOptions& options);
 // The same for a ROM named by its path, opened for the import first.
 ImportOutcome import_folder(const std::string& rom_path, const std::string& folder);
+ImportOutcome import_folder(const std::string& rom_path, const std::string& folder, const ImportOptions& options);
+
+// The first level of the import's level order that plays map, if any.
+std::optional<uint8_t> first_level_playing(uint8_t map);
 
 // The first error line exactly as romsmith -import prints it ("ERROR: ..."),
 // "" when there is none.

@@ -106,6 +106,19 @@ constexpr size_t enemy_header_size = 7;
 constexpr size_t enemy_count_at = 6;
 constexpr size_t enemy_record_size = 8;
 
+// The attribute bits the level header gives the game beside the theme.
+constexpr uint8_t map_chase_bit = 0x80;     // first attribute byte
+constexpr uint8_t map_weather_mask = 0x30;  // second attribute byte, bits 5-4
+constexpr uint8_t map_weather_shift = 4;
+// The weather field's values; the names are the level report's words.
+enum MapWeather : uint8_t {
+    weather_none = 0,
+    weather_lava = 1,
+    weather_weather = 2,
+    weather_and_hail = 3,
+};
+constexpr const char* map_weather_names[4] = {"none", "lava", "weather", "weather + hail"};
+
 struct MapFile {
     // As read; the writer always writes the current form with version 0.
     bool old_form = false;
@@ -136,6 +149,16 @@ struct MapFile {
 
     uint8_t height() const { return height_byte & 0x3F; }
     uint8_t extra_height() const { return uint8_t(height_byte >> 6); }
+    // The level attributes: chase in bit 7 of the first attribute byte, the
+    // weather field (MapWeather) in bits 5-4 of the second. The setters leave
+    // every other bit, the theme copies among them, as it is.
+    bool chase() const { return (attr1 & map_chase_bit) != 0; }
+    uint8_t weather() const { return uint8_t((attr2 & map_weather_mask) >> map_weather_shift); }
+    void set_chase(bool on) { attr1 = uint8_t(on ? attr1 | map_chase_bit : attr1 & ~map_chase_bit); }
+    // Only the two low bits of w are kept.
+    void set_weather(uint8_t w) {
+        attr2 = uint8_t((attr2 & ~map_weather_mask) | ((w << map_weather_shift) & map_weather_mask));
+    }
     // The theme that picks the theme file: bits 3-0 of the first attribute
     // byte (header byte 2 of the level header; LevelHeader::map_theme()
     // reads the second).

@@ -1,6 +1,10 @@
 #include "rom/level_header.h"
 
+#include "formats/map_resize.h"
 #include "rom/cartridge.h"
+
+// The resize refuses what the import refuses: one limit of screens.
+static_assert(int(import_max_screens) == map_screens_max, "the editor's and the import's screen limits agree");
 
 const char* theme_name(uint8_t theme) { return theme < 11 ? theme_names[theme] : ""; }
 
@@ -104,6 +108,23 @@ MapPresence find_present_maps(const Bytes& image) {
     }
     p.past_end = rom.past_end;
     return p;
+}
+
+LargestGrid largest_original_grid(const Bytes& image) {
+    LargestGrid largest;
+    RomReader rom(image);
+    for (int m = 0; m < map_count; ++m) {
+        const uint32_t at = level_data_base + rom.word(map_pointers_offset + 2u * uint32_t(m));
+        const uint8_t width = rom.byte(at), height = rom.byte(at + 1) & 0x3F;
+        // Present by the map-present rule: the two theme copies agree.
+        if ((rom.byte(at + 2) & 0x0F) != (rom.byte(at + 3) & 0x0F) || rom.past_end) {
+            rom.past_end.reset();
+            continue;
+        }
+        const uint32_t squares = uint32_t(width) * height * squares_per_screen;
+        if (squares > largest.squares) largest = {squares, uint8_t(m), width, height};
+    }
+    return largest;
 }
 
 std::string decode_level_name(RomReader& rom, uint32_t offset, int8_t numerals, bool* ended) {

@@ -75,6 +75,17 @@ struct MapPresence {
 };
 MapPresence find_present_maps(const Bytes& rom);
 
+// The largest grid among the game's own maps: those of the level tables at
+// level_data_base, which an import leaves in place, so an imported ROM still
+// tells what the game itself was made to hold. squares 0 when the tables
+// hold no map.
+struct LargestGrid {
+    uint32_t squares = 0;
+    uint8_t map = 0;  // the first map with that grid
+    uint8_t width = 0, height = 0;
+};
+LargestGrid largest_original_grid(const Bytes& rom);
+
 // Decodes a level name from its encoded bytes at the offset; numerals is the
 // count of capital I's appended (when positive). *ended (when given) tells
 // whether the 0xFF end mark was found within max_level_name_bytes.

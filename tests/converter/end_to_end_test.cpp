@@ -1,14 +1,15 @@
 // The converter's whole road on the sample cartridge: every present map is
 // extracted, the map files are imported back with romsmith -import, and the
 // rebuilt level data at 0x100000 is read back here with a reader of its own
-// and compared with each map file. Also: the checksum, importing twice, a ROM
-// that is already 2 MiB long, the editor's 30-byte header and a damaged map
-// file.
+// and compared with each map file, also after maps were resized. Also: the
+// checksum, importing twice, a ROM that is already 2 MiB long, the editor's
+// 30-byte header and a damaged map file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "formats/map_file.h"
+#include "formats/map_resize.h"
 #include "rom/block_codec.h"
 #include "rom/compression.h"
 #include "rom/layout.h"
@@ -177,18 +178,17 @@ TEST(EndToEnd, EveryRebuiltMapMatchesItsMapFile) {
 // also follows the layouts one after another: each begins at the first even
 // offset after the one before it, in map number order, with nothing between
 // them and only the 0xFF padding after the last.
-TEST(EndToEnd, RebuiltLevelDataReadsBackLayoutByLayout) {
+void expect_level_data_reads_back(const Bytes& rom, const std::map<uint8_t, Bytes>& files) {
     namespace rd = level_data_reader;
-    const Bytes& rom = imported().after;
     ASSERT_EQ(rom.size(), 0x200000u);
-    const uint32_t present = uint32_t(sample().map_files.size());
+    const uint32_t present = uint32_t(files.size());
     uint32_t next = base + 0x170 + 28 * present;  // the first layout follows the level headers
     uint32_t k = 0;
     auto follows = [&next](uint32_t at, uint32_t length, const char* what) {
         EXPECT_EQ(at, next) << what << " does not follow the layout before it";
         next = at + length + (length & 1);
     };
-    for (auto& [m, file] : sample().map_files) {
+    for (auto& [m, file] : files) {
         SCOPED_TRACE("map " + SampleCartridge::hex2(m));
         MapFile map;
         ASSERT_EQ(take(parse_map_file(file), map), "");
@@ -235,6 +235,44 @@ TEST(EndToEnd, RebuiltLevelDataReadsBackLayoutByLayout) {
     EXPECT_EQ(next, level_data_end(rom));
     EXPECT_TRUE(std::all_of(rom.begin() + next, rom.end(), [](uint8_t v) { return v == 0xFF; }))
         << "only padding after the level data";
+}
+
+TEST(EndToEnd, RebuiltLevelDataReadsBackLayoutByLayout) {
+    expect_level_data_reads_back(imported().after, sample().map_files);
+}
+
+// Maps of another size read back the same way: one wider with extra rows,
+// chase and hail, one taller with lava, one cut to a single screen (its
+// enemies outside removed); each with a tile and a block in its last square.
+TEST(EndToEnd, ResizedMapsReadBackLayoutByLayout) {
+    std::map<uint8_t, Bytes> files = sample().map_files;
+    struct Change {
+        int wider, taller, extra_rows;
+        bool chase;
+        uint8_t weather;
+    };
+    const Change changes[] = {
+        {1, 0, 4, true, weather_and_hail}, {0, 1, 0, false, weather_lava}, {-99, -99, 0, false, weather_weather}};
+    auto it = files.begin();
+    for (const Change& c : changes) {
+        ASSERT_NE(it, files.end());
+        MapFile map;
+        ASSERT_EQ(take(parse_map_file(it->second), map), "");
+        const MapSize size{std::max(1, map.width + c.wider), std::max(1, map.height() + c.taller), c.extra_rows};
+        const MapResize r = resize_map(map, size, OutsideEnemies::remove);
+        ASSERT_TRUE(r.ok()) << int(r.refusal.limit);
+        map = r.map;
+        map.set_chase(c.chase);
+        map.set_weather(c.weather);
+        map.tiles.back() = 0x31;
+        map.blocks[map.blocks.size() - block_entry_size] = 0x80 | block_ice;
+        ASSERT_EQ(take(write_map_file(map, map_header_size_five_words), it->second), "");
+        ++it;
+    }
+    ImportRun r(sample().rom, files);
+    r.run();
+    ASSERT_EQ(r.result.status, 0) << r.result.out;
+    expect_level_data_reads_back(r.after, files);
 }
 
 TEST(EndToEnd, ImportingTwiceGivesTheSameRomAndKeepsTheLength) {

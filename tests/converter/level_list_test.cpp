@@ -48,7 +48,7 @@ TEST(LevelList, AgreesWithTheInfoReportOfEveryLevel) {
     const std::vector<std::string> lines = lines_of(listed.out);
     ASSERT_EQ(lines.size(), size_t(level_count)) << listed.out;
 
-    int absent = 0;
+    int absent = 0, with_attributes = 0, without_attributes = 0;
     for (int level = 0; level < level_count; ++level) {
         SCOPED_TRACE("level " + hex2(level));
         const ProgramResult info = run_program(romsmith_path(), {"sample.bin", "-info", hex2(level)}, dir.path);
@@ -76,11 +76,24 @@ TEST(LevelList, AgreesWithTheInfoReportOfEveryLevel) {
             size += height.substr(plus, height.find(" rows") + 5 - plus);
         const std::string theme = field(info.out, "MAP THEME");
         ASSERT_EQ(tail.rfind(size + " ", 0), 0u) << tail;
-        EXPECT_EQ(tail.substr(tail.find_last_of(' ') + 1), theme.substr(0, theme.find(' ')));
+        // The theme, then chase and weather as the report's ATTRIBUTES words
+        // them, and nothing after the theme when neither is set.
+        std::istringstream after_size(tail.substr(size.size()));
+        std::string theme_word, attributes;
+        after_size >> theme_word;
+        EXPECT_EQ(theme_word, theme.substr(0, theme.find(' ')));
+        std::getline(after_size >> std::ws, attributes);
+        EXPECT_EQ(attributes, field(info.out, "ATTRIBUTES")) << line;
+        if (attributes.empty()) {
+            EXPECT_EQ(tail.substr(tail.size() - theme_word.size()), theme_word) << "no trailing blanks: " << line;
+        }
+        ++(attributes.empty() ? without_attributes : with_attributes);
     }
     // The sample holds levels of both kinds.
     EXPECT_GT(absent, 0);
     EXPECT_LT(absent, level_count);
+    EXPECT_GT(with_attributes, 0);
+    EXPECT_GT(without_attributes, 0);
 }
 
 TEST(LevelList, ColumnsAndTheSizeWithRows) {
@@ -96,6 +109,25 @@ TEST(LevelList, ColumnsAndTheSizeWithRows) {
     EXPECT_EQ(level_list_line(e, 8, 23), "1B  Road      map 0E  12 x 2 screens + 4 rows  hill");
     e.header.extra_rows = 0;
     EXPECT_EQ(level_list_line(e, 4, 13), "1B  Road  map 0E  12 x 2 screens  hill");
+    // Chase and weather follow the theme, padded to the widest theme; a
+    // level without them ends at its theme whatever the width.
+    EXPECT_EQ(level_list_line(e, 4, 13, 6), "1B  Road  map 0E  12 x 2 screens  hill");
+    struct Attributes {
+        uint8_t first, second;
+        const char* tail;
+    };
+    const Attributes attributes[] = {
+        {0x83, 0x03, "hill    chase"},
+        {0x03, 0x13, "hill    lava"},
+        {0x03, 0x23, "hill    weather"},
+        {0x83, 0x33, "hill    chase; weather + hail"},
+        {0x7F, 0xC3, "hill"},  // the other bits are no attributes
+    };
+    for (const Attributes& a : attributes) {
+        e.header.attributes[0] = a.first;
+        e.header.attributes[1] = a.second;
+        EXPECT_EQ(level_list_line(e, 4, 13, 6), std::string("1B  Road  map 0E  12 x 2 screens  ") + a.tail);
+    }
     e.map_present = false;
     EXPECT_EQ(level_list_line(e, 6, 24), "1B  Road    map 0E  no map");
 }

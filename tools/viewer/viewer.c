@@ -3,7 +3,10 @@
 
    On power-on it passes the console's security handshake, checks the
    cartridge checksum (a mismatch leaves a red backdrop and stops), then shows
-   level 00. The addresses of the level tables come from the places of the
+   the starting level: the level the level data's first long word names (0 as
+   the game's data and every romsmith -import have it; the editor's play-test
+   copy names the level being edited), level 00 when it names no level. The
+   addresses of the level tables come from the places of the
    program that an import redirects, so an imported cartridge shows its new
    tables and an untouched one its original tables. The pad's direction keys
    scroll by one square, A and C step to the previous and next level, B goes
@@ -308,6 +311,15 @@ static int references_agree(void) {
     return 1;
 }
 
+/* The level the level data starts at: its first long word, read as the
+   game's data lays it out (4 bytes at the base); 0 when it names no level or
+   the tables cannot be found. */
+static uint8_t starting_level(void) {
+    if (!references_agree()) return 0;
+    uint32_t level = rom_long(level_base);
+    return level < LEVEL_COUNT ? (uint8_t)level : 0;
+}
+
 /* ---- the map on screen ---- */
 
 static struct {
@@ -421,7 +433,7 @@ void viewer_main(void) {
         }
     }
     pad_init();
-    uint8_t level = 0;
+    uint8_t level = starting_level();
     show_level(level);
     uint8_t before = 0, held_for = 0;
     for (;;) {
