@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "editor/core/draw/hud.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/draw/level_image.h"
 #include "editor/core/model/load.h"
 #include "editor/core/model/palette.h"

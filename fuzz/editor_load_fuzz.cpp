@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/core/draw/level_image.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/model/load.h"
 #include "editor/core/model/palette.h"
 #include "editor/core/draw/render.h"

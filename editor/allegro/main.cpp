@@ -14,7 +14,7 @@
 #include "editor/allegro/mouse_latch.h"
 #include "editor/allegro/palette_bridge.h"
 #include "editor/allegro/quiet_background.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/frame/frame.h"
 #include "editor/core/frame/idle.h"
 #include "editor/core/model/load.h"

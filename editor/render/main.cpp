@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/core/draw/level_image.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/model/load.h"
 #include "editor/core/model/palette.h"
 #include "editor/core/base/program_path.h"

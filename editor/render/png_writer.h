@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // Writes the canvas with the 256-entry palette (components 0 to 63, scaled to
 // 0 to 255). The file appears only when it is complete. Returns "" or the

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/tools/enemies/enemy_edit.h"
 #include "editor/core/model/save.h"
 #include "formats/bytes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"

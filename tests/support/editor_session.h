@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/frame/frame.h"
 #include "editor/core/input/input.h"
 #include "editor/core/base/platform.h"

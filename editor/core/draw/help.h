@@ -1,7 +1,7 @@
 #pragma once
 // The help screen, drawn instead of the HUD and side panel while help is shown.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // The help screen's box corner for the current screen size.
 int help_x0(const View& view);

@@ -3,7 +3,7 @@
 // clipboard, undo count and map size. The object hover readout and the block
 // property rows are drawn after it by the input and property code.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 extern const char* const BUILD_DATE;  // "Feb 10 2010"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // How the pixel values of a pattern become palette indices.
 struct PixelRule {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // Draws the unsaved-changes box in the middle of the screen, in the font of
 // the help screen.

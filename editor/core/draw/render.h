@@ -1,7 +1,7 @@
 #pragma once
 // The map renderer: the visible part of the level into the map view.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // Draws the squares the map view shows from the camera: ground (or the
 // holographic icons), blocks and their attachments, then enemy labels and

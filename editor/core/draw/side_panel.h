@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 struct BlockPaletteEntry {
     const char* name;

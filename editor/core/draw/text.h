@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // Text modes: where the origin is and what clips a character cell.
 constexpr int TEXT_SCREEN = 0;

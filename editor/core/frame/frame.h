@@ -3,7 +3,7 @@
 // The shell waits for the timer tick, calls frame_draw, shows the back buffer,
 // then calls frame_keys.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/input/input.h"
 #include "editor/core/base/platform.h"
 

@@ -4,7 +4,7 @@
 // picture that is already on the screen, so the shell neither composes nor
 // shows it. Only the blinking brush preview changes the picture without
 // input.
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/input/input.h"
 
 // Frames with the same quiet input that must be composed before the next

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/base/platform.h"
 #include "editor/core/tools/regions/region.h"

@@ -9,7 +9,7 @@
 #include "editor/core/input/key_table.h"
 #include "editor/core/input/modes.h"
 
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 
 // The pointer after clamping to the map view, as the rest of the frame uses it.
 struct ClampedMouse {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // The executable folder of argv[0]: up to and including its last path
 // separator ('/', and on Windows also '\'), or "" when there is none or the

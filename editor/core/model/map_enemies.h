@@ -5,7 +5,7 @@
 // region edit has begun.
 #include <cstddef>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/model/enemy_list.h"
 #include "editor/core/tools/enemies/enemy_region.h"
 

@@ -2,7 +2,7 @@
 // Mega Drive colour words and the editor's 256-entry palette layout.
 #include <cstdint>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // A colour word given as its two bytes, high first (0000BBB0 GGG0RRR0).
 Rgb convert_colour(uint8_t hi, uint8_t lo);

@@ -3,7 +3,7 @@
 // the 30-byte header, into the file it was loaded from.
 #include <string>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/base/platform.h"
 #include "formats/bytes.h"
 

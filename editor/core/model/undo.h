@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // How an edit may join the step before it: a held Plus on one tile, or on
 // one property of one block, makes one step, not one per repeat.

@@ -7,7 +7,7 @@
 
 #include "editor/core/tools/tiles/brush.h"
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 
 // The squares a line or a rectangle from the anchor (ax, ay) to the cursor

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // Names by block type (0..16); empty where the type has no name.
 const char* block_name(unsigned type);

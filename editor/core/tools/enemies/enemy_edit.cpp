@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/tools/enemies/enemy_labels.h"
 #include "editor/core/tools/enemies/enemy_region.h"
 #include "editor/core/model/map_enemies.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/draw/text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "editor/core/base/canvas.h"
 #include "editor/core/tools/maps/clip_file.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/base/input_snapshot.h"
 #include "editor/core/tools/maps/map_step.h"
 #include "editor/core/base/platform.h"

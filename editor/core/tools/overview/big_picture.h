@@ -6,7 +6,7 @@
 
 #include "editor/core/tools/overview/big_picture_state.h"
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/frame/document.h"
 #include "editor/core/input/input.h"
 #include "editor/core/tools/overview/overview.h"
 #include "editor/core/base/platform.h"

@@ -4,7 +4,7 @@
 // found beside tessrin; what it came to is shown on the message line.
 #include <cstdint>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/base/message_line.h"
 #include "editor/core/base/platform.h"
 #include "editor/core/tools/playtest/play_setup.h"

@@ -3,7 +3,7 @@
 // its tiles and block entries as they are, Ctrl+X copies and clears it, and
 // Ctrl+V puts the copy at the cursor square. A cut or a paste is one edit step.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // A rectangle of squares, corners included, left <= right and top <= bottom.
 struct SquareRect {

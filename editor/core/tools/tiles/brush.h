@@ -4,7 +4,7 @@
 // leaves the tile brush, so both edit files reach it here.
 #include <cstdint>
 
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 constexpr uint8_t DRAW_NONE = 0;
 constexpr uint8_t DRAW_LINE = 1;

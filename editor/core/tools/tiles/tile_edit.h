@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "editor/core/tools/tiles/brush.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 // True when Plus, Minus and Delete act on the tile of this square: blocks are
 // hidden, or the square holds no block.

@@ -3,7 +3,7 @@
 // metatiles as a 16 x 16 grid, with the number of the tile under the pointer
 // above it. A click on a tile makes it the tile brush.
 #include "editor/core/base/canvas.h"
-#include "editor/core/model/document.h"
+#include "editor/core/model/parts.h"
 
 constexpr int PICKER_TILES_PER_ROW = 16;
 constexpr int PICKER_SIZE = PICKER_TILES_PER_ROW * SQUARE_PIXELS;  // the grid is square

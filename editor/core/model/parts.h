@@ -1,22 +1,18 @@
 #pragma once
-// The editor's program-wide state as parts side by side: the map being
-// edited, the graphics it is drawn with, the view, the input state, the edit
-// history and the region clipboard. main() creates one Document; each
-// function takes the parts it reads and writes, so tests build only those.
+// The parts of the editor's state that the model owns: the map being edited,
+// the graphics it is drawn with, the view, the input state, the edit history
+// and the region clipboard. Each function takes the parts it reads and
+// writes, so tests build only those; frame/document.h puts them side by side
+// with the tools' own state.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "editor/core/tools/overview/big_picture_state.h"
-#include "editor/core/tools/enemies/enemy_edit.h"
 #include "editor/core/model/enemy_list.h"
 #include "editor/core/model/map_limits.h"
 #include "editor/core/base/keys.h"
-#include "editor/core/tools/maps/map_tools.h"
-#include "editor/core/base/message_line.h"
-#include "editor/core/tools/playtest/play_setup.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"
@@ -277,21 +273,6 @@ struct History {
 // The steps that U can undo (the HUD shows their number).
 inline int undo_steps(const History& h) { return int(h.undo.size()); }
 
-// The editor's program-wide state: its parts side by side. main() creates
-// one and passes each function the parts it reads and writes.
-struct Document {
-    Map map;
-    Graphics graphics;
-    View view;
-    InputState input;
-    History history;
-    RegionClipboard clipboard;
-    MessageLine message;  // what the last action said, for three seconds
-    BigPicture big_picture;  // the scale, and the whole level at a glance (M)
-    PlaySetup play;       // what F5 needs besides the map
-    MapTools tools;       // the fill tool, moving between maps, tessrin.clip
-    EnemyEditing enemies;
-};
 
 // The cursor square's index in the tile layout and the block grid.
 inline uint16_t cursor_square(const Map& map, const View& view) {
