@@ -7,7 +7,7 @@
 
 #include "editor/core/model/parts.h"
 #include "editor/core/model/enemy_list.h"
-#include "editor/core/tools/enemies/enemy_region.h"
+#include "editor/core/model/enemy_region.h"
 
 // The map's enemy list; false (and a list with no header) when the section
 // does not parse.

@@ -4,7 +4,7 @@
 
 #include "editor/core/frame/document.h"
 #include "editor/core/tools/enemies/enemy_labels.h"
-#include "editor/core/tools/enemies/enemy_region.h"
+#include "editor/core/model/enemy_region.h"
 #include "editor/core/model/map_enemies.h"
 #include "editor/core/input/input.h"
 #include "editor/core/input/key_table.h"

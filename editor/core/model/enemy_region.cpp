@@ -1,4 +1,4 @@
-#include "editor/core/tools/enemies/enemy_region.h"
+#include "editor/core/model/enemy_region.h"
 
 #include <algorithm>
 
