@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/frame.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/program_path.h"
+#include "editor/core/frame/frame.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/base/program_path.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/core/overview.h"
+#include "editor/core/tools/overview/overview.h"
 #include "tools/sample_rom.h"
 
 namespace {

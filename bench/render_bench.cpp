@@ -4,12 +4,13 @@
 // panel, and the whole-level export.
 #include <benchmark/benchmark.h>
 
-#include "editor/core/hud.h"
-#include "editor/core/level_image.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/render.h"
-#include "editor/core/side_panel.h"
+#include "editor/core/draw/hud.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/draw/level_image.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/draw/render.h"
+#include "editor/core/draw/side_panel.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/core/scale.h"
+#include "editor/core/tools/overview/scale.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/level_image.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/render.h"
+#include "editor/core/draw/level_image.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/draw/render.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"
 #include "formats/theme_file.h"

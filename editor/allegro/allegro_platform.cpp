@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/core/scale.h"
+#include "editor/core/tools/overview/scale.h"
 #include "editor/allegro/palette_bridge.h"
 #include "formats/bytes.h"
 

@@ -9,7 +9,7 @@
 // The desktop's size, or a size every scale fits when Allegro cannot tell.
 void desktop_size(int& width, int& height);
 
-#include "editor/core/platform.h"
+#include "editor/core/base/platform.h"
 
 // Shows a message box and copies the text to standard error, so a message is
 // never lost when no box can be shown (no display, no xmessage).

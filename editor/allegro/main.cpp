@@ -1,6 +1,6 @@
 // Tessrin: the map editor's Allegro shell. Start-up, the 60 Hz loop and the
 // copy of Allegro's input into the core's per-frame snapshot. Everything the
-// editor does inside a frame lives in the core (editor/core/frame.h).
+// editor does inside a frame lives in the core (editor/core/frame/frame.h).
 #include <allegro.h>
 
 #include <atomic>
@@ -14,14 +14,14 @@
 #include "editor/allegro/mouse_latch.h"
 #include "editor/allegro/palette_bridge.h"
 #include "editor/allegro/quiet_background.h"
-#include "editor/core/document.h"
-#include "editor/core/frame.h"
-#include "editor/core/idle.h"
-#include "editor/core/load.h"
-#include "editor/core/program_path.h"
-#include "editor/core/quit_box.h"
-#include "editor/core/scale.h"
-#include "editor/core/tap_merge.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/frame/frame.h"
+#include "editor/core/frame/idle.h"
+#include "editor/core/model/load.h"
+#include "editor/core/base/program_path.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/tools/overview/scale.h"
+#include "editor/core/base/tap_merge.h"
 #include "formats/program_names.h"
 
 namespace {

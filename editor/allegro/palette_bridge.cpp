@@ -1,8 +1,8 @@
 // No <allegro.h> here, on purpose (see palette_bridge.h).
 #include "editor/allegro/palette_bridge.h"
 
-#include "editor/core/document.h"
-#include "editor/core/palette.h"
+#include "editor/core/model/parts.h"
+#include "editor/core/model/palette.h"
 
 void editor_palette(Graphics& graphics, EditorColour out[256]) {
     build_palette(graphics);

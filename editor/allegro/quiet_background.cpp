@@ -43,7 +43,7 @@ bool wait_for_input(unsigned seen, std::chrono::steady_clock::time_point deadlin
 #include <cstdint>
 #include <cstring>
 
-#include "editor/core/quiet_schedule.h"
+#include "editor/core/base/quiet_schedule.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/core/level_image.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/program_path.h"
+#include "editor/core/draw/level_image.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/base/program_path.h"
 #include "editor/render/png_writer.h"
 #include "formats/bytes.h"
 

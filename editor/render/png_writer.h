@@ -2,8 +2,8 @@
 // Writing a canvas of palette indices as an 8-bit indexed PNG.
 #include <string>
 
-#include "editor/core/canvas.h"
-#include "editor/core/document.h"
+#include "editor/core/base/canvas.h"
+#include "editor/core/model/parts.h"
 
 // Writes the canvas with the 256-entry palette (components 0 to 63, scaled to
 // 0 to 255). The file appears only when it is complete. Returns "" or the

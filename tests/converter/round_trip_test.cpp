@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "editor/core/block_edit.h"
-#include "editor/core/load.h"
-#include "editor/core/save.h"
-#include "editor/core/tile_edit.h"
+#include "editor/core/tools/blocks/block_edit.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/save.h"
+#include "editor/core/tools/tiles/tile_edit.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "tests/converter/sample_cartridge.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "converter/level_report.h"
-#include "editor/core/load.h"
-#include "editor/core/save.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/save.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "rom/compression.h"

@@ -1,14 +1,14 @@
 // The whole level at a glance (M) through whole frames, F3's scale as the
 // core sees it, and the side panel's status lines.
-#include "editor/core/big_picture.h"
+#include "editor/core/tools/overview/big_picture.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/patterns.h"
-#include "editor/core/render.h"
-#include "editor/core/side_panel.h"
-#include "editor/core/text.h"
-#include "editor/core/undo.h"
+#include "editor/core/draw/patterns.h"
+#include "editor/core/draw/render.h"
+#include "editor/core/draw/side_panel.h"
+#include "editor/core/draw/text.h"
+#include "editor/core/model/undo.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 

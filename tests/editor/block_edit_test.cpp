@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "editor/core/block_edit.h"
-#include "editor/core/side_panel.h"
+#include "editor/core/tools/blocks/block_edit.h"
+#include "editor/core/draw/side_panel.h"
 #include "tests/support/editor_session.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "editor/core/block_props.h"
+#include "editor/core/tools/blocks/block_props.h"
 #include "tests/support/editor_session.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The clipboard file: what is written reads back the same, and a damaged or
 // foreign file is refused with its reason, never taken in part.
-#include "editor/core/clip_file.h"
+#include "editor/core/tools/maps/clip_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <grp.h>
 
-#include "editor/core/message_line.h"
+#include "editor/core/base/message_line.h"
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "editor/core/emulator.h"
-#include "editor/core/message_line.h"
+#include "editor/core/tools/playtest/emulator.h"
+#include "editor/core/base/message_line.h"
 #include "editor/platform/spawn.h"
 #include "formats/bytes.h"
 #include "tests/support/program_run.h"

@@ -1,17 +1,18 @@
 // Enemy editing through whole frames: selecting and dragging by the label,
 // Tab, the field keys, Delete, the picker, regions that carry enemies, the
 // limits, and undo and redo of each.
-#include "editor/core/enemy_edit.h"
+#include "editor/core/tools/enemies/enemy_edit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "editor/core/enemy_labels.h"
-#include "editor/core/enemy_picker.h"
-#include "editor/core/save.h"
-#include "editor/core/undo.h"
+#include "editor/core/tools/enemies/enemy_labels.h"
+#include "editor/core/tools/enemies/enemy_picker.h"
+#include "editor/core/model/save.h"
+#include "editor/core/model/undo.h"
 #include "tests/support/editor_session.h"
 
 namespace {
@@ -66,16 +67,16 @@ TEST(EnemyEdit, PressOnLabelSelectsOnlyAndOverlapsGoToTheEarlierEnemy) {
     s.frames(3, Input().mouse(102, 102).button());  // on both labels: the crab is drawn on top
     EXPECT_EQ(s.doc.input.blocks.anchor_x, NO_ANCHOR);  // a press on an enemy sets no drawing anchor
     s.frame(Input().mouse(102, 102));
-    EXPECT_EQ(s.doc.enemies.selected, 0);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 0);
     EXPECT_EQ(s.doc.map.file.enemies, before);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
     EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     click(s, 92, 97);  // only on the robot's label
-    EXPECT_EQ(s.doc.enemies.selected, 1);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 1);
     // No anchor was set, so no block was drawn.
     EXPECT_EQ(s.doc.map.file.blocks, make_test_document(2, 2).map.file.blocks);
     click(s, 300, 300);  // away from every enemy: the selection goes
-    EXPECT_EQ(s.doc.enemies.selected, -1);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), -1);
 }
 
 TEST(EnemyEdit, MarkersAndTheOutlineShowOnlyWhenAsked) {
@@ -105,31 +106,50 @@ TEST(EnemyEdit, MarkersAndTheOutlineShowOnlyWhenAsked) {
     EXPECT_EQ(s.back.pixels, plain.pixels);
 }
 
-TEST(EnemyEdit, NoSelectionUnderObjectsDrawingModesOrTheTileBrush) {
+TEST(EnemyEdit, NoSelectionUnderObjectsOrWithObjectsHidden) {
     {
         Session s(with_enemies({crab(100, 100)}));
         s.doc.map.file.start_x = 105;  // the start object covers x 95..115, y 70..101
         s.doc.map.file.start_y = 102;
         click(s, 102, 100);
-        EXPECT_EQ(s.doc.enemies.selected, -1);
-    }
-    for (Key mode : {Key::L, Key::R}) {
-        Session s(with_enemies({crab(100, 100)}));
-        tap(s, {mode});
-        click(s, 102, 102);
-        EXPECT_EQ(s.doc.enemies.selected, -1);
-    }
-    {
-        Session s(with_enemies({crab(100, 100)}));
-        s.doc.input.tile_brush.on = 1;
-        click(s, 102, 102);
-        EXPECT_EQ(s.doc.enemies.selected, -1);
+        EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), -1);
     }
     {
         Session s(with_enemies({crab(100, 100)}));
         tap(s, {Key::F8});  // objects hidden
         click(s, 102, 102);
-        EXPECT_EQ(s.doc.enemies.selected, -1);
+        EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), -1);
+    }
+}
+
+// As the start and end objects, a label answers in every tool and drawing
+// mode: the press selects, a drag moves, and nothing is painted, filled or
+// drawn on the way.
+TEST(EnemyEdit, LabelsAnswerInEveryTool) {
+    struct Case {
+        const char* tool;
+        std::function<void(Session&)> set_up;
+    } cases[] = {
+        {"line mode", [](Session& s) { tap(s, {Key::L}); }},
+        {"rectangle mode", [](Session& s) { tap(s, {Key::R}); }},
+        {"tile brush", [](Session& s) { s.doc.input.tile_brush = TileBrush{1, 7}; }},
+        {"fill tool",
+         [](Session& s) {
+             s.doc.input.tile_brush = TileBrush{1, 7};
+             s.doc.tools.fill = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Session s(with_enemies({crab(300, 300), crab(100, 100)}));
+        c.set_up(s);
+        const std::vector<uint8_t> tiles = s.doc.map.file.tiles, blocks = s.doc.map.file.blocks;
+        drag_by(s, 102, 102, 32, 16);
+        EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 1);
+        EXPECT_EQ(enemies_of(s.doc)[1], crab(132, 116));
+        EXPECT_EQ(s.doc.map.file.tiles, tiles) << "nothing painted or filled";
+        EXPECT_EQ(s.doc.map.file.blocks, blocks) << "no block drawn";
+        EXPECT_EQ(undo_steps(s.doc.history), 1) << "the move alone";
     }
 }
 
@@ -165,16 +185,16 @@ TEST(EnemyEdit, CameraMovedDuringADragCarriesTheEnemy) {
 TEST(EnemyEdit, TabGoesInListOrderAndBringsTheEnemyIntoView) {
     Session s(with_enemies({crab(100, 100), Enemy{2, 0, 0, 600, 40}, crab(20, 20)}));  // kind 2 has no name
     tap(s, {Key::LShift, Key::Tab});
-    EXPECT_EQ(s.doc.enemies.selected, 2);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 2);
     tap(s, {Key::Tab});
-    EXPECT_EQ(s.doc.enemies.selected, 0);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 0);
     tap(s, {Key::Tab});
-    EXPECT_EQ(s.doc.enemies.selected, 1);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 1);
     EXPECT_GT(s.doc.view.camera_x, 0);  // x 600 lies past the 480-pixel view
     EXPECT_LE(s.doc.view.camera_x * 16, 600);
     EXPECT_GE(s.doc.view.camera_x * 16 + 480, 608);
     tap(s, {Key::Tab});
-    EXPECT_EQ(s.doc.enemies.selected, 2);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 2);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
@@ -244,7 +264,7 @@ TEST(EnemyEdit, DeleteRemovesTheSelectedEnemyOnly) {
     click(s, 102, 102);
     tap(s, {Key::Del});
     EXPECT_EQ(enemies_of(s.doc), (std::vector<Enemy>{crab(10, 10), crab(200, 200)}));
-    EXPECT_EQ(s.doc.enemies.selected, -1);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), -1);
     EXPECT_EQ(block_of(s.doc, 6, 6)[0], 0x81);  // the block under the cursor stays
     tap(s, {Key::U});
     EXPECT_EQ(enemies_of(s.doc), (std::vector<Enemy>{crab(10, 10), crab(100, 100), crab(200, 200)}));
@@ -265,7 +285,7 @@ TEST(EnemyEdit, PickerAddsAtTheCursorSquareWithTheLastDefaultsOfItsKind) {
     EXPECT_FALSE(s.doc.enemies.picker.open);
     ASSERT_EQ(enemies_of(s.doc).size(), 3u);
     EXPECT_EQ(enemies_of(s.doc)[2], (Enemy{2, 8, 0x0055, 80, 96}));
-    EXPECT_EQ(s.doc.enemies.selected, 2);
+    EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 2);
     EXPECT_EQ(undo_steps(s.doc.history), 1);
 
     // A click on a row chooses that kind; no default for it: 0 and 0.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/enemy_kinds.h"
-#include "editor/core/enemy_labels.h"
-#include "editor/core/render.h"
+#include "editor/core/model/enemy_kinds.h"
+#include "editor/core/tools/enemies/enemy_labels.h"
+#include "editor/core/draw/render.h"
 #include "tests/support/enemy_fixtures.h"
 #include "tests/support/editor_fixtures.h"
 

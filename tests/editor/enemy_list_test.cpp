@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/enemy_list.h"
+#include "editor/core/model/enemy_list.h"
 #include "tests/support/enemy_fixtures.h"
 #include "formats/map_file.h"
 #include "tests/converter/sample_cartridge.h"

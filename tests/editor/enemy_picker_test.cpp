@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/enemy_picker.h"
+#include "editor/core/tools/enemies/enemy_picker.h"
 #include "tests/support/enemy_fixtures.h"
 #include "tests/support/editor_fixtures.h"
 

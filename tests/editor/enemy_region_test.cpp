@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editor/core/enemy_region.h"
+#include "editor/core/model/enemy_region.h"
 #include "tests/support/enemy_fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/core/document.h"
-#include "editor/core/enemy_edit.h"
-#include "editor/core/save.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/tools/enemies/enemy_edit.h"
+#include "editor/core/model/save.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "tests/support/program_run.h"
@@ -58,7 +58,7 @@ TEST(EnemyRoundTrip, EditedEnemiesComeBackThroughImportAndExtraction) {
     change_selected_enemy(state, doc.map, history, 1);
     state.field = EnemyField::parameter;
     change_selected_enemy(state, doc.map, history, 16);
-    state.selected = 1;
+    select_enemy_index(state, doc.map, 1);
     delete_selected_enemy(state, doc.map, history);
     open_enemy_picker(state.picker, 3, 2);
     ASSERT_EQ(add_picked_enemy(state, doc.map, history, 9), nullptr);

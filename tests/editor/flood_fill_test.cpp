@@ -1,6 +1,6 @@
 // Flood fill: the 4-connected squares holding the start square's tile take
 // the brush tile; the changed squares come back for the edit step.
-#include "editor/core/flood_fill.h"
+#include "editor/core/tools/tiles/flood_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/core/frame.h"
-#include "editor/core/undo.h"
+#include "editor/core/frame/frame.h"
+#include "editor/core/model/undo.h"
 #include "formats/bytes.h"
 #include "tests/support/editor_session.h"
 #include "tests/support/program_run.h"
@@ -196,10 +196,12 @@ TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
         bool quits;
         bool saved;
     } cases[] = {
-        {"Esc quits without saving", {Key::Esc}, false, true, false},
+        {"D quits without saving", {Key::D}, false, true, false},
         {"S saves and quits", {Key::S}, false, true, true},
         {"the close button quits without saving", {}, true, true, false},
-        {"any other key goes back", {Key::F9}, false, false, false},
+        {"Esc stays", {Key::Esc}, false, false, false},
+        {"Esc with S stays", {Key::Esc, Key::S}, false, false, false},
+        {"any other key stays", {Key::F9}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

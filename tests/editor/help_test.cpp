@@ -1,10 +1,10 @@
-#include "editor/core/help.h"
+#include "editor/core/draw/help.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/core/text.h"
+#include "editor/core/draw/text.h"
 #include "tests/support/editor_fixtures.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "editor/core/hud.h"
+#include "editor/core/draw/hud.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/side_panel.h"
+#include "editor/core/draw/side_panel.h"
 #include "tests/support/editor_fixtures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/core/idle.h"
+#include "editor/core/frame/idle.h"
 
 #include <gtest/gtest.h>
 

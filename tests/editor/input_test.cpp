@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/core/input.h"
+#include "editor/core/input/input.h"
 #include "tests/support/editor_session.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/core/key_table.h"
+#include "editor/core/input/key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/help.h"
-#include "editor/core/input.h"
+#include "editor/core/draw/help.h"
+#include "editor/core/input/input.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 

@@ -1,4 +1,4 @@
-#include "editor/core/load.h"
+#include "editor/core/model/load.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

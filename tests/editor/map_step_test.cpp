@@ -1,10 +1,10 @@
 // Moving between the maps of a folder: the next or previous map number
 // present, or the reason to stay, in the font's own characters.
-#include "editor/core/map_step.h"
+#include "editor/core/tools/maps/map_step.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/message_line.h"
+#include "editor/core/base/message_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fill tool, moving between the maps of a folder and the clipboard file,
 // driven through the editor's frames as a user drives them.
-#include "editor/core/map_tool_steps.h"
+#include "editor/core/tools/maps/map_tool_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/quit_box.h"
-#include "editor/core/region.h"
-#include "editor/core/undo.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/tools/regions/region.h"
+#include "editor/core/model/undo.h"
 #include "formats/bytes.h"
 #include "formats/endian.h"
 #include "tests/support/editor_fixtures.h"
@@ -179,12 +179,12 @@ TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyH
     s.tap(Key::S);
     ASSERT_EQ(undo_steps(s.doc.history), 1);
     ASSERT_FALSE(has_unsaved_changes(s.doc.history));
-    s.doc.enemies.selected = 0;  // as after a Tab on an enemy of map01
+    select_enemy_index(s.doc.enemies, s.doc.map, 0);  // as after a Tab on an enemy of map01
     s.doc.enemies.markers_shown = true;
 
     next_map(s);
     EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
-    EXPECT_EQ(s.doc.enemies.selected, -1) << "the selection was map01's";
+    EXPECT_EQ(s.doc.enemies.selected, 0u) << "the selection was map01's";
     EXPECT_TRUE(s.doc.enemies.markers_shown);
     EXPECT_EQ(s.doc.graphics.theme_path, folder.dir.file("theme2.zvt"));
     EXPECT_EQ(tile_at(s.doc, 0, 0), 0x42);
@@ -262,9 +262,9 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         EXPECT_TRUE(has_unsaved_changes(s.doc.history));
     }
     {
-        // Esc opens the next map without saving, and does not quit.
+        // D opens the next map without saving, and does not quit.
         Session s = asked(folder);
-        s.tap(Key::Esc);
+        s.tap(Key::D);
         s.frame();
         EXPECT_FALSE(s.quit);
         EXPECT_EQ(s.doc.input.quit_box, 0);

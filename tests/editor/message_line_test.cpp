@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/core/message_line.h"
+#include "editor/core/base/message_line.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 

@@ -1,7 +1,7 @@
 // The whole level at a glance: the pixels per square for the map sizes of the
 // sample cartridge and beyond, the part shown when a map does not fit, the
 // click that centres the map view, and the picture with its outline.
-#include "editor/core/overview.h"
+#include "editor/core/tools/overview/overview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/core/palette.h"
+#include "editor/core/model/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/core/patterns.h"
+#include "editor/core/draw/patterns.h"
 
 #include <gtest/gtest.h>
 

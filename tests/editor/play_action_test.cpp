@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/core/message_line.h"
-#include "editor/core/play_test.h"
+#include "editor/core/base/message_line.h"
+#include "editor/core/tools/playtest/play_test.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "rom/layout.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/core/load.h"
-#include "editor/core/message_line.h"
-#include "editor/core/quit_box.h"
-#include "editor/core/save.h"
+#include "editor/core/model/load.h"
+#include "editor/core/base/message_line.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/model/save.h"
 #include "tests/support/editor_session.h"
 #include "tests/support/play_folder.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/block_edit.h"
-#include "editor/core/region.h"
-#include "editor/core/tile_picker.h"
+#include "editor/core/tools/blocks/block_edit.h"
+#include "editor/core/tools/regions/region.h"
+#include "editor/core/tools/tiles/tile_picker.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 

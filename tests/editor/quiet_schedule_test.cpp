@@ -1,4 +1,4 @@
-#include "editor/core/quiet_schedule.h"
+#include "editor/core/base/quiet_schedule.h"
 
 #include <gtest/gtest.h>
 

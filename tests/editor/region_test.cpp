@@ -1,6 +1,6 @@
 // Regions: Shift + left drag selects, Ctrl+C, Ctrl+X and Ctrl+V copy, cut
 // and paste tiles with their block entries, each cut or paste one edit step.
-#include "editor/core/region.h"
+#include "editor/core/tools/regions/region.h"
 
 #include <gtest/gtest.h>
 

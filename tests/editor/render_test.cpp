@@ -1,6 +1,6 @@
-#include "editor/core/render.h"
+#include "editor/core/draw/render.h"
 
-#include "editor/core/level_image.h"
+#include "editor/core/draw/level_image.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/core/load.h"
-#include "editor/core/save.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/save.h"
 #include "tests/support/take_result.h"
 #include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"

@@ -1,6 +1,6 @@
 // The scaled window: every pixel an N x N block, the mouse mapped back onto
 // the 640 x 480 picture, and the scales that fit a desktop.
-#include "editor/core/scale.h"
+#include "editor/core/tools/overview/scale.h"
 
 #include <gtest/gtest.h>
 

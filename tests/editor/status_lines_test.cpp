@@ -1,10 +1,10 @@
 // The side panel's status lines: their texts, and the room below the block
 // palette at both screen heights.
-#include "editor/core/status_lines.h"
+#include "editor/core/draw/status_lines.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/message_line.h"
+#include "editor/core/base/message_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/core/tap_merge.h"
+#include "editor/core/base/tap_merge.h"
 
 #include <gtest/gtest.h>
 

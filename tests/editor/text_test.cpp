@@ -1,4 +1,4 @@
-#include "editor/core/text.h"
+#include "editor/core/draw/text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // button picks, and the window title that shows the brush.
 #include <gtest/gtest.h>
 
-#include "editor/core/quit_box.h"
-#include "editor/core/tile_picker.h"
-#include "editor/core/undo.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/tools/tiles/tile_picker.h"
+#include "editor/core/model/undo.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/core/tile_edit.h"
+#include "editor/core/tools/tiles/tile_edit.h"
 #include "tests/support/editor_session.h"
 
 namespace {

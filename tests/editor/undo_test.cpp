@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "editor/core/quit_box.h"
-#include "editor/core/save.h"
-#include "editor/core/undo.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/model/save.h"
+#include "editor/core/model/undo.h"
 #include "tests/support/editor_session.h"
 #include "tests/support/program_run.h"
 

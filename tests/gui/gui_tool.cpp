@@ -38,12 +38,12 @@
 
 #include <unistd.h>
 
-#include "editor/core/block_edit.h"
-#include "editor/core/block_props.h"
-#include "editor/core/enemy_list.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
-#include "editor/core/save.h"
+#include "editor/core/tools/blocks/block_edit.h"
+#include "editor/core/tools/blocks/block_props.h"
+#include "editor/core/model/enemy_list.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/model/save.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"

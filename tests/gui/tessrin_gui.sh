@@ -109,8 +109,14 @@ expect_exit() {
     [ "$status" = "$1" ] || fail "exit status $status, expected $1"
 }
 
+# Esc leaves one layer per press (a region selection, then the tile brush
+# or the fill tool) before it quits.
 quit_editor() {
-    press Escape
+    for layer in 1 2 3; do
+        press Escape
+        sleep 0.2
+        kill -0 "$PID" 2>/dev/null || break
+    done
     expect_exit 0
 }
 
@@ -329,6 +335,39 @@ enemies)
     quit_editor
     ;;
 
+label_drag_in_line_mode)
+    # In line mode a press on an enemy's label selects it and a drag moves
+    # it, drawing no block. The selection follows its enemy through undo:
+    # with the FIRE DEMON deleted the DRAGON is first in the list and
+    # selected; U brings the demon back in front of it, and Delete then
+    # removes the DRAGON, not what came into its place.
+    cp map01.zvm orig.zvm
+    start_editor map01.zvm
+    press space l
+    original=$("$TOOL" enemies map01.zvm) || fail "cannot read the enemies"
+    [ "$original" = "$(printf '0 0 0 200 150\n13 0 0 40 420')" ] || fail "unexpected enemies: $original"
+    point 204 153
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" 230 170; sleep 0.2
+    xdotool mousemove --window "$WID" 254 183; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+    moved=$(printf '0 0 0 250 180\n13 0 0 40 420')
+    press s
+    wait_for '[ "$("$TOOL" enemies map01.zvm)" = "$moved" ]' ||
+        fail "the label drag in line mode: $("$TOOL" enemies map01.zvm)"
+    point 254 183
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    press Delete
+    point 44 423
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    press u Delete s
+    wait_for '[ "$("$TOOL" enemies map01.zvm)" = "0 0 0 250 180" ]' ||
+        fail "the selection after undo: $("$TOOL" enemies map01.zvm)"
+    "$TOOL" same map01.zvm orig.zvm 2> same.txt
+    grep -q "every square is the same" same.txt || fail "the presses on labels drew: $(cat same.txt)"
+    quit_editor
+    ;;
+
 undo_everything)
     # Blocks, a property, the start object and a tile, all undone with U:
     # the save then writes what a save without edits writes.
@@ -461,8 +500,8 @@ help_newer_keys)
     ;;
 
 unsaved_changes)
-    # Esc with unsaved edits asks instead of quitting; a second Esc quits
-    # without saving. The window's close button asks the same way.
+    # Esc with unsaved edits asks instead of quitting; a second Esc stays, D
+    # quits without saving. The window's close button asks the same way.
     cp map01.zvm orig.zvm
     start_editor map01.zvm
     press space
@@ -473,6 +512,11 @@ unsaved_changes)
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "Esc quit with unsaved changes"
     press Escape
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "Esc in the box quit"
+    press Escape
+    sleep 1
+    press d
     expect_exit 0
     cmp -s map01.zvm orig.zvm || fail "quitting without saving changed the map"
 

@@ -20,7 +20,8 @@ if(NOT ZT_XVFB_RUN OR NOT ZT_XDOTOOL)
 elseif(TARGET tessrin)
   foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display
                undo_everything unsaved_changes tile_picker_and_regions quick_hands outside_the_map
-               help_newer_keys scale_window overview_click fill_and_map_moves clip_across_runs enemies)
+               help_newer_keys scale_window overview_click fill_and_map_moves clip_across_runs enemies
+               label_drag_in_line_mode)
     add_test(NAME gui_${case}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
     # One virtual X server at a time: the machine is small and the tests

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
 
 namespace fixture {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/canvas.h"
-#include "editor/core/document.h"
+#include "editor/core/base/canvas.h"
+#include "editor/core/frame/document.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "formats/resource_file.h"

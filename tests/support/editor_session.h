@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/canvas.h"
-#include "editor/core/document.h"
-#include "editor/core/frame.h"
-#include "editor/core/input.h"
-#include "editor/core/platform.h"
+#include "editor/core/base/canvas.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/frame/frame.h"
+#include "editor/core/input/input.h"
+#include "editor/core/base/platform.h"
 
 // Records every request the core makes, in order, as short lines:
 // "pause 125", "full screen", "screen shot dump.bmp", "clear screen",
@@ -29,6 +29,10 @@ struct RecordingPlatform : Platform {
     size_t scale_steps = 0;
     int step_scale() override;
     void install_palette(const Graphics& graphics) override;
+    // What the core wrote to standard error, line by line (kept apart from
+    // the events, which it would otherwise interleave).
+    std::vector<std::string> standard_error;
+    void write_standard_error(const std::string& text) override { standard_error.push_back(text); }
 
     int count(const std::string& event) const;
     // Messages only, without the "message " prefix.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/core/enemy_list.h"
+#include "editor/core/model/enemy_list.h"
 
 namespace fixture {
 

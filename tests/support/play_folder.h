@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "converter/import.h"
-#include "editor/core/message_line.h"
-#include "editor/core/play_test.h"
+#include "editor/core/base/message_line.h"
+#include "editor/core/tools/playtest/play_test.h"
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "tests/converter/captured_console.h"

@@ -3,7 +3,7 @@
 // the program on either system.
 #include <gtest/gtest.h>
 
-#include "editor/core/program_path.h"
+#include "editor/core/base/program_path.h"
 
 namespace {
 

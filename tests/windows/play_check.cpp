@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/core/play_test.h"
-#include "editor/core/program_path.h"
+#include "editor/core/tools/playtest/play_test.h"
+#include "editor/core/base/program_path.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/canvas.h"
+#include "editor/core/base/canvas.h"
 
 struct IndexedPng {
     Canvas pixels;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/program_path.h"
+#include "editor/core/base/program_path.h"
 #include "formats/bytes.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/program_run.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/frame.h"
-#include "editor/core/level_image.h"
-#include "editor/core/load.h"
-#include "editor/core/palette.h"
+#include "editor/core/frame/frame.h"
+#include "editor/core/draw/level_image.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
 #include "editor/render/png_writer.h"
 #include "tests/editor/png/png_reader.h"
 #include "tests/support/program_run.h"

@@ -1,0 +1,20 @@
+#pragma once
+// The box that asks before unsaved changes would be dropped, and the window
+// title that tells whether there are any.
+#include <string>
+#include <vector>
+
+#include "editor/core/base/canvas.h"
+#include "editor/core/model/parts.h"
+
+// Draws the unsaved-changes box in the middle of the screen, in the font of
+// the help screen.
+void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back);
+// A box of that kind with other rows (each at most 28 characters).
+void draw_question_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows);
+
+// "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
+// map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map
+// file's name without its folder). While the tile brush is on, " - TILE 9A"
+// (its number in hexadecimal) follows, and " - FILL" while the fill tool is on.
+std::string window_title(const Map& map, const TileBrush& brush, const History& history, bool fill = false);

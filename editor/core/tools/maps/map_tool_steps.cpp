@@ -1,0 +1,197 @@
+#include "editor/core/tools/maps/map_tool_steps.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "editor/core/input/input.h"
+#include "editor/core/tools/tiles/flood_fill.h"
+#include "editor/core/model/load.h"
+#include "editor/core/model/palette.h"
+#include "editor/core/base/program_path.h"
+#include "editor/core/draw/quit_box.h"
+#include "editor/core/tools/regions/region.h"
+#include "editor/core/model/save.h"
+#include "editor/core/model/undo.h"
+#include "formats/endian.h"
+#include "formats/map_folder.h"
+
+constexpr const char* PICK_A_TILE_MESSAGE = "PICK A TILE FIRST, WITH T OR THE RIGHT BUTTON.";
+
+void toggle_fill_tool(MapTools& tools, const TileBrush& brush, MessageLine& message, uint32_t tick) {
+    if (tools.fill) {
+        tools.fill = false;
+    } else if (brush.on) {
+        tools.fill = true;
+    } else {
+        post_message(message, PICK_A_TILE_MESSAGE, tick);
+    }
+}
+
+void fill_follows_brush(MapTools& tools, const TileBrush& brush) {
+    if (!brush.on) tools.fill = false;
+}
+
+bool fill_at_cursor(Map& map, History& history, const View& view, const TileBrush& brush) {
+    if (!brush.on) return false;
+    const std::vector<uint16_t> squares =
+        fill_squares(map.file.tiles, map.columns(), map.rows(), view.cursor_x, view.cursor_y, brush.tile);
+    if (squares.empty()) return false;
+    begin_square_edit(map, history, StepKind::tile_set, squares);
+    apply_fill(map.file.tiles, squares, brush.tile);
+    end_edit(map, history);
+    return true;
+}
+
+namespace {
+
+// The open map's folder ("" for the current one) and its file's name.
+std::string map_folder(const Map& map) { return folder_of(map.path); }
+std::string map_name(const Map& map) { return map.path.substr(folder_of(map.path).size()); }
+
+// The file of map number m in the folder: the first of its names.
+std::string map_file_in(const std::string& folder, int m) {
+    const std::vector<std::vector<std::string>> files = map_files_by_number(folder);
+    if (m < 0 || size_t(m) >= files.size() || files[size_t(m)].empty()) return "";
+    return path_in_folder(folder, files[size_t(m)].front());
+}
+
+}  // namespace
+
+void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform) {
+    const std::string folder = map_folder(doc.map);
+    const std::vector<std::vector<std::string>> files = map_files_by_number(folder);
+    std::vector<int> present;
+    for (size_t m = 0; m < files.size(); ++m)
+        if (!files[m].empty()) present.push_back(int(m));
+    const int current = map_number_of(map_name(doc.map));
+    const MapStep step = step_map(current < 0 ? std::nullopt : std::optional<int>(current), present, direction);
+    if (!step.map) {
+        post_message(doc.message, step.message, doc.input.tick_count);
+        return;
+    }
+    if (has_unsaved_changes(doc.history)) {
+        doc.tools.move_box = 1;
+        doc.tools.move_to = *step.map;
+        return;
+    }
+    open_map_number(doc, *step.map, platform);
+}
+
+bool open_map_number(Document& doc, int map, Platform& platform) {
+    const std::string path = map_file_in(map_folder(doc.map), map);
+    Map next_map;
+    Graphics next_graphics;
+    std::string problem = path.empty() ? "no file" : load_document(next_map, next_graphics, doc.tools.data_folder,
+                                                                   path.c_str(), nullptr, MapAccess::read_write);
+    if (!problem.empty()) {
+        const std::string error = "ERROR: ";
+        if (problem.compare(0, error.size(), error) == 0) problem.erase(0, error.size());
+        // The line is short: the map is named by its file's name alone.
+        const size_t at = problem.find(path);
+        if (!path.empty() && at != std::string::npos) problem.replace(at, path.size(), path.substr(folder_of(path).size()));
+        post_message(doc.message, map_not_opened_message(map) + " " + problem, doc.input.tick_count);
+        return false;
+    }
+    doc.map = std::move(next_map);
+    doc.graphics = std::move(next_graphics);
+    build_palette(doc.graphics);
+    platform.install_palette(doc.graphics);
+    // A new history: the title names the map from now on.
+    doc.history = History();
+    doc.history.edited_or_saved = true;
+    // What pointed into the old map points nowhere in this one.
+    doc.view.camera_x = doc.view.camera_y = 0;
+    doc.view.cursor_x = doc.view.cursor_y = 0;
+    clear_region(doc.input.region);
+    doc.input.region.drag = 0;
+    doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
+    doc.input.pointer.hovered_object = HOVER_NONE;
+    doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
+    // The enemy selection was an index into the old map's list; the markers
+    // switch stays.
+    const bool markers = doc.enemies.markers_shown;
+    doc.enemies = EnemyEditing();
+    doc.enemies.markers_shown = markers;
+    return true;
+}
+
+bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
+    MapTools& tools = doc.tools;
+    const bool any = in.any_key_held();
+    if (tools.move_box == 1) {
+        if (!any) tools.move_box = 2;
+        return true;
+    }
+    if (in.close_requested) {
+        // The close button asks about the unsaved work as Esc does.
+        tools.move_box = 0;
+        doc.input.quit_box = 1;
+        return true;
+    }
+    if (!any) return true;
+    tools.move_box = 0;
+    doc.input.keys.wait_release = 1;
+    switch (box_answer(in)) {
+    case BoxAnswer::save:
+        if (save_document(doc.map, doc.history, platform)) open_map_number(doc, tools.move_to, platform);
+        break;
+    case BoxAnswer::discard: open_map_number(doc, tools.move_to, platform); break;
+    case BoxAnswer::stay: break;
+    }
+    return true;
+}
+
+void draw_move_box(const Graphics& graphics, const View& view, int map, Canvas& back) {
+    char save_row[32];
+    std::snprintf(save_row, sizeof save_row, " S  SAVE AND OPEN MAP %02X", unsigned(map) & 0xFFu);
+    draw_question_box(graphics, view, back,
+                      {"", " UNSAVED CHANGES", "", save_row, " D  OPEN WITHOUT SAVING", " ESC, ANY OTHER KEY  STAY", ""});
+}
+
+std::string clip_path(const Graphics& graphics) { return clip_file_path(folder_of(graphics.resource_path)); }
+
+ClipData clip_data_of(const RegionClipboard& clipboard) {
+    ClipData clip;
+    clip.columns = clipboard.columns;
+    clip.rows = clipboard.rows;
+    clip.tiles = clipboard.tiles;
+    clip.blocks = clipboard.blocks;
+    // 8-byte records as the map file's enemy section holds them.
+    for (const Enemy& e : clipboard.enemies) {
+        uint8_t r[CLIP_ENEMY_BYTES];
+        write_enemy_record(e, r);
+        clip.enemies.insert(clip.enemies.end(), r, r + CLIP_ENEMY_BYTES);
+    }
+    return clip;
+}
+
+RegionClipboard clipboard_of(const ClipData& clip) {
+    RegionClipboard clipboard;
+    clipboard.columns = clip.columns;
+    clipboard.rows = clip.rows;
+    clipboard.tiles = clip.tiles;
+    clipboard.blocks = clip.blocks;
+    for (size_t at = 0; at + CLIP_ENEMY_BYTES <= clip.enemies.size(); at += CLIP_ENEMY_BYTES) {
+        clipboard.enemies.push_back(read_enemy_record(&clip.enemies[at]));
+    }
+    return clipboard;
+}
+
+void keep_clipboard(MapTools& tools, const Graphics& graphics, const RegionClipboard& clipboard, MessageLine& message,
+                    uint32_t tick) {
+    if (!tools.clip_file) return;
+    tools.clip_write_failed = !write_clip_file(clip_path(graphics), clip_data_of(clipboard));
+    if (tools.clip_write_failed) post_message(message, clip_write_failed_message(), tick);
+}
+
+void take_clipboard(const MapTools& tools, const Graphics& graphics, RegionClipboard& clipboard, MessageLine& message,
+                    uint32_t tick) {
+    if (!tools.clip_file || tools.clip_write_failed) return;
+    const ClipRead read = read_clip_file(clip_path(graphics));
+    if (read.status == ClipReadStatus::ok)
+        clipboard = clipboard_of(read.data);
+    else if (read.status != ClipReadStatus::absent)
+        post_message(message, clip_read_message(read.status), tick);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The fill tool (F), moving to the next or previous map of the map's folder
+// (Ctrl+Page Down, Ctrl+Page Up) and the region clipboard kept in
+// tessrin.clip: the steps the frame calls. Their state is doc.tools
+// (editor/core/tools/maps/map_tools.h).
+#include <cstdint>
+#include <string>
+
+#include "editor/core/base/canvas.h"
+#include "editor/core/tools/maps/clip_file.h"
+#include "editor/core/frame/document.h"
+#include "editor/core/base/input_snapshot.h"
+#include "editor/core/tools/maps/map_step.h"
+#include "editor/core/base/platform.h"
+
+// F: turns the fill tool on when a tile brush is on (else the message line
+// asks for a tile first), or off.
+void toggle_fill_tool(MapTools& tools, const TileBrush& brush, MessageLine& message, uint32_t tick);
+// The fill tool goes off with the tile brush (a block brush or a drawing
+// mode was chosen).
+void fill_follows_brush(MapTools& tools, const TileBrush& brush);
+// A left click with the fill tool: the 4-connected squares around the cursor
+// square that hold its tile take the brush tile, as one edit step; a fill
+// that changes nothing records none. Returns whether squares changed.
+bool fill_at_cursor(Map& map, History& history, const View& view, const TileBrush& brush);
+
+// Ctrl+Page Down / Ctrl+Page Up: the next or previous map file of the map's
+// folder by map number. With unsaved work the box asks first; at the first
+// or last map, or when the map cannot be opened, the editor stays on its
+// map and the message line says why.
+void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform);
+// Opens map number `map` of the open map's folder through the start-up load
+// (its own theme, never the one named on the command line). On success the
+// map, its graphics and palette take the old ones' place with an empty
+// history and the camera at the top left; on failure nothing changes and
+// the message line says why. Returns whether it moved.
+bool open_map_number(Document& doc, int map, Platform& platform);
+// The keys while the move box is shown, by the quit box's rules: answers
+// count once every key has been up; S saves and moves on (a failed save
+// stays, with the save's message), Esc moves on without saving, any other
+// key goes back; the close button asks to quit instead. Returns true.
+bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform);
+// Draws the move box in the quit box's place and style.
+void draw_move_box(const Graphics& graphics, const View& view, int map, Canvas& back);
+
+// The clipboard and the file: after a copy or cut the clipboard is written
+// to tessrin.clip (the message line says when it cannot be); a paste takes
+// the file's copy when it is there and sound, else (a damaged or foreign
+// file is named on the message line) the run's own clipboard.
+std::string clip_path(const Graphics& graphics);
+ClipData clip_data_of(const RegionClipboard& clipboard);
+RegionClipboard clipboard_of(const ClipData& clip);
+void keep_clipboard(MapTools& tools, const Graphics& graphics, const RegionClipboard& clipboard, MessageLine& message,
+                    uint32_t tick);
+void take_clipboard(const MapTools& tools, const Graphics& graphics, RegionClipboard& clipboard, MessageLine& message,
+                    uint32_t tick);

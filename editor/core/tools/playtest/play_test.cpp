@@ -1,0 +1,129 @@
+#include "editor/core/tools/playtest/play_test.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "converter/import_folder.h"
+#include "editor/core/base/message_line.h"
+#include "formats/bytes.h"
+#include "formats/map_folder.h"
+#include "rom/layout.h"
+#include "rom/rom_reader.h"
+#include "rom/rom_record.h"
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string name_of(const fs::path& p) { return to_font_alphabet(p.filename().string()); }
+
+std::string hex4(unsigned v) {
+    char s[8];
+    std::snprintf(s, sizeof s, "%04X", v & 0xFFFF);
+    return s;
+}
+
+// Whether the recorded ROM is the very file play.bin is (or leads to): the
+// same path, or the same file through a link.
+bool is_play_rom(const fs::path& rom, const fs::path& play) {
+    std::error_code rom_error, play_error;
+    const fs::path a = fs::weakly_canonical(rom, rom_error), b = fs::weakly_canonical(play, play_error);
+    if (!rom_error && !play_error && a == b) return true;
+    return fs::equivalent(rom, play, rom_error) && !rom_error;
+}
+
+// A name of our own beside play.bin for the copy being imported into, taken
+// only when free, so no file of the user's is ever used; "" when none is.
+std::string scratch_name(const fs::path& folder) {
+#ifdef _WIN32
+    const long long pid = ::_getpid();
+#else
+    const long long pid = ::getpid();
+#endif
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const fs::path p = folder / (".~play" + std::to_string(pid) + "-" + std::to_string(attempt) + ".bin");
+        if (!output_exists(p.string())) return p.string();
+    }
+    return "";
+}
+
+// play.bin made from rom: the copy is imported into under a scratch name and
+// renamed over play.bin only when the import is done, so play.bin is never
+// half-made. Returns "" or the message.
+std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& folder, const fs::path& play) {
+    if (Status s = check_output(play.string()); !s) return "PLAY. PLAY.BIN NOT MADE, " + s.problem().what;
+    std::error_code ec;
+    // A link is kept: the file it leads to is replaced.
+    const fs::path target = fs::is_symlink(fs::symlink_status(play, ec)) ? fs::canonical(play, ec) : play;
+    const std::string scratch = scratch_name(target.parent_path());
+    if (scratch.empty()) return "PLAY. PLAY.BIN NOT MADE, NO FREE NAME FOR ITS COPY";
+    if (Status s = write_file_atomic(scratch, rom); !s) return "PLAY. PLAY.BIN NOT MADE, " + s.problem().what;
+    const PlayImport imported = p.import_maps(scratch, folder.string());
+    if (!imported.ok) {
+        std::remove(scratch.c_str());
+        return imported.first_error.empty() ? "PLAY. THE IMPORT FAILED" : imported.first_error;
+    }
+    if (!rename_over(scratch.c_str(), target.string().c_str())) {
+        std::remove(scratch.c_str());
+        return "PLAY. PLAY.BIN CANNOT BE REPLACED, IS IT STILL OPEN?";
+    }
+    return "";
+}
+
+std::string run(const PlayTest& p) {
+    if (p.unsaved) {
+        const std::string failed = p.save();
+        if (!failed.empty()) return failed;
+    }
+    fs::path folder = fs::path(p.map_path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    const fs::path play = fs::absolute(folder / PLAY_ROM_NAME, ec).lexically_normal();
+
+    const std::string record_path = rom_record_path(folder.string());
+    if (!output_exists(record_path)) return "PLAY. NO ROM.TXT BESIDE THE MAP, ROMSMITH ALL WRITES IT";
+    const Result<Bytes> record_text = read_whole_file(record_path, rom_record_max_size);
+    if (!record_text) return "PLAY. ROM.TXT BESIDE THE MAP CANNOT BE READ";
+    const Result<RomRecord> record = parse_rom_record(record_text.value(), record_path);
+    if (!record) return "PLAY. ROM.TXT BESIDE THE MAP IS DAMAGED";
+    const fs::path rom_path = record.value().rom_path;
+    const std::string rom_name = name_of(rom_path);
+    if (is_play_rom(rom_path, play)) return "PLAY. THE RECORDED ROM IS PLAY.BIN ITSELF, EXTRACT AGAIN";
+    if (!output_exists(rom_path.string())) return "PLAY. THE RECORDED ROM " + rom_name + " IS MISSING";
+    Rom rom;
+    if (!load_rom(rom, rom_path.string(), false)) return "PLAY. THE RECORDED ROM " + rom_name + " CANNOT BE READ";
+    const uint16_t sum = cartridge_checksum(rom.bytes.data(), rom.bytes.size());
+    if (sum != record.value().checksum)
+        return "PLAY. " + rom_name + " HAS CHANGED, CHECKSUM " + hex4(sum) + " NOT " + hex4(record.value().checksum);
+
+    if (std::string failed = make_play_rom(p, rom.bytes, folder, play); !failed.empty()) return failed;
+
+    const std::string map_name = name_of(p.map_path);
+    const std::string done = "PLAY. " + map_name + (p.unsaved ? " SAVED AND IMPORTED" : " IMPORTED");
+    const EmulatorStart started = p.start_emulator(play.string());
+    if (!started.started) return "PLAY.BIN READY. " + started.message;
+    return done + ", EMULATOR STARTED";
+}
+
+}  // namespace
+
+std::string play_test(const PlayTest& p) { return to_font_alphabet(run(p)); }
+
+PlayImport import_for_play(const std::string& rom_path, const std::string& folder) {
+    const ImportOutcome outcome = import_folder(rom_path, folder);
+    PlayImport result;
+    result.ok = outcome.ok();
+    // The editor's message names the map files as they stand in the map's
+    // folder, without the folder's path before them.
+    std::string line = first_error_line(outcome);
+    const std::string folder_prefix = path_in_folder(folder, "");
+    if (!folder_prefix.empty())
+        for (size_t at; (at = line.find(folder_prefix)) != std::string::npos;) line.erase(at, folder_prefix.size());
+    result.first_error = line;
+    return result;
+}

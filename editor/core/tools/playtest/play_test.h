@@ -1,0 +1,42 @@
+#pragma once
+// The play-test (F5): the map saved when it has unsaved work, its folder's
+// maps imported into play.bin, a fresh copy of the ROM the folder came from
+// (as romsmith -all recorded it), and the emulator started on play.bin. The
+// ROM itself is never written. The steps that need the rest of the suite
+// (saving, the import, starting the emulator) are given by the caller.
+#include <functional>
+#include <string>
+
+#include "editor/core/tools/playtest/emulator.h"
+
+constexpr const char* PLAY_ROM_NAME = "play.bin";
+
+// What an import came to: done, or the first "ERROR: " line it reported.
+struct PlayImport {
+    bool ok = false;
+    std::string first_error;
+};
+
+struct PlayTest {
+    std::string map_path;  // the map being edited; its folder is the play-test's
+    bool unsaved = false;  // the map has edits not yet saved
+    // Saves the map: "" when saved, otherwise the save's message.
+    std::function<std::string()> save;
+    // Imports every map file of folder into the ROM file at rom_path,
+    // rewriting it in place, with the checks and refusals of romsmith -import.
+    std::function<PlayImport(const std::string& rom_path, const std::string& folder)> import_maps;
+    // Starts the emulator on rom_path and returns at once.
+    std::function<EmulatorStart(const std::string& rom_path)> start_emulator;
+};
+
+// Runs the play-test and returns the message line's text (in the font's
+// alphabet) that says what happened or why it stopped. Stops at the first
+// failing step: a failed save, a missing or damaged record, a recorded ROM
+// that is missing, is play.bin itself or has changed since, a play.bin that
+// cannot be made, a failed import (play.bin then stays as it was). The
+// emulator is started only on a complete play.bin.
+std::string play_test(const PlayTest& p);
+
+// romsmith -import's own import (the same checks and refusals) of every map
+// file of folder into the ROM file at rom_path.
+PlayImport import_for_play(const std::string& rom_path, const std::string& folder);
