@@ -13,7 +13,8 @@
 //    tessrin.clip (no half-written or stray file).
 // The history keeps 100 steps: once it may have let its oldest go, the map
 // reached by undoing everything must be one of the maps the oldest steps led
-// to, and that map is the one later frames come back to.
+// to, and that map is the one later frames come back to; a step goes only
+// when the history is full.
 // F5 is left out (it builds a cartridge and starts an emulator); a map move
 // finds no other map in the folder, screen shots, full screen and scale
 // steps go to the stand-in platform, which only counts them.
@@ -53,8 +54,9 @@
 
 namespace {
 
-// A session is at most this many frames (about 8 seconds of editing).
-constexpr int max_frames = 500;
+// A session is at most this many frames (5 seconds of editing): an input
+// runs in well under a second even in the checking build.
+constexpr int max_frames = 300;
 // More steps than one frame can push: while the history holds fewer than
 // UNDO_SLOTS - this many, no frame can make it drop its oldest step.
 constexpr int max_steps_per_frame = 16;
@@ -258,9 +260,9 @@ struct Session {
         const int saves_before = platform.saves;
         ++frames;
         going = run_frame(doc, back, sprite, s, platform);
+        if (trace) trace_frame(s);
         check_history(history_nearly_full);
         check_file(platform.saves != saves_before);
-        if (trace) trace_frame(s);
     }
 
     void frames_of(int n, bool shift, bool ctrl) {
@@ -279,8 +281,15 @@ struct Session {
             check(same_map(copy.map.file, bottom), "undoing all " + std::to_string(steps) + " steps does not give back the map as loaded; differs in" + describe(copy.map.file, bottom));
         } else {
             const size_t h = map_hash(copy.map.file);
-            check(std::find(oldest_maps.begin(), oldest_maps.end(), h) != oldest_maps.end(),
+            const auto at = std::find(oldest_maps.begin(), oldest_maps.end(), h);
+            check(at != oldest_maps.end(),
                   "undoing all " + std::to_string(steps) + " steps of the full history gives a map its oldest steps never led to");
+            // The oldest step goes only to make room for a new one, which
+            // stays in the history (to undo, or to redo when undone since).
+            if (at != oldest_maps.begin())
+                check(steps + redo_steps == UNDO_SLOTS,
+                      "the history let its oldest step go and holds " + std::to_string(steps) + " steps to undo and " +
+                          std::to_string(redo_steps) + " to redo");
             bottom = copy.map.file;
         }
         // The maps the oldest steps lead to, for the next frame.
