@@ -61,10 +61,6 @@ constexpr int max_frames = 300;
 // UNDO_SLOTS - this many, no frame can make it drop its oldest step.
 constexpr int max_steps_per_frame = 16;
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "editor_frames: %s\n", what.c_str());
-    std::abort();
-}
 
 // ---- the sample's files and the folder the editor works in ----
 
@@ -78,6 +74,8 @@ struct Sample {
     std::vector<std::string> data_files;  // tessrin.dat and the themes, as copied
     std::string folder;                   // the editor's folder, ending in '/'
 };
+
+[[noreturn]] void fail(const std::string& what);
 
 std::vector<std::string> folder_names(const std::string& folder) {
     std::vector<std::string> names;
@@ -108,6 +106,14 @@ void remove_work_folder() {
     if (g_folder.empty()) return;
     for (const std::string& n : folder_names(g_folder)) std::remove((g_folder + n).c_str());
     rmdir(g_folder.c_str());
+}
+
+// A broken promise: the folder goes, the run stops and libFuzzer keeps the
+// input. (A sanitizer's report leaves the folder behind.)
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "editor_frames: %s\n", what.c_str());
+    remove_work_folder();
+    std::abort();
 }
 
 const Sample& sample() {
@@ -148,16 +154,16 @@ const Sample& sample() {
 
 struct CountingPlatform : Platform {
     int saves = 0;
-    int screen_shots = 0;
     int switches = 0;
     int scale = 1;
     int palettes = 0;
-    std::string message;
+    std::string message;  // shown since the trace last told it (a save that failed)
 
     void pause(int) override {}
     // Every other switch fails, as on a display without the other mode.
     bool toggle_full_screen() override { return (++switches & 1) != 0; }
-    void save_screen_shot(const char*) override { ++screen_shots; }
+    // No file: the key repeats in every frame it is held.
+    void save_screen_shot(const char*) override {}
     void clear_screen_after_save() override { ++saves; }
     void show_message(const std::string& text) override { message = text; }
     int step_scale() override { return scale = scale % 3 + 1; }
@@ -174,10 +180,12 @@ bool same_map(const MapFile& a, const MapFile& b) {
            a.background == b.background && a.enemies == b.enemies;
 }
 
-// What an edit changes and a save keeps: the file on disk holds the map
-// when these agree (the save rebuilds the attribute bytes from the theme).
+// What the save writes as the editor holds it: the file on disk holds the
+// map when these agree (the save rebuilds the attribute bytes from the
+// theme field, which no edit changes).
 bool same_edit(const MapFile& a, const MapFile& b) {
-    return a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
+    return a.width == b.width && a.height_byte == b.height_byte && a.background == b.background &&
+           a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
            a.tiles == b.tiles && a.blocks == b.blocks && a.enemies == b.enemies;
 }
 
@@ -230,15 +238,16 @@ struct Session {
     // With ZT_FRAMES_TRACE set, each frame is told on standard error (to
     // follow a finding's input).
     const bool trace = std::getenv("ZT_FRAMES_TRACE") != nullptr;
-    void trace_frame(const InputSnapshot& s) const {
+    void trace_frame(const InputSnapshot& s) {
         std::string keys;
         for (int k = 0; k < key_count; ++k)
             if (s.keys[size_t(k)]) keys += " " + std::to_string(k);
-        std::fprintf(stderr, "frame %d: keys%s, buttons %d at %d,%d, wheel %d%s: %d steps, %s, help %d, picker %d, tile brush %d (%d), fill %d, enemy picker %d, message \"%s\"\n",
+        std::fprintf(stderr, "frame %d: keys%s, buttons %d at %d,%d, wheel %d%s: %d steps, %d to redo, %s, message line \"%s\"\n",
                      frames, keys.c_str(), s.mouse_b, s.mouse_x, s.mouse_y, s.mouse_z, s.close_requested ? ", close" : "",
-                     undo_steps(doc.history), has_unsaved_changes(doc.history) ? "unsaved" : "saved", doc.view.help_shown,
-                     doc.input.picker.open, doc.input.tile_brush.on, doc.input.tile_brush.tile, doc.tools.fill,
-                     doc.enemies.picker.open, message_at(doc.message, tick).c_str());
+                     undo_steps(doc.history), int(doc.history.redo.size()),
+                     has_unsaved_changes(doc.history) ? "unsaved" : "saved", message_at(doc.message, tick).c_str());
+        if (!platform.message.empty()) std::fprintf(stderr, "  shown: %s\n", platform.message.c_str());
+        platform.message.clear();
     }
 
     InputSnapshot snapshot(bool shift, bool ctrl) const {
