@@ -5,6 +5,7 @@
 //   editor/     map files behind a view-flags byte (editor loading and drawing)
 //   decompress/ blocks/ background/ enemies/   ROM windows around each layout
 //   compress/   the decompressed tile layouts  cli/       command lines
+//   frames/     editing sessions (fuzz/frame_script.h) on the sample's maps
 // A ROM window is: base (4 bytes), offset (4), the target's control bytes,
 // then the ROM bytes from base on (see fuzz_input.h).
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "formats/bytes.h"
 #include "formats/endian.h"
 #include "formats/map_file.h"
+#include "fuzz/frame_script.h"
 #include "fuzz/fuzz_input.h"
 #include "rom/block_codec.h"
 
@@ -48,6 +50,58 @@ Bytes window(const Rom& rom, uint32_t base, uint32_t end) {
     return Bytes(rom.bytes.begin() + long(base), rom.bytes.begin() + long(end));
 }
 
+// Editing sessions, one per kind of edit, each closing the help screen
+// first. The map view is 480 x 480 pixels of 16-pixel squares; the side
+// panel's block palette entry e lies at x 487 to 627, y 119 + 20 e to 138 + 20 e.
+std::vector<FrameScript> editing_sessions() {
+    constexpr uint8_t shift = frame_op_shift, ctrl = frame_op_ctrl;
+    auto palette_entry = [](FrameScript& s, int e) -> FrameScript& { return s.click(557, 129 + 20 * e, 1, 0, 2); };
+    std::vector<FrameScript> out;
+
+    FrameScript tiles(0);  // tile keys, undo, redo, save, the unsaved-work box
+    tiles.tap(Key::Enter).move(104, 104).tap(Key::PlusPad, 0, 3).tap(Key::Asterisk).tap(Key::Minus).tap(Key::U)
+        .tap(Key::U, shift).tap(Key::S).move(200, 72).tap(Key::Del).tap(Key::C).move(40, 40).tap(Key::P)
+        .tap(Key::Esc).idle(2).tap(Key::Down).idle(2).hold(Key::U, 0, 4).hold(Key::U);
+    out.push_back(tiles);
+
+    FrameScript blocks(1);  // the block palette, line and rectangle, properties
+    palette_entry(blocks.tap(Key::Space), 2).drag(40, 40, 200, 120).tap(Key::R).drag(60, 200, 150, 300)
+        .move(72, 72).tap(Key::Insert).tap(Key::CloseBrace).tap(Key::PlusPad, 0, 2).tap(Key::U, 0, 2)
+        .tap(Key::U, shift).tap(Key::S);
+    palette_entry(blocks, 13).drag(40, 40, 120, 40).tap(Key::S);
+    out.push_back(blocks);
+
+    FrameScript regions(2);  // select, copy, cut, paste, the wheel
+    regions.tap(Key::Enter).drag(32, 32, 120, 90, shift).tap(Key::C, ctrl).move(200, 200).tap(Key::V, ctrl)
+        .wheel(-3).wheel(2, shift).tap(Key::V, ctrl).drag(32, 32, 60, 60, shift).tap(Key::X, ctrl).tap(Key::U)
+        .tap(Key::U, shift).tap(Key::S);
+    out.push_back(regions);
+
+    FrameScript brush(3);  // tile picker, painting, fill, right-button pick, overview
+    brush.tap(Key::Enter).tap(Key::T).click(200, 200).drag(20, 20, 200, 40).tap(Key::F).click(300, 300)
+        .click(50, 50, 2).tap(Key::Esc).tap(Key::M).click(200, 200).tap(Key::M).tap(Key::U).tap(Key::S);
+    out.push_back(brush);
+
+    FrameScript enemies(4);  // enemy picker, selection, fields, removal
+    enemies.tap(Key::Enter).move(100, 150).tap(Key::E).idle().tap(Key::Enter).tap(Key::Tab).tap(Key::CloseBrace)
+        .tap(Key::PlusPad, 0, 2).tap(Key::Tab, shift).tap(Key::Del).tap(Key::F7).drag(100, 150, 180, 150)
+        .tap(Key::U).tap(Key::S);
+    out.push_back(enemies);
+
+    FrameScript views(5);  // help pages, view toggles, steps, a map move, the close button
+    views.tap(Key::PgDn).tap(Key::PgUp).tap(Key::F1).tap(Key::F8).tap(Key::F9).tap(Key::F10).tap(Key::F11)
+        .tap(Key::F12).tap(Key::F4).tap(Key::F3).tap(Key::Right, ctrl).tap(Key::Down, 0, 4).tap(Key::PgDn, ctrl)
+        .move(90, 90).tap(Key::PlusPad).idle(1, true).idle(2).tap(Key::Esc);
+    out.push_back(views);
+
+    FrameScript full(6);  // more edits than the history keeps
+    full.tap(Key::Enter);
+    for (int i = 0; i < 110; ++i) full.move(16 * (i % 25) + 8, 16 * (i / 25) + 8).tap(Key::MinusPad);
+    full.tap(Key::U, 0, 8).tap(Key::U, shift, 3).tap(Key::S);
+    out.push_back(full);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +118,7 @@ int main(int argc, char** argv) {
     Writer w{argv[2]};
     mkdir(argv[2], 0755);
     for (const char* kind : {"map", "theme", "resource", "editor", "decompress", "compress", "blocks", "background",
-                             "enemies", "cli"})
+                             "enemies", "cli", "frames"})
         mkdir((w.root + "/" + kind).c_str(), 0755);
 
     // The file formats, through the extraction itself.
@@ -147,5 +201,7 @@ int main(int argc, char** argv) {
         }
         w.put("cli", "line" + std::to_string(i), s);
     }
+    const std::vector<FrameScript> sessions = editing_sessions();
+    for (size_t i = 0; i < sessions.size(); ++i) w.put("frames", "session" + std::to_string(i), sessions[i].bytes);
     return w.ok ? 0 : 1;
 }
