@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "editor/core/keys.h"
+#include "editor/core/base/keys.h"
 
 enum class FrameOp : uint8_t {
     tap,      // key: the key held during the action's frames
