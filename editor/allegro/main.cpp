@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/allegro/allegro_platform.h"
 #include "editor/allegro/mouse_latch.h"
@@ -138,6 +140,22 @@ void key_event(int scancode) {
     report_input();
 }
 END_OF_FUNCTION(key_event)
+
+// The start-up message naming every input part that could not be
+// installed, or "" when all of them were.
+std::string input_install_error(bool keyboard_up, bool mouse_up, bool timer_up) {
+    std::vector<const char*> missing;
+    if (!keyboard_up) missing.push_back("keyboard");
+    if (!mouse_up) missing.push_back("mouse");
+    if (!timer_up) missing.push_back("timer");
+    if (missing.empty()) return "";
+    std::string text = "ERROR: Could not install ";
+    for (size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) text += i + 1 == missing.size() ? " and " : ", ";
+        text += missing[i];
+    }
+    return text + "!";
+}
 
 // The pointer on a screen scale times as large as the picture (width x
 // height) is mapped back onto the picture.
@@ -297,12 +315,15 @@ int main(int argc, char* argv[]) {
     doc.tools.clip_file = true;
 
     if (!allegro_up) return fail(GFX_ERROR, false);
-    install_keyboard();
+    const bool keyboard_up = install_keyboard() == 0;
     LOCK_VARIABLE(pressed_since_snapshot);
     LOCK_FUNCTION(key_event);
     keyboard_lowlevel_callback = key_event;
-    install_mouse();
-    install_timer();
+    const bool mouse_up = install_mouse() >= 0;
+    const bool timer_up = install_timer() == 0;
+    // A window that takes no key or click would only look like an editor.
+    const std::string deaf = input_install_error(keyboard_up, mouse_up, timer_up);
+    if (!deaf.empty()) return fail(deaf, true);
 
     // A scale whose window would not fit the desktop starts at the largest
     // that does.
