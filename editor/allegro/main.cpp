@@ -16,6 +16,7 @@
 #include "editor/allegro/mouse_latch.h"
 #include "editor/allegro/palette_bridge.h"
 #include "editor/allegro/quiet_background.h"
+#include "editor/allegro/system_hooks.h"
 #include "editor/core/document.h"
 #include "editor/core/frame.h"
 #include "editor/core/idle.h"
@@ -186,7 +187,7 @@ void copy_to_bitmap(const Canvas& canvas, BITMAP* bmp) {
 // Fails with a message: every start-up failure ends with status 1.
 int fail(const std::string& message, bool allegro_up) {
     show_allegro_message(message);
-    if (allegro_up) allegro_exit();
+    if (allegro_up) end_allegro();
     return 1;
 }
 
@@ -362,7 +363,7 @@ int main(int argc, char* argv[]) {
     remove_timer();
     show_mouse(nullptr);
     destroy_bitmap(back_bitmap);
-    allegro_exit();
+    end_allegro();
     return status;
 }
 END_OF_MAIN()

@@ -5,13 +5,9 @@
 // the presses are noted as the system reports them and the next look sees
 // such a button held for one frame, as a tapped key is.
 //
-// How the presses are noted depends on the system: on X11 in front of
-// Allegro's mouse event handler (mouse_latch_x11.cpp), on Windows from the
-// window's button messages (mouse_latch_windows.cpp).
-
-// Starts the noting; may be called again at any time (a mode switch may
-// install Allegro's handlers anew), and puts it back in place when needed.
-void latch_mouse_buttons();
+// How the presses are noted depends on the system: latch_mouse_buttons
+// (system_hooks.h) starts it, on X11 in front of Allegro's mouse event
+// handler, on Windows from the window's button messages.
 
 // The buttons (bit 0 left, bit 1 right, bit 2 middle) pressed since the last
 // call.

@@ -1,11 +1,12 @@
-// The click latch on X11: a handler in front of Allegro's X mouse driver's,
-// which the background thread calls for every button and motion event with
-// the buttons held after it.
+// The shell's X11 parts. The click latch: a handler in front of Allegro's X
+// mouse driver's, which the background thread calls for every button and
+// motion event with the buttons held after it.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
 
 #include "editor/allegro/mouse_latch.h"
+#include "editor/allegro/system_hooks.h"
 
 namespace {
 
@@ -31,3 +32,5 @@ void latch_mouse_buttons() {
     _xwin_mouse_interrupt = mouse_event;
     ENABLE();
 }
+
+void end_allegro() { allegro_exit(); }
