@@ -121,11 +121,19 @@ drive() {  # command...
         fail "$WHO: the window does not take the focus"
     # The first picture is there: more than one colour, and two captures
     # half a second apart agree.
-    shoot last.ppm
-    wait_for 'sleep 0.4; shoot now.ppm; cmp -s now.ppm last.ppm && [ "$(identify -format %k now.ppm)" -gt 1 ] ||
-        { mv now.ppm last.ppm; false; }' || fail "$WHO: the picture does not settle"
-    press space
-    shoot hud.ppm
+    shoot help.ppm
+    wait_for 'sleep 0.4; shoot now.ppm; cmp -s now.ppm help.ppm && [ "$(identify -format %k now.ppm)" -gt 1 ] ||
+        { mv now.ppm help.ppm; false; }' || fail "$WHO: the picture does not settle"
+    # Wine hands a window its keys a moment after it has the focus: Space,
+    # which only closes the help screen, is pressed until the help goes.
+    n=0
+    while :; do
+        press space
+        shoot hud.ppm
+        cmp -s hud.ppm help.ppm || break
+        n=$((n + 1))
+        [ $n -lt 10 ] || fail "$WHO: Space does not close the help screen"
+    done
     press F11
     shoot no-hud.ppm
     cmp -s hud.ppm no-hud.ppm && fail "$WHO: F11 did not change the picture"
