@@ -10,9 +10,12 @@ target_link_libraries(tessrin-close-window PRIVATE X11::X11)
 target_compile_options(tessrin-close-window PRIVATE ${ZT_WARNINGS})
 
 # Makes Allegro's input installs fail in tessrin (loaded with LD_PRELOAD).
+# Never instrumented: it is loaded into every program tessrin starts (the
+# message box's xmessage), which has no sanitizer runtime.
 add_library(tessrin-fail-install MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_install.cpp)
 target_link_libraries(tessrin-fail-install PRIVATE ${CMAKE_DL_LIBS})
-target_compile_options(tessrin-fail-install PRIVATE ${ZT_WARNINGS})
+target_compile_options(tessrin-fail-install PRIVATE ${ZT_WARNINGS} -fno-sanitize=all)
+target_link_options(tessrin-fail-install PRIVATE -fno-sanitize=all)
 set_target_properties(tessrin-fail-install PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 find_program(ZT_XVFB_RUN xvfb-run)
