@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/allegro/allegro_platform.h"
 #include "editor/allegro/mouse_latch.h"
 #include "editor/allegro/palette_bridge.h"
 #include "editor/allegro/quiet_background.h"
+#include "editor/allegro/system_hooks.h"
 #include "editor/core/frame/document.h"
 #include "editor/core/frame/frame.h"
 #include "editor/core/frame/idle.h"
@@ -139,6 +142,22 @@ void key_event(int scancode) {
 }
 END_OF_FUNCTION(key_event)
 
+// The start-up message naming every input part that could not be
+// installed, or "" when all of them were.
+std::string input_install_error(bool keyboard_up, bool mouse_up, bool timer_up) {
+    std::vector<const char*> missing;
+    if (!keyboard_up) missing.push_back("keyboard");
+    if (!mouse_up) missing.push_back("mouse");
+    if (!timer_up) missing.push_back("timer");
+    if (missing.empty()) return "";
+    std::string text = "ERROR: Could not install ";
+    for (size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) text += i + 1 == missing.size() ? " and " : ", ";
+        text += missing[i];
+    }
+    return text + "!";
+}
+
 // The pointer on a screen scale times as large as the picture (width x
 // height) is mapped back onto the picture.
 InputSnapshot take_snapshot(uint32_t tick, int scale, int width, int height) {
@@ -168,7 +187,7 @@ void copy_to_bitmap(const Canvas& canvas, BITMAP* bmp) {
 // Fails with a message: every start-up failure ends with status 1.
 int fail(const std::string& message, bool allegro_up) {
     show_allegro_message(message);
-    if (allegro_up) allegro_exit();
+    if (allegro_up) end_allegro();
     return 1;
 }
 
@@ -297,12 +316,15 @@ int main(int argc, char* argv[]) {
     doc.tools.clip_file = true;
 
     if (!allegro_up) return fail(GFX_ERROR, false);
-    install_keyboard();
+    const bool keyboard_up = install_keyboard() == 0;
     LOCK_VARIABLE(pressed_since_snapshot);
     LOCK_FUNCTION(key_event);
     keyboard_lowlevel_callback = key_event;
-    install_mouse();
-    install_timer();
+    const bool mouse_up = install_mouse() >= 0;
+    const bool timer_up = install_timer() == 0;
+    // A window that takes no key or click would only look like an editor.
+    const std::string deaf = input_install_error(keyboard_up, mouse_up, timer_up);
+    if (!deaf.empty()) return fail(deaf, true);
 
     // A scale whose window would not fit the desktop starts at the largest
     // that does.
@@ -341,7 +363,7 @@ int main(int argc, char* argv[]) {
     remove_timer();
     show_mouse(nullptr);
     destroy_bitmap(back_bitmap);
-    allegro_exit();
+    end_allegro();
     return status;
 }
 END_OF_MAIN()

@@ -151,6 +151,42 @@ screen_shot_matches() {  # view mouse_x mouse_y [any-camera]
 }
 
 case "$CASE" in
+input_not_installed)
+    # Allegro's input installs made to fail (tessrin-fail-install, loaded
+    # before Allegro): the editor names every part that failed, ends with
+    # status 1 and shows no window. Without xmessage (PATH) the message goes
+    # to standard output too.
+    SHIM="$BIN/tessrin-fail-install.so"
+    [ -f "$SHIM" ] || fail "$SHIM is missing"
+    for row in "keyboard|keyboard" "mouse|mouse" "timer|timer" "keyboard mouse|keyboard and mouse" \
+               "mouse timer|mouse and timer" "keyboard mouse timer|keyboard, mouse and timer"; do
+        parts=${row%%|*}
+        want="ERROR: Could not install ${row#*|}!"
+        timeout 20 env TESSRIN_TEST_FAIL_INSTALL="$parts" LD_PRELOAD="$SHIM" PATH=/nonexistent ./tessrin map01.zvm \
+            > out.txt 2> err.txt
+        status=$?
+        [ $status = 1 ] || fail "exit status $status when $parts failed"
+        [ "$(cat err.txt)" = "$want" ] || fail "when $parts failed, standard error says: $(cat err.txt)"
+        grep -qF "$want" out.txt || fail "when $parts failed, standard output says: $(cat out.txt)"
+        [ -z "$(xdotool search --name '^Tessrin' 2>/dev/null)" ] || fail "a window was shown when $parts failed"
+    done
+    # With xmessage the message is a box that waits for the user.
+    TESSRIN_TEST_FAIL_INSTALL=mouse LD_PRELOAD=$SHIM ./tessrin map01.zvm > out.txt 2> err.txt &
+    PID=$!
+    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
+    [ -n "$BOX" ] || fail "no message box"
+    xdotool windowfocus --sync "$BOX"
+    xdotool key Return
+    expect_exit 1
+    grep -qx "ERROR: Could not install mouse!" err.txt || fail "no message on standard error"
+    # Loaded but told nothing, the helper changes nothing: the editor runs.
+    export LD_PRELOAD="$SHIM"
+    start_editor map01.zvm
+    unset LD_PRELOAD
+    quit_editor
+    [ ! -s err.txt ] || fail "the editor said: $(cat err.txt)"
+    ;;
+
 help_and_screen_shot)
     start_editor map01.zvm
     point 200 300

@@ -9,6 +9,15 @@ add_executable(tessrin-close-window ${CMAKE_CURRENT_LIST_DIR}/close_window.cpp)
 target_link_libraries(tessrin-close-window PRIVATE X11::X11)
 target_compile_options(tessrin-close-window PRIVATE ${ZT_WARNINGS})
 
+# Makes Allegro's input installs fail in tessrin (loaded with LD_PRELOAD).
+# Never instrumented: it is loaded into every program tessrin starts (the
+# message box's xmessage), which has no sanitizer runtime.
+add_library(tessrin-fail-install MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_install.cpp)
+target_link_libraries(tessrin-fail-install PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(tessrin-fail-install PRIVATE ${ZT_WARNINGS} -fno-sanitize=all)
+target_link_options(tessrin-fail-install PRIVATE -fno-sanitize=all)
+set_target_properties(tessrin-fail-install PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
 find_program(ZT_XVFB_RUN xvfb-run)
 find_program(ZT_XDOTOOL xdotool)
 if(NOT ZT_XVFB_RUN OR NOT ZT_XDOTOOL)
@@ -21,7 +30,7 @@ elseif(TARGET tessrin)
   foreach(case help_and_screen_shot edit_and_save full_screen_switch missing_resource no_display
                undo_everything unsaved_changes tile_picker_and_regions quick_hands outside_the_map
                help_newer_keys scale_window overview_click fill_and_map_moves clip_across_runs enemies
-               label_drag_in_line_mode)
+               label_drag_in_line_mode input_not_installed)
     add_test(NAME gui_${case}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh ${case} ${CMAKE_BINARY_DIR}/bin)
     # One virtual X server at a time: the machine is small and the tests

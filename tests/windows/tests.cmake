@@ -1,8 +1,8 @@
 # Tests of the Windows build (make windows), run through wine by
 # make windows-check; they carry the label "windows", which make check leaves
 # out. They run the converter's command-line tests against romsmith.exe and
-# compare tessrin-render.exe's pictures and tessrin.exe's first frame with
-# the Linux build's.
+# compare tessrin-render.exe's pictures, tessrin.exe's first frame and the
+# map tessrin.exe saves after keys and clicks with the Linux build's.
 # The path rules of both systems, tested here on Linux with make check.
 add_executable(windows_path_separators_test ${CMAKE_CURRENT_LIST_DIR}/path_separators_test.cpp)
 target_link_libraries(windows_path_separators_test PRIVATE zt_editor_core GTest::gtest_main)
@@ -53,11 +53,13 @@ add_test(NAME windows.programs COMMAND windows_programs_test)
 set_tests_properties(windows.programs PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 900
   ENVIRONMENT "${ZT_WINDOWS_ENVIRONMENT}")
 
-# F5's play-test as the Windows editor runs it (keys do not reach Allegro
-# under wine): play-check.exe with a stand-in emulator.
-add_test(NAME windows.play_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/play_test_wine.sh ${ZT_WINDOWS_BIN_DIR}
+# tessrin.exe driven with keys and the mouse under wine, against the Linux
+# tessrin given the same input, and F5 with a stand-in emulator. It shares
+# the GUI tests' lock: one virtual X server at a time.
+add_test(NAME windows.gui COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/gui_test_wine.sh ${ZT_WINDOWS_BIN_DIR}
   ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(windows.play_test PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300)
+set_tests_properties(windows.gui PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300
+  RESOURCE_LOCK tessrin_gui)
 
 # The play-test's emulator start on Windows: one that ends at once is reported
 # with its status and last error line, one that stays is started and ended.
