@@ -6,9 +6,21 @@ if(NOT ZT_SANITIZE AND TARGET make-sample-rom AND TARGET romsmith AND TARGET tes
   add_executable(emulator-compare ${CMAKE_CURRENT_LIST_DIR}/emulator_compare.cpp)
   target_link_libraries(emulator-compare PRIVATE PNG::PNG)
   target_compile_options(emulator-compare PRIVATE ${ZT_WARNINGS})
+  # Runs BlastEm on a terminal of its own and ends its whole process group.
+  add_executable(run-on-terminal ${CMAKE_CURRENT_LIST_DIR}/run_on_terminal.cpp)
+  target_compile_options(run-on-terminal PRIVATE ${ZT_WARNINGS})
   add_test(NAME emulator_level_viewer
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/emulator_test.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/emulator)
+  add_test(NAME emulator_message_box
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/message_box_test.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/message-box)
   # One virtual X server at a time, as the editor's GUI tests do: the
   # screenshots wait for the emulator in real time.
-  set_tests_properties(emulator_level_viewer PROPERTIES LABELS emulator TIMEOUT 600 RESOURCE_LOCK tessrin_gui)
+  set_tests_properties(emulator_level_viewer PROPERTIES TIMEOUT 600)
+  set_tests_properties(emulator_message_box PROPERTIES TIMEOUT 180)
+  set_tests_properties(emulator_level_viewer emulator_message_box PROPERTIES LABELS emulator RESOURCE_LOCK tessrin_gui
+    FIXTURES_REQUIRED emulator_processes ENVIRONMENT ZT_EMULATOR_TESTS=${CMAKE_BINARY_DIR})
+  # After every test that starts BlastEm (ZT_EMULATOR_TESTS marks them and
+  # their emulators): no emulator of theirs may be left running.
+  add_test(NAME emulator_none_left COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/no_emulator_left.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(emulator_none_left PROPERTIES LABELS emulator FIXTURES_CLEANUP emulator_processes TIMEOUT 30)
 endif()

@@ -41,5 +41,6 @@ endif()
 if(TARGET tessrin AND TARGET emulator-compare AND ZT_XVFB_RUN AND ZT_XDOTOOL)
   add_test(NAME gui_play_in_emulator
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh play_in_emulator ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(gui_play_in_emulator PROPERTIES LABELS emulator TIMEOUT 240 RESOURCE_LOCK tessrin_gui)
+  set_tests_properties(gui_play_in_emulator PROPERTIES LABELS emulator TIMEOUT 240 RESOURCE_LOCK tessrin_gui
+    FIXTURES_REQUIRED emulator_processes ENVIRONMENT ZT_EMULATOR_TESTS=${CMAKE_BINARY_DIR})
 endif()
