@@ -37,7 +37,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-# The tests labelled "windows" test the Windows build: make windows-check runs them.
+# The tests labelled "windows" test the Windows build: make windows-check runs
+# them, and fails when the label chooses no test at all.
 # Then the whole suite again in the checking build, with the fuzz smoke runs.
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
@@ -89,7 +90,7 @@ windows:
 	@JOBS=$(JOBS) sh scripts/windows-build $(WINDOWS_BUILD)
 
 windows-check: windows build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L windows
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L windows
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD)

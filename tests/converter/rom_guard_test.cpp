@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
 
 Bytes read_back(const std::string& path) {
     Bytes b;

@@ -31,8 +31,6 @@ namespace fs = std::filesystem;
 // Bytes past the grid that the test stream's last copy produces.
 constexpr size_t overshoot = 9;
 
-std::string bin(const char* program) { return std::string(ZT_BIN_DIR) + "/" + program; }
-
 Bytes read_all(const std::string& path) {
     Bytes b;
     EXPECT_TRUE(read_file(path.c_str(), b)) << path;

@@ -18,6 +18,7 @@
 #include "rom/cartridge.h"
 #include "tests/converter/captured_console.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/nobody.h"
 #include "tests/support/rom_image.h"
 
 namespace {
@@ -29,7 +30,6 @@ SampleCartridge& sample() { return SampleCartridge::get(); }
 
 const std::string pause_prompt = "Press any key to continue . . . \n";
 
-ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
 
 Bytes read_back(const std::string& path) {
     Bytes b;
@@ -329,16 +329,8 @@ TEST(DecompressLimit, AStreamStoppedAtTheLimitWritesNothing) {
 // runs. Permission bits do not stop root, so the program runs as nobody.
 TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
     ASSERT_EQ(sample().build_status, 0) << sample().build_output;
-    if (!program_runner().empty()) GTEST_SKIP() << "permission bits and setpriv are POSIX";
-    std::vector<std::string> as_user;
-    if (geteuid() == 0) {
-        as_user = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        if (!fs::exists(as_user[0])) GTEST_SKIP() << "running as root without setpriv to drop it";
-    }
-    TempDir programs;
-    const std::string romsmith_copy = programs.file("romsmith");
-    fs::copy_file(romsmith_path(), romsmith_copy);
-    fs::permissions(programs.path, fs::perms(0755));
+    if (const std::string why = nobody_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    const ProgramCopy romsmith_copy(romsmith_path());
     const uint8_t map = sample().present.at(0);
     RomReader reads(sample().rom);
     char stream[16], dump[24];
@@ -356,21 +348,15 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
         {{"-all"}, {map_file_name(map), "tessrin.dat"}},
     };
     auto run_as_user = [&](const TempDir& dir, const Args& args) {
-        std::vector<std::string> all = as_user;
-        all.push_back(romsmith_copy);
-        all.push_back("rom.bin");
+        Args all{"rom.bin"};
         all.insert(all.end(), args.begin(), args.end());
-        const std::string program = all.front();
-        all.erase(all.begin());
-        return run_program(program, all, dir.path);
+        return run_as_nobody(romsmith_copy.path, all, dir.path);
     };
     auto prepare = [](const TempDir& dir) {
         save(dir.file("rom.bin"), sample().rom);
         fs::permissions(dir.file("rom.bin"), fs::perms(0444));
-        if (geteuid() == 0) {
-            // The folder is the user's; the ROM stays root's, readable only.
-            ASSERT_EQ(chown(dir.path.c_str(), 65534, 65534), 0);
-        }
+        // The folder is the user's; the ROM stays root's, readable only.
+        ASSERT_TRUE(give_to_nobody(dir.path));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -5,10 +5,8 @@ if(NOT ZT_SANITIZE AND TARGET make-sample-rom AND TARGET romsmith AND TARGET tes
   find_package(PNG REQUIRED)
   add_executable(emulator-compare ${CMAKE_CURRENT_LIST_DIR}/emulator_compare.cpp)
   target_link_libraries(emulator-compare PRIVATE PNG::PNG)
-  target_compile_options(emulator-compare PRIVATE ${ZT_WARNINGS})
   # Runs BlastEm on a terminal of its own and ends its whole process group.
   add_executable(run-on-terminal ${CMAKE_CURRENT_LIST_DIR}/run_on_terminal.cpp)
-  target_compile_options(run-on-terminal PRIVATE ${ZT_WARNINGS})
   add_test(NAME emulator_level_viewer
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/emulator_test.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/emulator)
   add_test(NAME emulator_message_box

@@ -1,13 +1,11 @@
 # Tests that drive the real tessrin in a virtual X server with xdotool.
 add_executable(tessrin-gui-tool ${CMAKE_CURRENT_LIST_DIR}/gui_tool.cpp)
 target_link_libraries(tessrin-gui-tool PRIVATE zt_test_support)
-target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
 
 # Sends a window the close request of its close button (xdotool cannot).
 find_package(X11 REQUIRED)
 add_executable(tessrin-close-window ${CMAKE_CURRENT_LIST_DIR}/close_window.cpp)
 target_link_libraries(tessrin-close-window PRIVATE X11::X11)
-target_compile_options(tessrin-close-window PRIVATE ${ZT_WARNINGS})
 
 find_program(ZT_XVFB_RUN xvfb-run)
 find_program(ZT_XDOTOOL xdotool)

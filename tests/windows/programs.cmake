@@ -2,6 +2,4 @@
 # F5's play-test as the Windows editor runs it, and a stand-in emulator.
 add_executable(play-check ${CMAKE_CURRENT_LIST_DIR}/play_check.cpp)
 target_link_libraries(play-check PRIVATE zt_editor_core zt_converter)
-target_compile_options(play-check PRIVATE ${ZT_WARNINGS})
 add_executable(argv-recorder ${CMAKE_CURRENT_LIST_DIR}/argv_recorder.cpp)
-target_compile_options(argv-recorder PRIVATE ${ZT_WARNINGS})
