@@ -2,7 +2,7 @@
 # make check - builds everything and runs every test, then make asan-check
 # make asan-check - builds everything with the sanitizers and the fuzz targets, runs every test there
 # make bench - builds everything in Release in its own folder and runs every benchmark
-# make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
+# make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-VERSION-windows.zip
 # make windows-check - tests the Windows programs through wine against the Linux build
 # make fuzz  - runs every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS picks some)
 BUILD ?= build

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "editor/core/scale.h"
 #include "editor/core/tap_merge.h"
 #include "formats/program_names.h"
+#include "zt_version.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ const char* const USAGE =
     "USE 1 -> " TESSRIN_PROGRAM " [map.zvm]\n"
     "USE 2 -> " TESSRIN_PROGRAM " [map.zvm] [theme.zvt]";
 const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
+// --help: the usage, then the options.
+const char* const HELP =
+    "\n\nOptions, before the map:\n"
+    "  -scale N   a window N times as large (N from 1 to 4), or the largest that fits the desktop\n"
+    "  --help     this text\n"
+    "  --version  the version of " TESSRIN_PROGRAM "\n";
+static_assert(MIN_SCALE == 1 && MAX_SCALE == 4, "the help names the scales");
 
 // Where Allegro's timers run on their own thread (see quiet_background.h),
 // its 60 Hz timer paces the frames. The handler only counts the ticks; the
@@ -268,6 +277,16 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Alone on the command line, before Allegro (they need no display): the
+    // version, or the usage as asked for.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", TESSRIN_PROGRAM, ZT_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s%s", USAGE, HELP);
+        return 0;
+    }
     Document doc;  // the view flags start at their initial values
 
     // Without a display allegro_init fails, and nothing of Allegro may be

@@ -12,6 +12,7 @@
 #include "editor/core/program_path.h"
 #include "editor/render/png_writer.h"
 #include "formats/bytes.h"
+#include "zt_version.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ bool is_an_input(const std::string& path, const Document& doc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Alone on the command line: the version, or the usage as asked for.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tessrin-render %s\n", ZT_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s  --help        this text\n  --version     the version of tessrin-render\n", USAGE);
+        return 0;
+    }
     Document doc;
     std::string output;
     std::string folder;

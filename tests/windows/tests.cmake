@@ -60,3 +60,8 @@ add_test(NAME windows.play_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/play_test_w
   ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(windows.play_test PROPERTIES LABELS windows FIXTURES_REQUIRED windows_wine TIMEOUT 300)
 
+# The zip make windows leaves in dist/ carries the suite's version in its name
+# and in its README.txt.
+add_test(NAME windows.zip_version COMMAND sh -c "unzip -p \"$0\" README.txt | grep -q \"^Version $1 \""
+  ${CMAKE_SOURCE_DIR}/dist/zorvan-tools-${PROJECT_VERSION}-windows.zip ${PROJECT_VERSION})
+set_tests_properties(windows.zip_version PROPERTIES LABELS windows TIMEOUT 60)
