@@ -307,12 +307,13 @@ int main(int argc, char* argv[]) {
 
     const std::string self = program_path(argv[0]);
     // The editor saves the map back: one it could not write is not opened.
-    const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[first],
+    const std::string data_folder = program_data_folder(executable_folder(self));
+    const std::string problem = load_document(doc.map, doc.graphics, data_folder, argv[first],
                                               file_args == 2 ? argv[first + 1] : nullptr, MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
     doc.play.program_folder = executable_folder(self);
     // Later maps load from the same places; copies go to tessrin.clip.
-    doc.tools.data_folder = executable_folder(self);
+    doc.tools.data_folder = data_folder;
     doc.tools.clip_file = true;
 
     if (!allegro_up) return fail(GFX_ERROR, false);

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     if (positional_count == 0) return fail(USAGE);
 
     // The data folder: the program's own, as the editor's, or the one -folder names.
-    std::string data_folder = executable_folder(program_path(argv[0]));
+    std::string data_folder = program_data_folder(executable_folder(program_path(argv[0])));
     if (folder_given) {
         const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
         data_folder = folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR;
