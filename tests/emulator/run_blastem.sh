@@ -50,8 +50,16 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 1' INT TERM HUP
-# The emulator's window by its class: a message box has none.
-win=$(timeout 60 xdotool search --sync --onlyvisible --classname '^blastem$' 2>/dev/null | head -1)
+# The emulator's window by its class: a message box has none. Asked again
+# and again rather than with --sync: windows that come and go while BlastEm
+# starts can end one search early, empty-handed.
+win=
+tries=0
+while [ -z "$win" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+    win=$(xdotool search --onlyvisible --classname '^blastem$' 2>/dev/null | head -1)
+    [ -n "$win" ] || sleep 0.2
+    tries=$((tries + 1))
+done
 if [ -z "$win" ]; then
     echo "BlastEm opened no window for $ROM; its output:" >&2
     cat "$FOLDER/blastem.log" >&2
