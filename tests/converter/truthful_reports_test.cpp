@@ -18,6 +18,7 @@
 #include "rom/cartridge.h"
 #include "tests/converter/captured_console.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/editor_fixtures.h"
 #include "tests/support/nobody.h"
 #include "tests/support/rom_image.h"
 
@@ -30,12 +31,6 @@ SampleCartridge& sample() { return SampleCartridge::get(); }
 
 const std::string pause_prompt = "Press any key to continue . . . \n";
 
-
-Bytes read_back(const std::string& path) {
-    Bytes b;
-    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
-    return b;
-}
 
 void save(const std::string& path, const Bytes& bytes) { ASSERT_TRUE(write_file_atomic(path, bytes)); }
 
@@ -95,10 +90,10 @@ TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     EXPECT_NE(tail.find(counts + pause_prompt), std::string::npos) << tail;
     EXPECT_EQ(r.out.find("Press any key"), r.out.size() - pause_prompt.size()) << "one pause, at the end";
 
-    EXPECT_EQ(read_back(dir.file(map_file_name(edited))), edit);
-    EXPECT_EQ(read_back(dir.file(map_file_name(present[3]))), longer);
-    EXPECT_EQ(read_back(dir.file(map_file_name(missing))), sample().map_files[missing]);
-    EXPECT_EQ(read_back(dir.file(map_file_name(equal))), sample().map_files[equal]);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(edited))), edit);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(present[3]))), longer);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(missing))), sample().map_files[missing]);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(equal))), sample().map_files[equal]);
     EXPECT_EQ(fs::last_write_time(dir.file(map_file_name(equal))), old_time);
 
     // Moved away, the edited files are extracted again; then every file is in place.
@@ -145,7 +140,7 @@ TEST(ExtractAllReport, AMapWithoutItsEnemiesIsNamedAndCountedApart) {
     EXPECT_NE(r.out.find(" resource file written; 1 map file without enemies\n" + pause_prompt), std::string::npos)
         << r.out;
 
-    Result<MapFile> written = parse_map_file(read_back(dir.file(map_file_name(map))), map_file_name(map));
+    Result<MapFile> written = parse_map_file(fixture::read_back(dir.file(map_file_name(map))), map_file_name(map));
     ASSERT_TRUE(written) << written.message();
     EXPECT_TRUE(written.value().enemies.empty());
 }
@@ -195,7 +190,7 @@ TEST(CutShortRom, TheImportRefusesItAndTheReadingActionsWarn) {
         }
         EXPECT_EQ(import.status, 1);
         EXPECT_EQ(import.out, "ERROR: " + problem + "\n") << import.out;
-        EXPECT_EQ(read_back(dir.file("rom.bin")), rom);
+        EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), rom);
         EXPECT_EQ(info.out.rfind("WARNING: " + problem + "\n\nLEVEL:         0x01\n", 0), 0u) << info.out;
     }
 }
@@ -220,7 +215,7 @@ TEST(MapFileNames, AnyCaseIsReadAndTwoFilesForOneMapAreRefused) {
     const ProgramResult r = romsmith({"rom.bin", "-import"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("map" + hex2(a) + ".zvm\nmap" + hex2(b) + ".zvm\nstarting level\n", 0), 0u) << r.out;
-    const Bytes imported = read_back(dir.file("rom.bin"));
+    const Bytes imported = fixture::read_back(dir.file("rom.bin"));
     for (uint8_t m : {a, b}) EXPECT_NE(get_be16(imported, import_map_pointers + 2u * m), 0) << int(m);
 
     if (!program_runner().empty()) return;  // Windows folders hold one file for names that differ in case
@@ -235,7 +230,7 @@ TEST(MapFileNames, AnyCaseIsReadAndTwoFilesForOneMapAreRefused) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "ERROR: 2 map files for map " + hex2(b) + ": \"" + upper_b + "\" and \"" + lower_b +
                                "\"; keep one of them\n\nnothing was imported; the ROM file is unchanged\n");
-    EXPECT_EQ(read_back(twice.file("rom.bin")), sample().rom);
+    EXPECT_EQ(fixture::read_back(twice.file("rom.bin")), sample().rom);
 }
 
 // Level data past the 4 MiB the console addresses is refused before
@@ -266,7 +261,7 @@ TEST(ImportLimits, LevelDataPastTheAddressSpaceIsRefused) {
         if (maps == 46) {
             EXPECT_EQ(cr.run.con.errors, 0) << out;
             EXPECT_NE(out.find("done!"), std::string::npos);
-            const Bytes rom = read_back("rom.bin");
+            const Bytes rom = fixture::read_back("rom.bin");
             EXPECT_LE(rom.size(), 0x400000u);
             continue;
         }
@@ -286,7 +281,7 @@ TEST(ImportLimits, LevelDataPastTheAddressSpaceIsRefused) {
                   std::string::npos)
             << line;
         EXPECT_EQ(out.find("starting level"), std::string::npos);
-        EXPECT_EQ(read_back("rom.bin"), sample().rom);
+        EXPECT_EQ(fixture::read_back("rom.bin"), sample().rom);
     }
     ASSERT_EQ(chdir(here), 0);
 }
@@ -366,7 +361,7 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
         for (const std::string& f : c.files) EXPECT_TRUE(fs::exists(dir.file(f))) << f;
-        EXPECT_EQ(read_back(dir.file("rom.bin")), sample().rom);
+        EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), sample().rom);
     }
     TempDir dir;
     prepare(dir);
@@ -374,5 +369,5 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "ERROR: cannot open file \"rom.bin\"\n" + pause_prompt);
     EXPECT_FALSE(fs::exists(dir.file(map_file_name(map))));
-    EXPECT_EQ(read_back(dir.file("rom.bin")), sample().rom);
+    EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), sample().rom);
 }
