@@ -2,12 +2,14 @@
 # make check - builds everything and runs every test, then make asan-check
 # make asan-check - builds everything with the sanitizers and the fuzz targets, runs every test there
 # make bench - builds everything in Release in its own folder and runs every benchmark
-# make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-windows.zip
+# make windows       - cross-builds the Windows programs into build-windows/bin/ and dist/zorvan-tools-VERSION-windows.zip
 # make windows-check - tests the Windows programs through wine against the Linux build
+# make deb   - builds the Debian package dist/zorvan-tools_VERSION_amd64.deb (CPack) in its own folder
 # make fuzz  - runs every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS picks some)
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 WINDOWS_BUILD = build-windows
+DEB_BUILD ?= build-deb
 # The checking build: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the fuzz targets among its tests as short smoke runs.
 ASAN_BUILD ?= build-asan
@@ -24,7 +26,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # whole-level renderer, and the helper that waits for the emulator's screenshot.
 DEMO_TARGETS = make-sample-rom romsmith tessrin tessrin-render emulator-compare
 
-.PHONY: all deps configure build check demo bench windows windows-check clean asan-configure asan-build asan-check fuzz
+.PHONY: all deps configure build check demo bench windows windows-check deb clean asan-configure asan-build asan-check fuzz
 
 all: build
 
@@ -37,7 +39,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-# The tests labelled "windows" test the Windows build: make windows-check runs them.
+# The tests labelled "windows" test the Windows build: make windows-check runs
+# them, and fails when the label chooses no test at all.
 # Then the whole suite again in the checking build, with the fuzz smoke runs.
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
@@ -89,7 +92,18 @@ windows:
 	@JOBS=$(JOBS) sh scripts/windows-build $(WINDOWS_BUILD)
 
 windows-check: windows build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L windows
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L windows
+
+# The package holds the three programs, their man pages, tessrin's desktop
+# entry and the suite's data folder; only those are built for it (Release).
+deb: deps
+	@sh scripts/install-deps deb
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target romsmith tessrin tessrin-render man-pages -- --no-print-directory
+	@rm -rf $(DEB_BUILD)/package
+	@cd $(DEB_BUILD) && cpack -G DEB -B $(abspath $(DEB_BUILD))/package >/dev/null
+	@mkdir -p dist && cp $(DEB_BUILD)/package/zorvan-tools_*_amd64.deb dist/
+	@ls dist/zorvan-tools_*_amd64.deb
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD) $(DEB_BUILD)

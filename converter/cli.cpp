@@ -9,6 +9,7 @@
 #include "converter/level_report.h"
 #include "converter/output.h"
 #include "formats/program_names.h"
+#include "zt_version.h"
 #include "rom/cartridge.h"
 #include "rom/compression.h"
 
@@ -188,7 +189,9 @@ void print_banner(Console& con) {
     con.print("\n\nT-W, by Quillanemoor\nRomsmith: Data converter for Zorvan\n%s\n\n", __DATE__);
 }
 
-void print_usage(Console& con) {
+namespace {
+
+void print_usage_lines(Console& con) {
     print_banner(con);
     static constexpr const char* lines[] = {
         "USAGE: " ROMSMITH_PROGRAM " [rom.bin] [options]",
@@ -203,10 +206,32 @@ void print_usage(Console& con) {
         " -all\t\t\tDump every map, the themes they use and \"tessrin.dat\"",
     };
     for (const char* line : lines) con.print("%s\n", line);
+}
+
+}  // namespace
+
+void print_usage(Console& con) {
+    print_usage_lines(con);
     con.pause();
 }
 
+int run_program_option(const std::vector<std::string>& args, Console& con) {
+    if (args.size() != 2) return -1;
+    if (args[1] == "--version") {
+        con.print("%s %s\n", ROMSMITH_PROGRAM, ZT_VERSION);
+        return 0;
+    }
+    if (args[1] == "--help") {
+        // Asked for, so no pause: the usage and the two options of their own.
+        print_usage_lines(con);
+        con.print("%s\n", " --help\t\t\tThis text\n --version\t\tThe version of " ROMSMITH_PROGRAM);
+        return 0;
+    }
+    return -1;
+}
+
 int run_romsmith(const std::vector<std::string>& args, Run& run) {
+    if (const int status = run_program_option(args, run.con); status >= 0) return status;
     CommandLine cl = parse_command_line(args);
     if (cl.status == CommandLine::usage) {
         if (!cl.message.empty()) run.con.error("%s", cl.message.c_str());

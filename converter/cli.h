@@ -32,6 +32,11 @@ void print_banner(Console& con);
 // The banner, the usage lines and the pause.
 void print_usage(Console& con);
 
+// A command line of "--version" alone prints the program's name and the
+// suite's version, "--help" alone the usage lines (no pause: the user asked
+// for them); both return 0. Any other command line returns -1.
+int run_program_option(const std::vector<std::string>& args, Console& con);
+
 // The whole run: checks, opens the ROM, runs the actions. Returns the exit
 // status: 0 when no "ERROR: " line was printed, 1 after the usage text or
 // any error.

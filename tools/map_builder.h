@@ -47,7 +47,7 @@ inline bool open_sky_theme(uint8_t theme) {
 }
 
 struct MapBuilder {
-    const SampleMapRecipe& spec;
+    const SampleMapRecipe& recipe;
     int cols, rows;
     Bytes tiles;
     Bytes blocks;
@@ -56,7 +56,7 @@ struct MapBuilder {
     Random rng;
 
     explicit MapBuilder(const SampleMapRecipe& s)
-        : spec(s), cols(s.width * 20), rows(s.height * 14), tiles(size_t(cols * rows), mt_empty),
+        : recipe(s), cols(s.width * 20), rows(s.height * 14), tiles(size_t(cols * rows), mt_empty),
           blocks(size_t(cols * rows) * 5, 0), claimed(size_t(cols * rows), 0), ground(size_t(cols), 0),
           rng(uint32_t(s.map) * 7919u + 17u) {}
 

@@ -56,14 +56,14 @@ void MapBuilder::set_block(int x, int y, uint8_t code, uint8_t d1, uint8_t d2, u
 }
 
 void MapBuilder::place_blocks() {
-    uint32_t f = spec.features;
+    uint32_t f = recipe.features;
     int x, y;
     if ((f & f_rock_runs) && find_spot(5, 1, false, x, y))
         for (int i = 0; i < 5; ++i) set_block(x + i, y, 0);
     if ((f & f_rock_runs) && find_spot(1, 3, true, x, y))
         for (int i = 0; i < 3; ++i) set_block(x, y + i, 0);
     if ((f & f_prizes) && find_spot(4, 1, false, x, y))
-        for (int i = 0; i < 4; ++i) set_block(x + i, y, 1, uint8_t((i * 5 + spec.map) & 0x0F));
+        for (int i = 0; i < 4; ++i) set_block(x + i, y, 1, uint8_t((i * 5 + recipe.map) & 0x0F));
     if ((f & f_prizes) && find_spot(1, 2, false, x, y)) {
         set_block(x, y, 1, 0x13);  // disguised
         set_block(x, y + 1, 1, 0x07);
@@ -87,8 +87,8 @@ void MapBuilder::place_blocks() {
         int ax, ay, bx, by;
         if (find_spot(2, 1, true, ax, ay) && find_spot(2, 1, true, bx, by)) {
             // Each pad sends the player to the other one (X in 9 bits, Y in 8).
-            set_block(ax, ay, 4, spec.map, uint8_t(by), uint8_t(bx), uint8_t((bx >> 8) & 1));
-            set_block(bx, by, 4, spec.map, uint8_t(ay), uint8_t(ax), uint8_t((ax >> 8) & 1));
+            set_block(ax, ay, 4, recipe.map, uint8_t(by), uint8_t(bx), uint8_t((bx >> 8) & 1));
+            set_block(bx, by, 4, recipe.map, uint8_t(ay), uint8_t(ax), uint8_t((ax >> 8) & 1));
         }
         if (find_spot(2, 1, false, x, y)) set_block(x, y, 4, 0x4A, 0x05, 0x2C, 0x01);  // X 0x12C: the 9th bit
     }
@@ -145,7 +145,7 @@ void MapBuilder::place_blocks() {
             set_block(x, y, hidden | 2);
             set_block(x + 1, y, hidden | 2);
         }
-        if (find_spot(2, 1, false, x, y)) set_block(x, y, hidden | 4, spec.map, 0x02, 0x30, 0x00);
+        if (find_spot(2, 1, false, x, y)) set_block(x, y, hidden | 4, recipe.map, 0x02, 0x30, 0x00);
         if (find_spot(1, 1, true, x, y)) set_block(x, y, hidden | 6);
         if (find_spot(1, 2, false, x, y)) {
             set_block(x, y, hidden | 7);

@@ -46,15 +46,15 @@ constexpr uint8_t named_kinds[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
 
 BackgroundPlan MapBuilder::background() {
     BackgroundPlan b;
-    b.form = spec.background;
+    b.form = recipe.background;
     if (b.form == BackgroundPlan::none) return b;
     if (b.form == BackgroundPlan::block) {
-        b.map_section.push_back(uint8_t(spec.theme * 0x10 + spec.width));
-        for (int i = 1; i < 232; ++i) b.map_section.push_back(uint8_t((i * 7 + spec.map) & 0xFF));
+        b.map_section.push_back(uint8_t(recipe.theme * 0x10 + recipe.width));
+        for (int i = 1; i < 232; ++i) b.map_section.push_back(uint8_t((i * 7 + recipe.map) & 0xFF));
         return b;
     }
     // Piece lists: an empty one for the smallest maps.
-    int pieces = spec.width <= 2 ? 0 : 2 + spec.width / 2;
+    int pieces = recipe.width <= 2 ? 0 : 2 + recipe.width / 2;
     for (int i = 0; i < pieces; ++i) {
         append_be16(b.map_section, uint16_t(1 + rng.below(0x20)));
         append_be16(b.map_section, uint16_t(rng.below(cols * 16)));
@@ -75,29 +75,29 @@ BackgroundPlan MapBuilder::background() {
 
 EnemyPlan MapBuilder::enemies() {
     EnemyPlan e;
-    e.start_marker = spec.start_marker;
-    e.data_apart = spec.enemy_data_apart;
-    e.spare = (spec.map % 3 == 0) ? 0x00C0FFEEu : 0;
-    e.art_load = {uint16_t(0x0100 | spec.theme), uint16_t(0x0200 | spec.width), uint16_t(0x0300 | spec.map)};
+    e.start_marker = recipe.start_marker;
+    e.data_apart = recipe.enemy_data_apart;
+    e.spare = (recipe.map % 3 == 0) ? 0x00C0FFEEu : 0;
+    e.art_load = {uint16_t(0x0100 | recipe.theme), uint16_t(0x0200 | recipe.width), uint16_t(0x0300 | recipe.map)};
     // In tall maps the enemies stand on ledges at every height, elsewhere on
     // the ground, spread out so that their labels do not cover each other.
     std::vector<std::pair<int, int>> ledges;
-    for (int y = 1; y < rows - 1 && spec.height >= 2; ++y)
+    for (int y = 1; y < rows - 1 && recipe.height >= 2; ++y)
         for (int x = 6; x < cols - 6; ++x) {
             uint8_t below = tile(x, y + 1);
             if (air(x, y) && (below == mt_platform_left || below == mt_platform_middle || below == mt_bridge))
                 ledges.push_back({x, y + 1});
         }
-    for (int i = 0; i < spec.enemies; ++i) {
-        int x = 8 + (cols - 16) * (i + 1) / (spec.enemies + 1);
+    for (int i = 0; i < recipe.enemies; ++i) {
+        int x = 8 + (cols - 16) * (i + 1) / (recipe.enemies + 1);
         while (x < cols - 1 && pit(x)) ++x;
         int y = pit(x) ? rows / 2 : ground[size_t(x)];
         if (!ledges.empty()) {
-            auto ledge = ledges[ledges.size() * size_t(i) / size_t(spec.enemies)];
+            auto ledge = ledges[ledges.size() * size_t(i) / size_t(recipe.enemies)];
             x = ledge.first;
             y = ledge.second;
         }
-        uint8_t kind = named_kinds[size_t(spec.map + i * 7) % sizeof named_kinds];
+        uint8_t kind = named_kinds[size_t(recipe.map + i * 7) % sizeof named_kinds];
         if (i == 5) kind = 2;  // a kind the editor has no name for
         uint16_t parameter = uint16_t(i % 4);
         if (i == 1) parameter = 0x14;

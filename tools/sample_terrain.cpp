@@ -64,7 +64,7 @@ void MapBuilder::lay_ground() {
 void MapBuilder::fill_pits() {
     for (int x = 0; x < cols; ++x) {
         if (!pit(x)) continue;
-        if (liquid_theme(spec.theme)) {
+        if (liquid_theme(recipe.theme)) {
             tile(x, rows - 2) = mt_liquid_top;
             tile(x, rows - 1) = mt_liquid;
         } else {
@@ -84,7 +84,7 @@ void MapBuilder::fill_pits() {
 }
 
 void MapBuilder::cave_ceiling() {
-    if (spec.theme != 8) return;
+    if (recipe.theme != 8) return;
     for (int x = 0; x < cols; ++x) {
         int depth = 1 + (x / 5) % 2;
         for (int y = 0; y < depth; ++y) tile(x, y) = mt_ground_fill;
@@ -144,7 +144,7 @@ void MapBuilder::decorate() {
         if ((t == mt_ground_top || t == mt_ground_top_2) && g > 0 && air(x, g - 1) && rng.chance(14))
             tile(x, g - 1) = rng.chance(60) ? mt_plant : mt_stone;
     }
-    if (!open_sky_theme(spec.theme)) return;
+    if (!open_sky_theme(recipe.theme)) return;
     for (int x = 2; x + 1 < cols; x += 5 + rng.below(6)) {
         int y = 1 + rng.below(3);
         if (air(x, y) && air(x + 1, y)) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "editor/core/tools/overview/scale.h"
 #include "editor/core/base/tap_merge.h"
 #include "formats/program_names.h"
+#include "zt_version.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ const char* const USAGE =
     "USE 1 -> " TESSRIN_PROGRAM " [map.zvm]\n"
     "USE 2 -> " TESSRIN_PROGRAM " [map.zvm] [theme.zvt]";
 const char* const GFX_ERROR = "ERROR: Could not set graphics mode!";
+// --help: the usage, then the options.
+const char* const HELP =
+    "\n\nOptions, before the map:\n"
+    "  -scale N   a window N times as large (N from 1 to 4), or the largest that fits the desktop\n"
+    "  --help     this text\n"
+    "  --version  the version of " TESSRIN_PROGRAM "\n";
+static_assert(MIN_SCALE == 1 && MAX_SCALE == 4, "the help names the scales");
 
 // Where Allegro's timers run on their own thread (see quiet_background.h),
 // its 60 Hz timer paces the frames. The handler only counts the ticks; the
@@ -287,6 +296,16 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Alone on the command line, before Allegro (they need no display): the
+    // version, or the usage as asked for.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", TESSRIN_PROGRAM, ZT_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s%s", USAGE, HELP);
+        return 0;
+    }
     Document doc;  // the view flags start at their initial values
 
     // Without a display allegro_init fails, and nothing of Allegro may be
@@ -307,12 +326,13 @@ int main(int argc, char* argv[]) {
 
     const std::string self = program_path(argv[0]);
     // The editor saves the map back: one it could not write is not opened.
-    const std::string problem = load_document(doc.map, doc.graphics, executable_folder(self), argv[first],
+    const std::string data_folder = program_data_folder(executable_folder(self));
+    const std::string problem = load_document(doc.map, doc.graphics, data_folder, argv[first],
                                               file_args == 2 ? argv[first + 1] : nullptr, MapAccess::read_write);
     if (!problem.empty()) return fail(problem, allegro_up);
     doc.play.program_folder = executable_folder(self);
     // Later maps load from the same places; copies go to tessrin.clip.
-    doc.tools.data_folder = executable_folder(self);
+    doc.tools.data_folder = data_folder;
     doc.tools.clip_file = true;
 
     if (!allegro_up) return fail(GFX_ERROR, false);

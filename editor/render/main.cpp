@@ -13,6 +13,7 @@
 #include "editor/core/base/program_path.h"
 #include "editor/render/png_writer.h"
 #include "formats/bytes.h"
+#include "zt_version.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ bool is_an_input(const std::string& path, const Document& doc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Alone on the command line: the version, or the usage as asked for.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tessrin-render %s\n", ZT_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s  --help        this text\n  --version     the version of tessrin-render\n", USAGE);
+        return 0;
+    }
     Document doc;
     std::string output;
     std::string folder;
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
     if (positional_count == 0) return fail(USAGE);
 
     // The data folder: the program's own, as the editor's, or the one -folder names.
-    std::string data_folder = executable_folder(program_path(argv[0]));
+    std::string data_folder = program_data_folder(executable_folder(program_path(argv[0])));
     if (folder_given) {
         const bool ends_in_separator = !folder.empty() && folder.find_last_of(PATH_SEPARATORS) == folder.size() - 1;
         data_folder = folder.empty() || ends_in_separator ? folder : folder + PATH_SEPARATOR;

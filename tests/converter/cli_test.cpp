@@ -204,7 +204,6 @@ std::string mask_date(const std::string& out) {
     return std::regex_replace(out, date, "\nDATE\n", std::regex_constants::format_first_only);
 }
 
-ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
 
 // A ROM image with one named level on map 0x05 and a compressed stream at a known place.
 RomImage small_rom(uint32_t* stream_at, std::vector<uint8_t>* raw) {

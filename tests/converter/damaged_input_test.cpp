@@ -20,16 +20,12 @@
 #include "formats/bytes.h"
 #include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bin(const char* program) {
-    const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
-}
 
 // The sample cartridge, built once by the project's own builder.
 const Bytes& sample_rom() {
@@ -78,13 +74,6 @@ std::string names(const Snapshot& s) {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
-}
-
-// Runs a program in dir under a time limit: a hang ends with status 137.
-ProgramResult run_bounded(const std::string& program, const std::vector<std::string>& args, const std::string& dir) {
-    std::vector<std::string> all{"-s", "KILL", "30", program};
-    all.insert(all.end(), args.begin(), args.end());
-    return run_program("/usr/bin/timeout", all, dir);
 }
 
 // The three programs that read a map file, run in a folder that holds the
@@ -385,16 +374,8 @@ TEST(DamagedRom, ShortOrMissingRomsWriteNothing) {
 // refuse by name and leave every file as it was. Permission bits do not stop
 // root, so as root the programs run as the user nobody, who owns the folder.
 TEST(ReadOnly, RomsAndFoldersTheUserMayNotWrite) {
-    const std::vector<std::string> as_user =
-        geteuid() == 0 ? std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                                  "--clear-groups"}
-                       : std::vector<std::string>{};
-    if (!as_user.empty() && !fs::exists(as_user[0])) GTEST_SKIP() << "running as root without setpriv to drop it";
-    // A copy of the program that user can reach wherever the build folder lies.
-    TempDir programs;
-    const std::string romsmith = programs.file("romsmith");
-    fs::copy_file(bin("romsmith"), romsmith);
-    fs::permissions(programs.path, fs::perms(0755));
+    if (const std::string why = nobody_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    const ProgramCopy romsmith(bin("romsmith"));
     struct Case {
         const char* name;
         fs::perms folder, rom, map;  // map: map01.zvm, which the import reads and -map 01 writes
@@ -414,21 +395,15 @@ TEST(ReadOnly, RomsAndFoldersTheUserMayNotWrite) {
         TempDir dir;
         fixture::write_bytes(dir.file("rom.bin"), sample_rom());
         fixture::write_bytes(dir.file("map01.zvm"), good_map());
-        if (geteuid() == 0) {
-            for (const std::string& f : {dir.path, dir.file("rom.bin"), dir.file("map01.zvm")})
-                ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0) << f;
-        }
+        for (const std::string& f : {dir.path, dir.file("rom.bin"), dir.file("map01.zvm")})
+            ASSERT_TRUE(give_to_nobody(f)) << f;
         fs::permissions(dir.file("rom.bin"), c.rom);
         fs::permissions(dir.file("map01.zvm"), c.map);
         fs::permissions(dir.path, c.folder);
         const Snapshot before = snapshot(dir.path);
-        std::vector<std::string> args = as_user;
-        args.push_back(romsmith);
-        args.push_back("rom.bin");
+        std::vector<std::string> args{"rom.bin"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const std::string program = args.front();
-        args.erase(args.begin());
-        expect_refused(run_bounded(program, args, dir.path), before, snapshot(dir.path), c.texts);
+        expect_refused(run_as_nobody(romsmith.path, args, dir.path), before, snapshot(dir.path), c.texts);
         fs::permissions(dir.path, dir_rw);  // so the folder can be removed
     }
 }

@@ -23,17 +23,13 @@
 
 #include "formats/bytes.h"
 #include "tests/support/editor_fixtures.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bin(const char* program) {
-    const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
-}
 
 Bytes file_bytes(const std::string& path) {
     Bytes b;
@@ -55,13 +51,6 @@ struct Sample {
 const Sample& sample() {
     static const Sample s;
     return s;
-}
-
-// Runs a program in dir under a time limit: a hang ends with status 137.
-ProgramResult run_bounded(const std::string& program, const std::vector<std::string>& args, const std::string& dir) {
-    std::vector<std::string> all{"-s", "KILL", "20", program};
-    all.insert(all.end(), args.begin(), args.end());
-    return run_program("/usr/bin/timeout", all, dir);
 }
 
 // A folder with everything the programs read: the ROM, map 01 and the data
@@ -206,10 +195,8 @@ TEST(Outputs, OnlyRegularFilesAndLinksToThemAreReplaced) {
 // An extraction that fails (the map's tile layout lies past the ROM's end)
 // leaves a map file it may not read as it was, rather than deleting it.
 TEST(Outputs, FailedExtractionLeavesAnUnreadableMapFile) {
-    if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
-    TempDir programs;
-    fs::copy_file(bin("romsmith"), programs.file("romsmith"));
-    fs::permissions(programs.path, fs::perms(0755));
+    if (const std::string why = nobody_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    const ProgramCopy romsmith(bin("romsmith"));
     TempDir dir;
     RomImage rom;
     LevelHeader h = make_level_header(1, 1, 1);
@@ -218,15 +205,8 @@ TEST(Outputs, FailedExtractionLeavesAnUnreadableMapFile) {
     ASSERT_TRUE(rom.save(dir.file("rom.bin")));
     fixture::write_bytes(dir.file("map01.zvm"), placeholder);
     fs::permissions(dir.file("map01.zvm"), fs::perms(0222));
-    std::vector<std::string> args;
-    if (geteuid() == 0) {
-        for (const std::string& p : {dir.path, dir.file("rom.bin"), dir.file("map01.zvm")})
-            ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
-        args = {"--reuid=65534", "--regid=65534", "--clear-groups", programs.file("romsmith")};
-    }
-    args.insert(args.end(), {"rom.bin", "-map", "01"});
-    const ProgramResult r = geteuid() == 0 ? run_bounded("/usr/bin/setpriv", args, dir.path)
-                                           : run_bounded(programs.file("romsmith"), {"rom.bin", "-map", "01"}, dir.path);
+    for (const std::string& p : {dir.path, dir.file("rom.bin"), dir.file("map01.zvm")}) ASSERT_TRUE(give_to_nobody(p));
+    const ProgramResult r = run_as_nobody(romsmith.path, {"rom.bin", "-map", "01"}, dir.path);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("\"map01.zvm\" is not written"), std::string::npos) << r.out;
     ASSERT_TRUE(fs::exists(dir.file("map01.zvm")));

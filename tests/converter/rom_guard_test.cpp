@@ -20,6 +20,7 @@
 #include "rom/block_codec.h"
 #include "rom/cartridge.h"
 #include "rom/compression.h"
+#include "tests/support/editor_fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rom_image.h"
 
@@ -28,13 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
-
-Bytes read_back(const std::string& path) {
-    Bytes b;
-    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
-    return b;
-}
 
 // A sound 1 x 1 map file with no blocks, a list background and no enemies.
 Bytes good_map_file() {
@@ -60,7 +54,7 @@ void expect_refused(const ProgramResult& r, const std::string& line, const TempD
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(count_of(r.out, "ERROR: "), 1u) << r.out;
     EXPECT_NE(r.out.find("ERROR: " + line + "\n"), std::string::npos) << r.out;
-    EXPECT_EQ(read_back(dir.file("rom.bin")), rom_before);
+    EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), rom_before);
 }
 
 TEST(CartridgeGuard, ImportRefusesFilesThatAreNoCartridgeOfTheGame) {
@@ -110,7 +104,7 @@ TEST(CartridgeGuard, ImportRefusesFilesThatAreNoCartridgeOfTheGame) {
     for (int round = 0; round < 2; ++round) {
         ProgramResult r = romsmith({"rom.bin", "-import"}, dir);
         EXPECT_EQ(r.status, 0) << round << r.out;
-        EXPECT_EQ(get_be32(read_back(dir.file("rom.bin")), 0x690), import_base);
+        EXPECT_EQ(get_be32(fixture::read_back(dir.file("rom.bin")), 0x690), import_base);
     }
 }
 
@@ -136,7 +130,7 @@ TEST(CartridgeGuard, ReadOnlyActionsWarnAndGoOn) {
         EXPECT_EQ(r.out.substr(warning.size()), same.out);
         EXPECT_EQ(r.status, same.status);
     }
-    EXPECT_EQ(read_back(dir.file("rom.bin")), rom);
+    EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), rom);
 }
 
 TEST(ImportGuard, NoMapFileAtAllIsRefused) {

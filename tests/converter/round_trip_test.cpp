@@ -20,10 +20,6 @@ namespace {
 
 SampleCartridge& sample() { return SampleCartridge::get(); }
 
-ProgramResult romsmith(const TempDir& dir, const std::string& action) {
-    return run_program(romsmith_path(), {"rom.bin", action}, dir.path);
-}
-
 Bytes file(const TempDir& dir, const std::string& name) {
     Bytes b;
     EXPECT_TRUE(read_file(dir.file(name).c_str(), b)) << name;
@@ -135,17 +131,17 @@ TEST(RoundTrip, ExtractEditImportTwiceKeepsEveryEdit) {
     // Round 1: a fresh folder from the sample cartridge.
     TempDir first;
     ASSERT_TRUE(write_file_atomic(first.file("rom.bin").c_str(), sample().rom));
-    ProgramResult r = romsmith(first, "-all");
+    ProgramResult r = romsmith({"rom.bin", "-all"}, first);
     ASSERT_EQ(r.status, 0) << r.out;
     const Edit tile_a = step_tile(first, a, 0);
     const Edit rock_b = insert_rock(first, b, 40);
-    r = romsmith(first, "-import");
+    r = romsmith({"rom.bin", "-import"}, first);
     ASSERT_EQ(r.status, 0) << r.out;
 
     // Round 2: a new folder from the imported ROM shows the edits.
     TempDir second;
     ASSERT_TRUE(write_file_atomic(second.file("rom.bin").c_str(), file(first, "rom.bin")));
-    r = romsmith(second, "-all");
+    r = romsmith({"rom.bin", "-all"}, second);
     ASSERT_EQ(r.status, 0) << r.out;
     expect_edit(second, tile_a);
     expect_edit(second, rock_b);
@@ -159,13 +155,13 @@ TEST(RoundTrip, ExtractEditImportTwiceKeepsEveryEdit) {
     }
     const Edit rock_a = insert_rock(second, a, tile_a.square + 1);
     const Edit tile_c = step_tile(second, c, 20);
-    r = romsmith(second, "-import");
+    r = romsmith({"rom.bin", "-import"}, second);
     ASSERT_EQ(r.status, 0) << r.out;
 
     // The twice-imported ROM holds both rounds.
     TempDir third;
     ASSERT_TRUE(write_file_atomic(third.file("rom.bin").c_str(), file(second, "rom.bin")));
-    r = romsmith(third, "-all");
+    r = romsmith({"rom.bin", "-all"}, third);
     ASSERT_EQ(r.status, 0) << r.out;
     for (const Edit& e : {tile_a, rock_b, rock_a, tile_c}) expect_edit(third, e);
     for (uint8_t m : sample().present) {

@@ -31,14 +31,6 @@ namespace fs = std::filesystem;
 // Bytes past the grid that the test stream's last copy produces.
 constexpr size_t overshoot = 9;
 
-std::string bin(const char* program) { return std::string(ZT_BIN_DIR) + "/" + program; }
-
-Bytes read_all(const std::string& path) {
-    Bytes b;
-    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
-    return b;
-}
-
 Bytes slice(const Bytes& b, size_t from, size_t to) { return Bytes(b.begin() + long(from), b.begin() + long(to)); }
 void append(Bytes& to, const Bytes& b) { to.insert(to.end(), b.begin(), b.end()); }
 uint16_t be16(const Bytes& b, size_t at) { return uint16_t(b.at(at) << 8 | b.at(at + 1)); }
@@ -83,7 +75,7 @@ struct Cartridge {
 
         // The sections of the map as -map writes them from the sample.
         const ProgramResult r = run_program(romsmith_path(), {"sample.bin", "-map", hex2(map)}, dir.path);
-        sample_map_file = read_all(dir.file(map_file_name(map)));
+        sample_map_file = fixture::read_back(dir.file(map_file_name(map)));
         fs::remove(dir.file(map_file_name(map)));
         const Bytes& f = sample_map_file;
         if (r.status != 0 || f.size() < 28 || size_t(get_le16(f, 20) - get_le16(f, 18)) != grid) {
@@ -157,7 +149,7 @@ TEST_F(TileOvershoot, MapExtractionKeepsTheBytesPastTheGrid) {
     const ProgramResult r = run_program(romsmith_path(), {"test.bin", "-map", Cartridge::hex2(c.map)}, dir.path);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("DECOMPRESSED DATA SIZE: " + std::to_string(c.grid) + " bytes"), std::string::npos) << r.out;
-    const Bytes got = read_all(dir.file(map_file_name(c.map)));
+    const Bytes got = fixture::read_back(dir.file(map_file_name(c.map)));
     const Bytes want = c.expected_extraction();
     ASSERT_EQ(got.size(), want.size());
     EXPECT_EQ(get_le16(got, 20), 28 + c.grid + overshoot);
@@ -177,13 +169,13 @@ TEST_F(TileOvershoot, AllThenImportBuildsTheRomOfTheGridAlone) {
     const ProgramResult b = run_program(romsmith_path(), {"sample.bin", "-all"}, without.path);
     ASSERT_EQ(a.status, 0) << a.out;
     ASSERT_EQ(b.status, 0) << b.out;
-    EXPECT_EQ(read_all(with_extra.file(map_file_name(c.map))), c.expected_extraction());
-    EXPECT_EQ(read_all(without.file(map_file_name(c.map))), c.sample_map_file);
+    EXPECT_EQ(fixture::read_back(with_extra.file(map_file_name(c.map))), c.expected_extraction());
+    EXPECT_EQ(fixture::read_back(without.file(map_file_name(c.map))), c.sample_map_file);
     int maps = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(without.path)) {
         const std::string name = e.path().filename().string();
         if (name.rfind("map", 0) != 0 || name == map_file_name(c.map)) continue;
-        EXPECT_EQ(read_all(with_extra.file(name)), read_all(e.path().string())) << name;
+        EXPECT_EQ(fixture::read_back(with_extra.file(name)), fixture::read_back(e.path().string())) << name;
         ++maps;
     }
     EXPECT_GT(maps, 0);
@@ -197,9 +189,9 @@ TEST_F(TileOvershoot, AllThenImportBuildsTheRomOfTheGridAlone) {
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("done!"), std::string::npos) << r.out;
     }
-    const Bytes imported = read_all(with_extra.file("rom.bin"));
+    const Bytes imported = fixture::read_back(with_extra.file("rom.bin"));
     EXPECT_GT(imported.size(), c.sample.size());
-    EXPECT_TRUE(imported == read_all(without.file("rom.bin"))) << "the bytes past the grid changed the imported ROM";
+    EXPECT_TRUE(imported == fixture::read_back(without.file("rom.bin"))) << "the bytes past the grid changed the imported ROM";
 }
 
 // The editor loads the map as its grid, and its save writes the grid's
@@ -244,7 +236,7 @@ TEST_F(TileOvershoot, EditorLoadsTheGridAndSavesItAlone) {
     append(want, c.blocks);
     append(want, c.background);
     append(want, c.enemies);
-    EXPECT_EQ(read_all(path), want);
+    EXPECT_EQ(fixture::read_back(path), want);
 }
 
 // tessrin-render draws the map, the same picture as without the extra bytes.
@@ -267,7 +259,7 @@ TEST_F(TileOvershoot, RendererDrawsTheMapAsWithoutTheExtraBytes) {
                                     std::string(sub) + ".png"},
             dir.path);
         ASSERT_EQ(r.status, 0) << sub << ": " << r.err;
-        pictures[k++] = read_all(dir.file(std::string(sub) + ".png"));
+        pictures[k++] = fixture::read_back(dir.file(std::string(sub) + ".png"));
     }
     EXPECT_FALSE(pictures[0].empty());
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the bytes past the grid changed the picture";

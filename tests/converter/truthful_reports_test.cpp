@@ -19,6 +19,8 @@
 #include "rom/cartridge.h"
 #include "tests/converter/captured_console.h"
 #include "tests/converter/sample_cartridge.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/nobody.h"
 #include "tests/support/rom_image.h"
 
 namespace {
@@ -30,13 +32,6 @@ SampleCartridge& sample() { return SampleCartridge::get(); }
 
 const std::string pause_prompt = "Press any key to continue . . . \n";
 
-ProgramResult romsmith(const Args& args, const TempDir& dir) { return run_program(romsmith_path(), args, dir.path); }
-
-Bytes read_back(const std::string& path) {
-    Bytes b;
-    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
-    return b;
-}
 
 void save(const std::string& path, const Bytes& bytes) { ASSERT_TRUE(write_file_atomic(path, bytes)); }
 
@@ -101,10 +96,10 @@ TEST(ExtractAllReport, KeepsEditedMapFilesAndLeavesEqualOnesUntouched) {
     EXPECT_EQ(tail.substr(tail.find(" resource file written;")), counts + kept) << tail;
     EXPECT_EQ(r.out.find("Press any key"), std::string::npos) << "no pause";
 
-    EXPECT_EQ(read_back(dir.file(map_file_name(edited))), edit);
-    EXPECT_EQ(read_back(dir.file(map_file_name(present[3]))), longer);
-    EXPECT_EQ(read_back(dir.file(map_file_name(missing))), sample().map_files[missing]);
-    EXPECT_EQ(read_back(dir.file(map_file_name(equal))), sample().map_files[equal]);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(edited))), edit);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(present[3]))), longer);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(missing))), sample().map_files[missing]);
+    EXPECT_EQ(fixture::read_back(dir.file(map_file_name(equal))), sample().map_files[equal]);
     EXPECT_EQ(fs::last_write_time(dir.file(map_file_name(equal))), old_time);
 
     // Moved away, the edited files are extracted again; then every file is in place.
@@ -151,7 +146,7 @@ TEST(ExtractAllReport, AMapWithoutItsEnemiesIsNamedAndCountedApart) {
     EXPECT_NE(r.out.find(" resource file written; 1 map file without enemies\n" + pause_prompt), std::string::npos)
         << r.out;
 
-    Result<MapFile> written = parse_map_file(read_back(dir.file(map_file_name(map))), map_file_name(map));
+    Result<MapFile> written = parse_map_file(fixture::read_back(dir.file(map_file_name(map))), map_file_name(map));
     ASSERT_TRUE(written) << written.message();
     EXPECT_TRUE(written.value().enemies.empty());
 }
@@ -201,7 +196,7 @@ TEST(CutShortRom, TheImportRefusesItAndTheReadingActionsWarn) {
         }
         EXPECT_EQ(import.status, 1);
         EXPECT_EQ(import.out, "ERROR: " + problem + "\n") << import.out;
-        EXPECT_EQ(read_back(dir.file("rom.bin")), rom);
+        EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), rom);
         EXPECT_EQ(info.out.rfind("WARNING: " + problem + "\n\nLEVEL:         0x01\n", 0), 0u) << info.out;
     }
 }
@@ -226,7 +221,7 @@ TEST(MapFileNames, AnyCaseIsReadAndTwoFilesForOneMapAreRefused) {
     const ProgramResult r = romsmith({"rom.bin", "-import"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("map" + hex2(a) + ".zvm\nmap" + hex2(b) + ".zvm\nstarting level\n", 0), 0u) << r.out;
-    const Bytes imported = read_back(dir.file("rom.bin"));
+    const Bytes imported = fixture::read_back(dir.file("rom.bin"));
     for (uint8_t m : {a, b}) EXPECT_NE(get_be16(imported, import_map_pointers + 2u * m), 0) << int(m);
 
     if (!program_runner().empty()) return;  // Windows folders hold one file for names that differ in case
@@ -241,7 +236,7 @@ TEST(MapFileNames, AnyCaseIsReadAndTwoFilesForOneMapAreRefused) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "ERROR: 2 map files for map " + hex2(b) + ": \"" + upper_b + "\" and \"" + lower_b +
                                "\"; keep one of them\n\nnothing was imported; the ROM file is unchanged\n");
-    EXPECT_EQ(read_back(twice.file("rom.bin")), sample().rom);
+    EXPECT_EQ(fixture::read_back(twice.file("rom.bin")), sample().rom);
 }
 
 // Level data past the 4 MiB the console addresses is refused before
@@ -272,7 +267,7 @@ TEST(ImportLimits, LevelDataPastTheAddressSpaceIsRefused) {
         if (maps == 46) {
             EXPECT_EQ(cr.run.con.errors, 0) << out;
             EXPECT_NE(out.find("done!"), std::string::npos);
-            const Bytes rom = read_back("rom.bin");
+            const Bytes rom = fixture::read_back("rom.bin");
             EXPECT_LE(rom.size(), 0x400000u);
             continue;
         }
@@ -292,7 +287,7 @@ TEST(ImportLimits, LevelDataPastTheAddressSpaceIsRefused) {
                   std::string::npos)
             << line;
         EXPECT_EQ(out.find("starting level"), std::string::npos);
-        EXPECT_EQ(read_back("rom.bin"), sample().rom);
+        EXPECT_EQ(fixture::read_back("rom.bin"), sample().rom);
     }
     ASSERT_EQ(chdir(here), 0);
 }
@@ -335,16 +330,8 @@ TEST(DecompressLimit, AStreamStoppedAtTheLimitWritesNothing) {
 // runs. Permission bits do not stop root, so the program runs as nobody.
 TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
     ASSERT_EQ(sample().build_status, 0) << sample().build_output;
-    if (!program_runner().empty()) GTEST_SKIP() << "permission bits and setpriv are POSIX";
-    std::vector<std::string> as_user;
-    if (geteuid() == 0) {
-        as_user = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        if (!fs::exists(as_user[0])) GTEST_SKIP() << "running as root without setpriv to drop it";
-    }
-    TempDir programs;
-    const std::string romsmith_copy = programs.file("romsmith");
-    fs::copy_file(romsmith_path(), romsmith_copy);
-    fs::permissions(programs.path, fs::perms(0755));
+    if (const std::string why = nobody_unavailable(); !why.empty()) GTEST_SKIP() << why;
+    const ProgramCopy romsmith_copy(romsmith_path());
     const uint8_t map = sample().present.at(0);
     RomReader reads(sample().rom);
     char stream[16], dump[24];
@@ -362,21 +349,15 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
         {{"-all"}, {map_file_name(map), "tessrin.dat"}},
     };
     auto run_as_user = [&](const TempDir& dir, const Args& args) {
-        std::vector<std::string> all = as_user;
-        all.push_back(romsmith_copy);
-        all.push_back("rom.bin");
+        Args all{"rom.bin"};
         all.insert(all.end(), args.begin(), args.end());
-        const std::string program = all.front();
-        all.erase(all.begin());
-        return run_program(program, all, dir.path);
+        return run_as_nobody(romsmith_copy.path, all, dir.path);
     };
     auto prepare = [](const TempDir& dir) {
         save(dir.file("rom.bin"), sample().rom);
         fs::permissions(dir.file("rom.bin"), fs::perms(0444));
-        if (geteuid() == 0) {
-            // The folder is the user's; the ROM stays root's, readable only.
-            ASSERT_EQ(chown(dir.path.c_str(), 65534, 65534), 0);
-        }
+        // The folder is the user's; the ROM stays root's, readable only.
+        ASSERT_TRUE(give_to_nobody(dir.path));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -386,7 +367,7 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
         for (const std::string& f : c.files) EXPECT_TRUE(fs::exists(dir.file(f))) << f;
-        EXPECT_EQ(read_back(dir.file("rom.bin")), sample().rom);
+        EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), sample().rom);
     }
     TempDir dir;
     prepare(dir);
@@ -394,5 +375,5 @@ TEST(ReadOnlyRom, ReadingActionsWorkAndTheImportStopsTheRunAtOnce) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "ERROR: cannot open file \"rom.bin\"\n" + pause_prompt);
     EXPECT_FALSE(fs::exists(dir.file(map_file_name(map))));
-    EXPECT_EQ(read_back(dir.file("rom.bin")), sample().rom);
+    EXPECT_EQ(fixture::read_back(dir.file("rom.bin")), sample().rom);
 }

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 
 #include "editor/core/base/message_line.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -182,7 +182,7 @@ TEST(ClipFile, WhatStandsAtTheNameDecidesTheReadStatus) {
 int written_as_user(const std::string& path, const ClipData& clip) {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (!become_nobody()) _exit(2);
         _exit(write_clip_file(path, clip).ok() ? 1 : 0);
     }
     int status = 0;

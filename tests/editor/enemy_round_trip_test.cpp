@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string bin(const char* program) {
-    const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
-}
-
 // The first extracted map with an enemy header and at least two enemies.
 std::string map_with_enemies(const TempDir& dir, MapFile& out) {
     for (int m = 0; m <= 0x7D; ++m) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/editor_fixtures.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -260,7 +261,7 @@ TEST(LoadFailures, OldFormIsNeverRefusedForItsVersion) {
 void expect_message_unprivileged(const std::string& exe, const std::string& map, const std::string& expected,
                                  MapAccess access = MapAccess::read_write) {
     auto child = [&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (!become_nobody()) _exit(2);
         Document doc;
         std::string problem = load_document(doc.map, doc.graphics, executable_folder(exe), map.c_str(), nullptr, access);
         _exit(problem == expected ? 0 : 1);
@@ -275,11 +276,9 @@ TEST(LoadFailures, ReadOnlyFiles) {
     Install in;
     ASSERT_EQ(chmod(in.dir.path.c_str(), 0755), 0);
     const std::string path = in.map(RawMap().bytes());
-    if (geteuid() == 0) {
-        // The child gives up root; the files it must write are then its own.
-        for (const std::string& f : {path, in.dir.file("theme1.zvt"), in.dir.file("tessrin.dat")})
-            ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
-    }
+    // The child gives up root; the files it must write are then its own.
+    for (const std::string& f : {path, in.dir.file("theme1.zvt"), in.dir.file("tessrin.dat")})
+        ASSERT_TRUE(give_to_nobody(f));
     ASSERT_EQ(chmod(in.dir.file("tessrin.dat").c_str(), 0444), 0);
     ASSERT_EQ(chmod(in.dir.file("theme1.zvt").c_str(), 0444), 0);
     expect_message_unprivileged(in.exe, path, "");

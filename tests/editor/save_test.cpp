@@ -11,6 +11,7 @@
 #include "formats/map_file.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_session.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -256,16 +257,14 @@ TEST(Save, MapTheWriterRefusesIsNotSaved) {
 // The save runs in a child without root's right to write read-only files.
 TEST(Save, ReadOnlyMapIsNotReplaced) {
     Loaded l(fixture::map_bytes(fixture::make_map(1, 1, 1), 28));
-    if (geteuid() == 0) {
-        for (const std::string& f : {l.dir.path, l.map_path}) ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
-    }
+    for (const std::string& f : {l.dir.path, l.map_path}) ASSERT_TRUE(give_to_nobody(f));
     ASSERT_EQ(chmod(l.dir.path.c_str(), 0755), 0);
     ASSERT_EQ(chmod(l.map_path.c_str(), 0444), 0);
     Bytes before;
     ASSERT_TRUE(read_file(l.map_path.c_str(), before));
     l.doc.map.file.tiles[0] = 0x99;
     auto child = [&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (!become_nobody()) _exit(2);
         RecordingPlatform platform;
         const bool saved = save_map(l.doc.map, platform);
         const std::vector<std::string> want = {"ERROR: Could not save map \"" + l.map_path + "\"!"};

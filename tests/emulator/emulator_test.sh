@@ -13,6 +13,9 @@
 #   5. the pad scrolls by one square and steps between levels;
 #   6. a copy whose level 00 is wider than the viewer's work RAM holds shows
 #      a message instead of a map.
+# The virtual X server has a core font (box-fonts), so that BlastEm's warning
+# boxes can open as on a desktop: the emulator runs on a terminal, where it
+# prints its warnings instead (run_blastem.sh).
 # The screenshots are compared as partitions of pixels into colours
 # (emulator-compare), since the two programs turn the console's colours into
 # RGB differently.
@@ -32,7 +35,7 @@ fail() {
 [ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
 command -v xvfb-run >/dev/null || fail "xvfb-run is missing: install the Debian packages xvfb and xauth (scripts/install-deps does)"
 command -v xdotool >/dev/null || fail "xdotool is missing: install the Debian package xdotool (scripts/install-deps does)"
-for program in make-sample-rom romsmith tessrin-render emulator-compare; do
+for program in make-sample-rom romsmith tessrin-render emulator-compare run-on-terminal; do
     [ -x "$BIN/$program" ] || fail "$BIN/$program is missing: build it first"
 done
 
@@ -41,14 +44,23 @@ cd "$WORK" || exit 1
 
 # emulate ROM OUT.png [KEY OUT.png]...: BlastEm's screenshot of the cartridge
 # once it is still, then one after each key (the pictures go to the test's
-# folder, the current one).
+# folder, the current one). A run that ends without its screenshots is tried
+# once more in a new X server: on a machine short of memory or time, the
+# virtual X server's OpenGL can fail BlastEm's start ("Initialization of GLEW
+# failed"); the first run's folder is kept beside the second's.
 emulate() {
     rom=$1 out=$2
     folder="$WORK/run-$(basename "$rom" .bin)"
     shift 2
-    timeout 170 xvfb-run -a -s "-screen 0 1024x768x24" \
-        sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$rom" "$WORK/$out" "$folder" "$@" ||
-        fail "no screenshot of $rom (see $folder)"
+    for attempt in 1 2; do
+        timeout 170 xvfb-run -a -s "-screen 0 1024x768x24 -fp $HERE/box-fonts,built-ins" \
+            sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/$rom" "$WORK/$out" "$folder" "$@" &&
+            return 0
+        [ $attempt = 2 ] && break
+        echo "note: no screenshot of $rom at the first try (see $folder-1); trying again" >&2
+        rm -rf "$folder-1" && mv "$folder" "$folder-1"
+    done
+    fail "no screenshot of $rom (see $folder and $folder-1)"
 }
 
 compare() {

@@ -7,8 +7,12 @@
 # COMPARE is emulator-compare; FOLDER holds the emulator's home with its
 # configuration and takes the screenshots. Each KEY OUT.png pair presses a key
 # afterwards (an X key name: Right, a, s, d...) and keeps the picture then.
+# BlastEm runs through run-on-terminal (beside COMPARE): on a terminal of its
+# own, in a session of its own that ends with this script.
 set -u
 BLASTEM=$1 COMPARE=$2 ROM=$3 OUT=$4 FOLDER=$5
+TERMINAL=$(dirname "$COMPARE")/run-on-terminal
+[ -x "$TERMINAL" ] || { echo "$TERMINAL is missing: build it first" >&2; exit 1; }
 DEFAULT_CONFIG=/etc/blastem/default.cfg
 if [ ! -r "$DEFAULT_CONFIG" ]; then
     echo "BlastEm's default configuration $DEFAULT_CONFIG is missing (package blastem)" >&2
@@ -31,15 +35,31 @@ grep -q "screenshot_path $FOLDER" "$FOLDER/home/.config/blastem/blastem.cfg" || 
     exit 1
 }
 export HOME="$FOLDER/home" SDL_AUDIODRIVER=dummy
-timeout 150 "$BLASTEM" "$ROM" > "$FOLDER/blastem.log" 2>&1 &
+# BlastEm shows each warning in a message box that waits for its OK button,
+# running nothing meanwhile, unless its standard input and error are a
+# terminal; where the X server's OpenGL cannot set the swap interval it warns
+# "Failed to set vsync to on" whatever the configuration's vsync says. On a
+# terminal it prints the warning (to blastem.log) and goes on.
+# run-on-terminal ends BlastEm's whole process group when this script ends
+# (SIGTERM, then SIGKILL) and after 150 seconds at the latest.
+"$TERMINAL" 150 "$FOLDER/blastem.log" "$BLASTEM" "$ROM" &
 pid=$!
 stop() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
 }
 trap stop EXIT
-trap 'exit 1' INT TERM
-win=$(timeout 60 xdotool search --sync --onlyvisible --name BlastEm 2>/dev/null | head -1)
+trap 'exit 1' INT TERM HUP
+# The emulator's window by its class: a message box has none. Asked again
+# and again rather than with --sync: windows that come and go while BlastEm
+# starts can end one search early, empty-handed.
+win=
+tries=0
+while [ -z "$win" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+    win=$(xdotool search --onlyvisible --classname '^blastem$' 2>/dev/null | head -1)
+    [ -n "$win" ] || sleep 0.2
+    tries=$((tries + 1))
+done
 if [ -z "$win" ]; then
     echo "BlastEm opened no window for $ROM; its output:" >&2
     cat "$FOLDER/blastem.log" >&2
@@ -72,7 +92,10 @@ settle() {
         done
         sleep 0.1  # the file is complete once the emulator has written it
         if [ ! -s "$FOLDER/shot.png" ]; then
-            echo "BlastEm wrote no screenshot for $ROM" >&2
+            echo "BlastEm wrote no screenshot for $ROM; its output:" >&2
+            cat "$FOLDER/blastem.log" >&2
+            xwininfo -root -tree 2>/dev/null | grep -q '"BlastEm \(Info\|Fatal Error\)"' &&
+                echo "BlastEm shows a message box waiting for its OK button" >&2
             exit 1
         fi
         mv "$FOLDER/shot.png" "$shot"

@@ -64,10 +64,16 @@ if [ "${TESSRIN_GUI_INNER:-}" != 1 ]; then
     # The scaled window needs a desktop of room: scale 2 fits, 3 does not.
     SCREEN=1024x768x24
     [ "$CASE" = scale_window ] && SCREEN=1600x1200x24
-    # The emulator's case waits for BlastEm's screenshots in real time.
+    # The emulator's case waits for BlastEm's screenshots in real time, in an
+    # X server with a core font, where BlastEm's warning box could open (see
+    # tests/emulator/run_blastem.sh, which avoids it).
     limit=100
-    [ "$CASE" = play_in_emulator ] && limit=200
-    TESSRIN_GUI_INNER=1 timeout $limit xvfb-run -a -s "-screen 0 $SCREEN" sh "$0" "$CASE" "$BIN"
+    fonts=
+    if [ "$CASE" = play_in_emulator ]; then
+        limit=200
+        fonts=" -fp $(cd "$(dirname "$0")/../emulator" && pwd)/box-fonts,built-ins"
+    fi
+    TESSRIN_GUI_INNER=1 timeout $limit xvfb-run -a -s "-screen 0 $SCREEN$fonts" sh "$0" "$CASE" "$BIN"
     exit $?
 fi
 

@@ -1,20 +1,18 @@
 # Tests that drive the real tessrin in a virtual X server with xdotool.
 add_executable(tessrin-gui-tool ${CMAKE_CURRENT_LIST_DIR}/gui_tool.cpp)
 target_link_libraries(tessrin-gui-tool PRIVATE zt_test_support)
-target_compile_options(tessrin-gui-tool PRIVATE ${ZT_WARNINGS})
 
 # Sends a window the close request of its close button (xdotool cannot).
 find_package(X11 REQUIRED)
 add_executable(tessrin-close-window ${CMAKE_CURRENT_LIST_DIR}/close_window.cpp)
 target_link_libraries(tessrin-close-window PRIVATE X11::X11)
-target_compile_options(tessrin-close-window PRIVATE ${ZT_WARNINGS})
 
 # Makes Allegro's input installs fail in tessrin (loaded with LD_PRELOAD).
 # Never instrumented: it is loaded into every program tessrin starts (the
 # message box's xmessage), which has no sanitizer runtime.
 add_library(tessrin-fail-install MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_install.cpp)
 target_link_libraries(tessrin-fail-install PRIVATE ${CMAKE_DL_LIBS})
-target_compile_options(tessrin-fail-install PRIVATE ${ZT_WARNINGS} -fno-sanitize=all)
+target_compile_options(tessrin-fail-install PRIVATE -fno-sanitize=all)
 target_link_options(tessrin-fail-install PRIVATE -fno-sanitize=all)
 set_target_properties(tessrin-fail-install PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
@@ -51,5 +49,6 @@ endif()
 if(TARGET tessrin AND TARGET emulator-compare AND ZT_XVFB_RUN AND ZT_XDOTOOL)
   add_test(NAME gui_play_in_emulator
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh play_in_emulator ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(gui_play_in_emulator PROPERTIES LABELS emulator TIMEOUT 240 RESOURCE_LOCK tessrin_gui)
+  set_tests_properties(gui_play_in_emulator PROPERTIES LABELS emulator TIMEOUT 240 RESOURCE_LOCK tessrin_gui
+    FIXTURES_REQUIRED emulator_processes ENVIRONMENT ZT_EMULATOR_TESTS=${CMAKE_BINARY_DIR})
 endif()

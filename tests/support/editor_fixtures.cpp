@@ -1,5 +1,7 @@
 #include "tests/support/editor_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "editor/core/model/load.h"
@@ -166,6 +168,12 @@ bool write_bytes(const std::string& path, const Bytes& data) {
     if (!f) return false;
     const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
+}
+
+Bytes read_back(const std::string& path) {
+    Bytes b;
+    EXPECT_TRUE(read_file(path.c_str(), b)) << path;
+    return b;
 }
 
 }  // namespace fixture

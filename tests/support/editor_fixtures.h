@@ -68,4 +68,8 @@ bool area_is(const Canvas& canvas, int x, int y, int w, int h, uint8_t index);
 // Writes bytes to a file; false on failure.
 bool write_bytes(const std::string& path, const Bytes& data);
 
+// The bytes of a file the test expects to read; a failure to read it fails
+// the test (and gives no bytes).
+Bytes read_back(const std::string& path);
+
 }  // namespace fixture

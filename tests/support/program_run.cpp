@@ -105,11 +105,26 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     return result;
 }
 
-std::string romsmith_path() {
-    if (const char* windows = std::getenv("ZT_ROMSMITH")) return windows;
+std::string bin(const std::string& program) {
     // ctest sets ZT_BIN_DIR for every test program.
     const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : "build/bin") + "/romsmith";
+    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
+}
+
+std::string romsmith_path() {
+    if (const char* windows = std::getenv("ZT_ROMSMITH")) return windows;
+    return bin("romsmith");
+}
+
+ProgramResult romsmith(const std::vector<std::string>& args, const TempDir& dir) {
+    return run_program(romsmith_path(), args, dir.path);
+}
+
+ProgramResult run_bounded(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                          int seconds) {
+    std::vector<std::string> all{"-s", "KILL", std::to_string(seconds), program};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program("/usr/bin/timeout", all, dir);
 }
 
 std::string program_runner() {

@@ -30,9 +30,21 @@ struct ProgramResult {
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                           const std::string& argv0 = "");
 
+// A built program: the file of that name in ZT_BIN_DIR (which ctest sets),
+// else in the build's own bin folder.
+std::string bin(const std::string& program);
+
 // The romsmith to test: ZT_ROMSMITH when set (the Windows build), else the
 // one in ZT_BIN_DIR.
 std::string romsmith_path();
+
+// romsmith_path() run with the arguments in the folder dir.
+ProgramResult romsmith(const std::vector<std::string>& args, const TempDir& dir);
+
+// Runs program in dir under a time limit: a hang ends with status 137
+// (timeout's SIGKILL) instead of holding up the test run.
+ProgramResult run_bounded(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                          int seconds = 30);
 
 // The runner Windows programs go through ("" when none), for tests that
 // set up what only a POSIX system has and skip under it.

@@ -1,5 +1,8 @@
 #include "editor/core/base/program_path.h"
 
+#include <filesystem>
+#include <system_error>
+
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -25,4 +28,17 @@ std::string program_path(const std::string& argv0) {
     if (n > 0) return std::string(buf, size_t(n));
 #endif
     return argv0;
+}
+
+std::string program_data_folder(const std::string& executable_folder) {
+#ifndef _WIN32
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(executable_folder).parent_path();  // without the last separator
+    if (bin.filename() == "bin") {
+        const fs::path share = bin.parent_path() / "share" / "zorvan-tools";
+        std::error_code ec;
+        if (fs::is_directory(share, ec)) return share.string() + PATH_SEPARATOR;
+    }
+#endif
+    return executable_folder;
 }

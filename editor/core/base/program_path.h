@@ -22,3 +22,9 @@ std::string folder_of(const std::string& path, const char* separators = PATH_SEP
 // one, so the path of the running executable is used instead (where the
 // system tells it). Falls back to argv0 when it cannot be found.
 std::string program_path(const std::string& argv0);
+
+// The folder the programs take "tessrin.dat" and the theme files from before
+// the map's own: the executable's folder (ending in its separator), or, for
+// a program installed as PREFIX/bin/NAME on a POSIX system, the suite's data
+// folder PREFIX/share/zorvan-tools/ when it exists.
+std::string program_data_folder(const std::string& executable_folder);

@@ -11,14 +11,10 @@
 #include "editor/core/base/program_path.h"
 #include "formats/bytes.h"
 #include "tests/support/editor_fixtures.h"
+#include "tests/support/nobody.h"
 #include "tests/support/program_run.h"
 
 namespace {
-
-std::string bin(const char* program) {
-    const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
-}
 
 // Runs program in dir with argv[0] set to argv0, as a shell does.
 ProgramResult run_as(const std::string& program, const std::string& argv0, const std::vector<std::string>& args,
@@ -118,18 +114,15 @@ TEST(RenderProgram, PictureNeverReplacesAnInput) {
 // tessrin-render only reads: a read-only map, theme and tessrin.dat are drawn
 // all the same. The program runs without root's right to write them.
 TEST(RenderProgram, ReadsReadOnlyFiles) {
-    if (!program_runner().empty()) GTEST_SKIP() << "setpriv and file modes are POSIX only";
-    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv";
+    if (const std::string why = nobody_unavailable(); !why.empty()) GTEST_SKIP() << why;
     Files f;
     namespace fs = std::filesystem;
     fs::permissions(f.dir.path, fs::perms::all);  // the picture is written here
     for (const char* name : {"map01.zvm", "theme1.zvt", "tessrin.dat"})
         fs::permissions(f.dir.file(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Bytes map_before = f.read("map01.zvm");
-    ProgramResult o = run_program("/usr/bin/setpriv",
-                                  {"--reuid=65534", "--regid=65534", "--clear-groups", bin("tessrin-render"), "-folder",
-                                   f.dir.path, "map01.zvm", "-o", "out.png"},
-                                  f.dir.path);
+    ProgramResult o =
+        run_as_nobody(bin("tessrin-render"), {"-folder", f.dir.path, "map01.zvm", "-o", "out.png"}, f.dir.path);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(fs::exists(f.dir.file("out.png")));

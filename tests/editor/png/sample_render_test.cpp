@@ -22,11 +22,6 @@
 
 namespace {
 
-std::string bin(const char* program) {
-    const char* dir = std::getenv("ZT_BIN_DIR");
-    return std::string(dir ? dir : ZT_BIN_DIR) + "/" + program;
-}
-
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // The sample cartridge's files in a folder of their own, which also stands in
