@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/core/program_path.h"
+#include "editor/core/base/program_path.h"
 #include "tests/support/program_run.h"
 
 namespace {
