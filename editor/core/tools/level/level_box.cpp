@@ -209,5 +209,6 @@ std::vector<std::string> level_box_rows(const LevelBox& box, int& chosen_row) {
 
 void draw_level_box(const Graphics& graphics, const View& view, const LevelBox& box, Canvas& back) {
     int chosen = -1;
-    draw_text_box(graphics, view, back, level_box_rows(box, chosen), BOX_CHARS, chosen);
+    const std::vector<std::string> rows = level_box_rows(box, chosen);
+    draw_text_box(graphics, view, back, rows, BOX_CHARS, chosen);
 }
