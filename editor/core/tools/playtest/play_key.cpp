@@ -42,7 +42,7 @@ void play_key(Map& map, History& history, MessageLine& message, const PlaySetup&
     const std::optional<uint8_t> edited = number < 0 ? std::nullopt : std::optional<uint8_t>(uint8_t(number));
     std::string notes;
     p.import_maps = [&](const std::string& rom, const std::string& folder) {
-        PlayImport imported = import_for_play(rom, folder, edited);
+        PlayImport imported = import_for_play_at(rom, folder, edited);
         notes = imported.notes;
         return imported;
     };

@@ -115,10 +115,10 @@ std::string run(const PlayTest& p) {
 std::string play_test(const PlayTest& p) { return to_font_alphabet(run(p)); }
 
 PlayImport import_for_play(const std::string& rom_path, const std::string& folder) {
-    return import_for_play(rom_path, folder, std::nullopt);
+    return import_for_play_at(rom_path, folder, std::nullopt);
 }
 
-PlayImport import_for_play(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map) {
+PlayImport import_for_play_at(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map) {
     ImportOptions options;
     options.start_at_map = map;
     const ImportOutcome outcome = import_folder(rom_path, folder, options);

@@ -47,4 +47,4 @@ PlayImport import_for_play(const std::string& rom_path, const std::string& folde
 // The same with the level data's starting level set to the first level that
 // plays map (none: the map has no number); notes says when no level plays it
 // and warns of grids larger than the ROM's own.
-PlayImport import_for_play(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map);
+PlayImport import_for_play_at(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map);
