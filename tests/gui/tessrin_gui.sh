@@ -523,7 +523,7 @@ help_newer_keys)
     point 100 100
     xdotool keydown shift; sleep 0.1; xdotool mousedown 1; sleep 0.5
     xdotool mousemove --window "$WID" 200 200; sleep 0.3; xdotool mouseup 1; xdotool keyup shift; sleep 0.2
-    press ctrl+c t ctrl+v ctrl+x shift+u
+    press ctrl+c t ctrl+v ctrl+x shift+u F6
     xdotool key --delay 150 ctrl+Down; sleep 0.3
     point 200 300
     screen_shot_matches help 200 300
