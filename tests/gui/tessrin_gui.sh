@@ -529,7 +529,7 @@ help_newer_keys)
     point 100 100
     xdotool keydown shift; sleep 0.1; xdotool mousedown 1; sleep 0.5
     xdotool mousemove --window "$WID" 200 200; sleep 0.3; xdotool mouseup 1; xdotool keyup shift; sleep 0.2
-    press ctrl+c t ctrl+v ctrl+x shift+u
+    press ctrl+c t ctrl+v ctrl+x shift+u F6
     xdotool key --delay 150 ctrl+Down; sleep 0.3
     point 200 300
     screen_shot_matches help 200 300
@@ -752,6 +752,52 @@ EOF
     import -window "$WID" after.ppm || fail "cannot capture the window"
     cmp -s before.ppm after.ppm || fail "the message line stayed"
     xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+    quit_editor
+    ;;
+
+level_properties)
+    # F6 on level 00's map of the sample makes it one screen wider; a tile is
+    # painted in the new screen, S saves, and F5 with a stand-in emulator
+    # (a script that keeps the ROM it is given) makes play.bin, which holds
+    # the new width and starts at level 00.
+    rm -f map01.zvm theme1.zvt tessrin.dat   # the editor finds the sample's beside the map
+    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
+    map=$("$BIN/romsmith" sample.bin -info 00 < /dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
+    [ -n "$map" ] || fail "romsmith -info 00 names no map"
+    mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all < /dev/null > /dev/null) || fail "romsmith -all"
+    file=maps/map$map.zvm
+    width=$(od -An -tu1 -j6 -N1 "$file" | tr -d ' ')
+    here=$(pwd)
+    printf '#!/bin/sh\ncp "$1" "%s/played.bin"\n: > "%s/emulator-done"\n' "$here" "$here" > emulator.sh ||
+        fail "cannot write emulator.sh"
+    chmod 755 emulator.sh
+    export TESSRIN_EMULATOR="$here/emulator.sh"
+    start_editor "$file"
+    press space F6 Right Return
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm *" ]' || fail "F6 made no change"
+    # To the new screen: the camera stops at the map's right edge.
+    xdotool keydown Right; sleep 2; xdotool keyup Right; sleep 0.3
+    press t
+    point 184 136    # tile 14 in the picker
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    point 248 24     # view square (15, 1): 15 columns before the right edge, in the new screen
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    press s
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm - TILE 14" ]' || fail "S did not save"
+    [ "$(od -An -tu1 -j6 -N1 "$file" | tr -d ' ')" = $((width + 1)) ] || fail "the saved map is not one screen wider"
+    tiles_at=$(($(od -An -tu1 -j18 -N1 "$file") + 256 * $(od -An -tu1 -j19 -N1 "$file")))
+    columns=$(((width + 1) * 20))
+    [ "$(od -An -tu1 -j$((tiles_at + columns + columns - 15)) -N1 "$file" | tr -d ' ')" = 20 ] ||
+        fail "the saved map lacks tile 14 in the new screen"
+    press F5
+    wait_for '[ -f emulator-done ]' || fail "the emulator was not started"
+    # play.bin is the play-test's import of the saved folder, starting at
+    # level 00, and holds the new width.
+    cp sample.bin expected.bin
+    [ "$("$BIN/emulator-level-tool" play-import expected.bin maps $map)" = 00 ] || fail "level 00 does not play map $map"
+    cmp -s expected.bin maps/play.bin || fail "play.bin is not the folder's import"
+    cmp -s played.bin maps/play.bin || fail "the emulator was given another ROM"
+    [ "$(od -An -tx1 -j$((0x100000)) -N4 maps/play.bin | tr -d ' ')" = 00000000 ] || fail "play.bin does not start at level 00"
     quit_editor
     ;;
 

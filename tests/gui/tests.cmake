@@ -42,6 +42,9 @@ elseif(TARGET tessrin)
     add_test(NAME gui_sample_round_trip
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh sample_round_trip ${CMAKE_BINARY_DIR}/bin)
     set_tests_properties(gui_sample_round_trip PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
+    add_test(NAME gui_level_properties
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tessrin_gui.sh level_properties ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(gui_level_properties PROPERTIES TIMEOUT 120 RESOURCE_LOCK tessrin_gui)
   endif()
 endif()
 # F5 in the editor on the sample, played in BlastEm: labelled as the

@@ -21,7 +21,7 @@
     K(LShift, LSHIFT) K(RShift, RSHIFT) K(LCtrl, LCONTROL) K(RCtrl, RCONTROL)            \
     K(T, T) K(X, X) K(V, V)                                                               \
     K(E, E) K(M, M) K(F, F) K(Tab, TAB) K(F3, F3) K(F5, F5) K(F7, F7)             \
-    K(Z, Z) K(Y, Y) K(D, D)
+    K(Z, Z) K(Y, Y) K(D, D) K(F6, F6)
 
 enum class Key : uint8_t {
 #define TESSRIN_KEY_ENUM(name, code) name,

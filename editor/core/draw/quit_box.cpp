@@ -22,6 +22,7 @@ constexpr int BOX_ROW_COUNT = int(sizeof BOX_ROWS / sizeof BOX_ROWS[0]);
 constexpr size_t BOX_CHARS = 28;
 constexpr int LINE_HEIGHT = 12;
 constexpr int BOX_COLOUR = 0x80;
+constexpr int HIGHLIGHT_COLOUR = 0x81;
 
 }  // namespace
 
@@ -30,17 +31,27 @@ void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back) {
 }
 
 void draw_question_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows) {
+    draw_text_box(graphics, view, back, rows, BOX_CHARS, -1);
+}
+
+void draw_text_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows,
+                   size_t chars, int highlighted) {
     std::string text;
     for (std::string r : rows) {
-        r.resize(BOX_CHARS, ' ');
+        r.resize(chars, ' ');
         if (!text.empty()) text += '\n';
         text += r;
     }
-    const int w = int(BOX_CHARS) * 8;
+    const int w = int(chars) * 8;
     const int h = int(rows.size()) * LINE_HEIGHT;
     const int x0 = (int(view.screen_width) - w) / 2;
     const int y0 = (int(view.screen_height) - h) / 2;
     draw_text(graphics, view, back, TEXT_SCREEN, x0, y0, LINE_HEIGHT, BOX_COLOUR, text.c_str());
+    if (highlighted < 0 || size_t(highlighted) >= rows.size()) return;
+    std::string row = rows[size_t(highlighted)];
+    row.resize(chars, ' ');
+    draw_text(graphics, view, back, TEXT_SCREEN, x0, y0 + highlighted * LINE_HEIGHT, LINE_HEIGHT, HIGHLIGHT_COLOUR,
+              row.c_str());
 }
 
 namespace {

@@ -12,6 +12,10 @@
 void draw_quit_box(const Graphics& graphics, const View& view, Canvas& back);
 // A box of that kind with other rows (each at most 28 characters).
 void draw_question_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows);
+// A box of that kind, `chars` characters wide, with one row (highlighted,
+// -1 for none) drawn in the help screen's title colour.
+void draw_text_box(const Graphics& graphics, const View& view, Canvas& back, const std::vector<std::string>& rows,
+                   size_t chars, int highlighted);
 
 // "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
 // map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map

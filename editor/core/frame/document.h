@@ -5,6 +5,7 @@
 #include "editor/core/base/message_line.h"
 #include "editor/core/model/parts.h"
 #include "editor/core/tools/enemies/enemy_edit.h"
+#include "editor/core/tools/level/level_box.h"
 #include "editor/core/tools/maps/map_tools.h"
 #include "editor/core/tools/overview/big_picture_state.h"
 #include "editor/core/tools/playtest/play_setup.h"
@@ -23,4 +24,5 @@ struct Document {
     PlaySetup play;       // what F5 needs besides the map
     MapTools tools;       // the fill tool, moving between maps, tessrin.clip
     EnemyEditing enemies;
+    LevelBox level;       // the level properties box (F6)
 };

@@ -7,6 +7,7 @@
 #include "editor/core/tools/blocks/block_edit.h"
 #include "editor/core/tools/blocks/block_props.h"
 #include "editor/core/tools/enemies/enemy_edit.h"
+#include "editor/core/tools/level/level_box.h"
 #include "editor/core/draw/help.h"
 #include "editor/core/draw/hud.h"
 #include "editor/core/input/key_table.h"
@@ -208,6 +209,7 @@ void after_edits(Document& doc) {
     }
     keep_enemy_ids(doc.map);
     enemy_selected(doc.enemies, doc.map);
+    follow_level_size(doc);
     const Region& r = doc.input.region;
     if (r.shown && (std::max(r.x0, r.x1) >= doc.map.columns() || std::max(r.y0, r.y1) >= doc.map.rows())) {
         clear_region(doc.input.region);
@@ -220,6 +222,7 @@ void after_edits(Document& doc) {
 Mode interaction_mode(const Document& doc) {
     if (doc.input.quit_box) return Mode::quit_box;
     if (doc.tools.move_box) return Mode::move_box;
+    if (doc.level.open) return Mode::level_box;
     if (doc.input.picker.open) return Mode::tile_picker;
     if (doc.big_picture.overview_open) return Mode::overview;
     if (doc.enemies.picker.open) return Mode::enemy_picker;
@@ -244,7 +247,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     // picker or the box before a move to another map is shown the map waits:
     // no drawing, no drag, no press on the block palette.
     const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0 ||
-                         doc.enemies.picker.open || doc.tools.move_box != 0;
+                         doc.enemies.picker.open || doc.tools.move_box != 0 || doc.level.open;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -289,6 +292,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     draw_open_enemy_picker(doc.map, doc.graphics, doc.view, doc.enemies, back);
     if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
     if (doc.tools.move_box) draw_move_box(doc.graphics, doc.view, doc.tools.move_to, back);
+    if (doc.level.open) draw_level_box(doc.graphics, doc.view, doc.level, back);
     return FrameInput{intents, mouse};
 }
 
@@ -466,6 +470,7 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     region_keys(doc, intents);
     if (fired(doc, intents, Command::Play))
         play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform);
+    if (fired(doc, intents, Command::LevelProperties)) open_level_box(doc.level, doc.map);
     if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.tools, doc.input.tile_brush, doc.message, doc.input.tick_count);
     // Last: a move replaces the map this frame's keys acted on.
     if (fired(doc, intents, Command::NextMap))
@@ -487,6 +492,14 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
     if (!in.held(Key::Esc)) doc.input.picker.esc_taken = 0;
     const Intents intents = taken_by(mode, all);
     switch (mode) {
+    case Mode::level_box:
+        if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
+        if (in.close_requested) {
+            doc.level.open = doc.level.asking = false;
+            return quit_or_ask(doc);
+        }
+        level_box_keys(doc, intents, platform);
+        return true;
     case Mode::tile_picker:
     case Mode::overview:
     case Mode::enemy_picker:

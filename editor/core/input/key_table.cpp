@@ -73,6 +73,11 @@ constexpr CommandEntry TABLE[] = {
     // Undo as other editors have it: U's undo, with the camera brought to the
     // change when it lies off the screen (U itself leaves the camera).
     {Command::UndoAndShow, T::throttled, 1, {{Key::Z, M::ctrl}}, 0, nullptr, nullptr},
+    {Command::LevelProperties, T::once, 1, {{Key::F6, M::any}}, 2, "F6", "level size, extra rows, weather, chase"},
+    // The level box's own answers: Enter applies, D deletes the enemies the
+    // new size leaves outside.
+    {Command::BoxApply, T::once, 1, {{Key::Enter, M::any}}, 0, nullptr, nullptr},
+    {Command::BoxDelete, T::once, 1, {{Key::D, M::plain}}, 0, nullptr, nullptr},
 };
 static_assert(sizeof TABLE / sizeof TABLE[0] == size_t(command_count), "every command has one entry");
 

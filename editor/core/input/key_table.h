@@ -34,6 +34,7 @@ enum class Command : uint8_t {
     FillTool, NextMap, PreviousMap,
     NextEnemy, PreviousEnemy, EnemyPicker, EnemyMarkers,
     UndoAndShow,
+    LevelProperties, BoxApply, BoxDelete,
     Count
 };
 

@@ -23,8 +23,16 @@ constexpr C TILE_PICKER[] = {C::Quit, C::TilePicker, C::ScreenShot};
 constexpr C ENEMY_PICKER[] = {C::Quit, C::EnemyPicker, C::ScreenShot};
 constexpr C OVERVIEW[] = {C::Quit, C::Overview, C::ScreenShot, C::CameraUp, C::CameraDown, C::CameraLeft, C::CameraRight};
 
-// The help screen's own keys: no map state takes them.
-bool help_only(C c) { return c == C::CloseHelp || c == C::NextHelpPage || c == C::PreviousHelpPage; }
+// The level box: Up and Down choose a field, Left and Right or Plus and Minus
+// change it, Enter applies, D answers its question, Esc cancels.
+constexpr C LEVEL_BOX[] = {C::CameraUp, C::CameraDown, C::CameraLeft, C::CameraRight, C::TileUp, C::TileDown,
+                           C::BoxApply, C::BoxDelete,  C::Quit,       C::ScreenShot};
+
+// The help screen's and the boxes' own keys: no map state takes them.
+bool help_only(C c) {
+    return c == C::CloseHelp || c == C::NextHelpPage || c == C::PreviousHelpPage || c == C::BoxApply ||
+           c == C::BoxDelete;
+}
 
 template <size_t N>
 bool listed(const C (&list)[N], C c) {
@@ -54,6 +62,7 @@ bool mode_takes(Mode mode, Command c) {
     case Mode::tile_picker: return listed(TILE_PICKER, c);
     case Mode::enemy_picker: return listed(ENEMY_PICKER, c);
     case Mode::overview: return listed(OVERVIEW, c);
+    case Mode::level_box: return listed(LEVEL_BOX, c);
     // The boxes read their answer keys themselves.
     default: return false;
     }

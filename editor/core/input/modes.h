@@ -21,6 +21,7 @@ enum class Mode : uint8_t {
     help,       // the help screen: the keys the editor always had, with their effect on tiles and blocks
     quit_box,   // the unsaved-work box before quitting
     move_box,   // the unsaved-work box before opening another map
+    level_box,  // the level properties box (F6): size, extra rows, weather, chase
     Count
 };
 

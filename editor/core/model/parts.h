@@ -245,6 +245,8 @@ struct EditStep {
     std::vector<uint8_t> enemy_section;
     std::vector<uint32_t> enemy_ids;        // the identities that go with enemy_section
     int enemy_join = -1;                    // which held enemy edit may join this step
+    bool level = false;                     // holds the whole map file (and enemy_ids with it)
+    MapFile level_file;
 };
 
 // The edit history and what the map looked like when last loaded or saved.
@@ -262,6 +264,7 @@ struct History {
     std::vector<uint8_t> base_blocks;
     uint16_t base_objects[4] = {0, 0, 0, 0};
     std::vector<uint8_t> base_enemies;
+    uint8_t base_shape[4] = {0, 0, 0, 0};  // width, height byte, attribute bytes
     bool unsaved = false;
     bool edited_or_saved = false;  // the window title names the map from then on
     // The last edit was refused and undone because the saved map would have

@@ -16,6 +16,20 @@ uint16_t object_field(const Map& map, int k) {
     return fields[k];
 }
 
+// The level's size and attribute bytes, which only a level step changes.
+uint8_t shape_field(const Map& map, int k) {
+    const uint8_t fields[4] = {map.file.width, map.file.height_byte, map.file.attr1, map.file.attr2};
+    return fields[k];
+}
+
+// Whether two map files hold the same level, byte for byte.
+bool same_file(const MapFile& a, const MapFile& b) {
+    return a.width == b.width && a.height_byte == b.height_byte && a.attr1 == b.attr1 && a.attr2 == b.attr2 &&
+           a.start_x == b.start_x && a.start_y == b.start_y && a.end_x == b.end_x && a.end_y == b.end_y &&
+           a.tiles == b.tiles && a.tile_overshoot == b.tile_overshoot && a.blocks == b.blocks &&
+           a.background == b.background && a.enemies == b.enemies;
+}
+
 void take_baseline(const Map& map, History& history) {
     History& h = history;
     if (h.baseline_taken) return;
@@ -23,6 +37,7 @@ void take_baseline(const Map& map, History& history) {
     h.base_blocks = map.file.blocks;
     for (int k = 0; k < 4; ++k) h.base_objects[k] = object_field(map, k);
     h.base_enemies = map.file.enemies;
+    for (int k = 0; k < 4; ++k) h.base_shape[k] = shape_field(map, k);
     h.baseline_taken = true;
 }
 
@@ -33,6 +48,7 @@ void update_unsaved(const Map& map, History& history) {
         differs = map.file.tiles != h.base_tiles || map.file.blocks != h.base_blocks ||
                   map.file.enemies != h.base_enemies;
         for (int k = 0; k < 4; ++k) differs = differs || object_field(map, k) != h.base_objects[k];
+        for (int k = 0; k < 4; ++k) differs = differs || shape_field(map, k) != h.base_shape[k];
     }
     h.unsaved = differs;
 }
@@ -46,6 +62,7 @@ SquareState capture(const Map& map, uint16_t square) {
 }
 
 bool same_as_map(const Map& map, const EditStep& step) {
+    if (step.level) return same_file(map.file, step.level_file);
     for (const SquareState& s : step.squares) {
         if (map.file.tiles[s.square] != s.tile) return false;
         if (std::memcmp(map.block_at(s.square), s.block, BLOCK_ENTRY_BYTES) != 0) return false;
@@ -59,6 +76,11 @@ bool same_as_map(const Map& map, const EditStep& step) {
 
 // Swaps the step's state with the map's.
 void swap_with_map(Map& map, EditStep& step) {
+    if (step.level) {
+        std::swap(map.file, step.level_file);
+        std::swap(map.enemy_ids, step.enemy_ids);
+        return;
+    }
     for (SquareState& s : step.squares) {
         if (s.square >= map.file.tiles.size()) continue;
         std::swap(map.file.tiles[s.square], s.tile);
@@ -155,6 +177,17 @@ void note_enemy_section(const Map& map, History& history) {
     h.undo.back().enemy_ids = map.enemy_ids;
 }
 
+void begin_level_edit(Map& map, History& history) {
+    EditStep step;
+    step.kind = uint8_t(StepKind::level);
+    step.level = true;
+    step.level_file = map.file;
+    step.enemy_ids = map.enemy_ids;
+    push(map, history, std::move(step));
+    history.drag_open = false;
+    history.paint_open = false;
+}
+
 void begin_paint_edit(Map& map, History& history, uint16_t square) {
     History& h = history;
     if (square >= map.file.tiles.size()) return;
@@ -184,7 +217,8 @@ namespace {
 // measure: tiles and the objects have fixed places in the file.
 bool may_grow(const EditStep& step) {
     const StepKind kind = StepKind(step.kind);
-    return step.enemies || kind == StepKind::blocks || kind == StepKind::region || kind == StepKind::property;
+    return step.enemies || kind == StepKind::blocks || kind == StepKind::region || kind == StepKind::property ||
+           kind == StepKind::level;
 }
 
 // The edit just made breaks a limit of the saved map: its step is put back

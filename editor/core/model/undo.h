@@ -27,6 +27,7 @@ enum class StepKind : uint8_t {
     paint,      // one drag of the tile brush: every square it paints joins the step
     region,     // a cut or a paste of a region
     enemies,    // an edit of the enemy list: held keys and drags join by their join key
+    level,      // the level's size, weather or chase: the whole map file before and after
 };
 
 // Records the squares an edit is about to change, as a new step (or nothing
@@ -52,6 +53,10 @@ void begin_enemy_edit(Map& map, History& history, int join, bool may_join);
 // Adds the enemy section as it is now to the step just begun (a region cut
 // or paste that carries enemies: one step for both).
 void note_enemy_section(const Map& map, History& history);
+// Records the whole map (file and enemy identities) before an edit of the
+// level's size or attributes, as a new step; undo and redo swap the whole
+// map back. Call end_edit after the edit.
+void begin_level_edit(Map& map, History& history);
 // Records one square before the tile brush paints it: the first square of a
 // drag makes a new step, the next ones join it. Call end_edit after painting.
 void begin_paint_edit(Map& map, History& history, uint16_t square);

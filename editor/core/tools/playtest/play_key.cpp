@@ -4,6 +4,8 @@
 #include "editor/core/tools/playtest/play_test.h"
 #include "editor/core/model/save.h"
 #include "editor/core/model/undo.h"
+#include "editor/core/base/program_path.h"
+#include "formats/map_folder.h"
 
 namespace {
 
@@ -35,8 +37,17 @@ void play_key(Map& map, History& history, MessageLine& message, const PlaySetup&
         if (save_document(map, history, keeper)) return "";
         return keeper.last.empty() ? "ERROR: Could not save map" : keeper.last;
     };
-    p.import_maps = import_for_play;
+    // play.bin starts at the first level that plays the map being edited.
+    const int number = map_number_of(map.path.substr(folder_of(map.path).size()));
+    const std::optional<uint8_t> edited = number < 0 ? std::nullopt : std::optional<uint8_t>(uint8_t(number));
+    std::string notes;
+    p.import_maps = [&](const std::string& rom, const std::string& folder) {
+        PlayImport imported = import_for_play_at(rom, folder, edited);
+        notes = imported.notes;
+        return imported;
+    };
     const std::string folder = setup.program_folder;
     p.start_emulator = [&folder](const std::string& rom_path) { return start_emulator(rom_path, folder); };
-    post_message(message, play_test(p), tick);
+    const std::string said = play_test(p);
+    post_message(message, notes.empty() ? said : said + ". " + notes, tick);
 }

@@ -115,7 +115,13 @@ std::string run(const PlayTest& p) {
 std::string play_test(const PlayTest& p) { return to_font_alphabet(run(p)); }
 
 PlayImport import_for_play(const std::string& rom_path, const std::string& folder) {
-    const ImportOutcome outcome = import_folder(rom_path, folder);
+    return import_for_play_at(rom_path, folder, std::nullopt);
+}
+
+PlayImport import_for_play_at(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map) {
+    ImportOptions options;
+    options.start_at_map = map;
+    const ImportOutcome outcome = import_folder(rom_path, folder, options);
     PlayImport result;
     result.ok = outcome.ok();
     // The editor's message names the map files as they stand in the map's
@@ -125,5 +131,9 @@ PlayImport import_for_play(const std::string& rom_path, const std::string& folde
     if (!folder_prefix.empty())
         for (size_t at; (at = line.find(folder_prefix)) != std::string::npos;) line.erase(at, folder_prefix.size());
     result.first_error = line;
+    if (result.ok && outcome.start_map_not_played)
+        result.notes = "NO LEVEL PLAYS " + (map ? map_file_name(*map) : std::string("THIS MAP")) +
+                       ", PLAY STARTS AT LEVEL 0.";
+    for (const LargerGrid& g : outcome.larger_grids) result.notes += " WARNING: " + larger_grid_text(g);
     return result;
 }

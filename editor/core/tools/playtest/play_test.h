@@ -4,7 +4,9 @@
 // (as romsmith -all recorded it), and the emulator started on play.bin. The
 // ROM itself is never written. The steps that need the rest of the suite
 // (saving, the import, starting the emulator) are given by the caller.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/core/tools/playtest/emulator.h"
@@ -15,6 +17,8 @@ constexpr const char* PLAY_ROM_NAME = "play.bin";
 struct PlayImport {
     bool ok = false;
     std::string first_error;
+    // What the import says besides (the starting level, larger grids), whole.
+    std::string notes;
 };
 
 struct PlayTest {
@@ -40,3 +44,7 @@ std::string play_test(const PlayTest& p);
 // romsmith -import's own import (the same checks and refusals) of every map
 // file of folder into the ROM file at rom_path.
 PlayImport import_for_play(const std::string& rom_path, const std::string& folder);
+// The same with the level data's starting level set to the first level that
+// plays map (none: the map has no number); notes says when no level plays it
+// and warns of grids larger than the ROM's own.
+PlayImport import_for_play_at(const std::string& rom_path, const std::string& folder, std::optional<uint8_t> map);
