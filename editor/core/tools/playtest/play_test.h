@@ -6,8 +6,10 @@
 // (saving, the import, starting the emulator) are given by the caller.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/core/tools/playtest/emulator.h"
+#include "rom/level_entry.h"
 
 constexpr const char* PLAY_ROM_NAME = "play.bin";
 
@@ -15,6 +17,8 @@ constexpr const char* PLAY_ROM_NAME = "play.bin";
 struct PlayImport {
     bool ok = false;
     std::string first_error;
+    // The levels the ROM could play before the import and cannot after it.
+    std::vector<LostLevel> lost;
 };
 
 struct PlayTest {
@@ -27,6 +31,12 @@ struct PlayTest {
     std::function<PlayImport(const std::string& rom_path, const std::string& folder)> import_maps;
     // Starts the emulator on rom_path and returns at once.
     std::function<EmulatorStart(const std::string& rom_path)> start_emulator;
+    // Ends the emulator an earlier play-test started, if it still runs:
+    // called before play.bin is made again. Unset: nothing to end.
+    std::function<void()> end_running;
+    // Writes a text in full to standard error (the levels lost, why the
+    // record is damaged, how the emulator ended). Unset: not written.
+    std::function<void(const std::string&)> tell;
 };
 
 // Runs the play-test and returns the message line's text (in the font's
