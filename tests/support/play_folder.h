@@ -2,7 +2,8 @@
 // F5's play-test on a folder that romsmith -all filled from the sample
 // cartridge, for the tests of the play-test and of the F5 key: the ROM in
 // roms/, the folder, and a stand-in emulator named by TESSRIN_EMULATOR (a
-// script that records its arguments and copies the ROM it was given).
+// script that records its arguments and copies the ROM it was given, then
+// stays a few seconds as an emulator would; the folder ends it when it goes).
 // Header only: it builds on the sample cartridge of the test program.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 #include "converter/import.h"
 #include "editor/core/base/message_line.h"
@@ -95,6 +99,8 @@ struct PlayFolder {
     int saves = 0, starts = 0;
     std::string save_says;  // what the save returns
     std::unique_ptr<EmulatorVariable> variable;
+    StartedProgram started;  // the stand-in f5 started last
+    std::vector<std::string> told;  // what the play-test wrote to standard error
 
     explicit PlayFolder(const std::string& folder_name = "maps") {
         const SampleCartridge& s = SampleCartridge::get();
@@ -115,9 +121,19 @@ struct PlayFolder {
                                    "printf '%s' \"$#\" > \"$here/count\"\n"
                                    "printf '%s' \"$1\" > \"$here/arg\"\n"
                                    "cp \"$1\" \"$here/played.bin\"\n"
-                                   ": > \"$here/done\"\n";
+                                   "echo $$ > \"$here/pid\"\n"
+                                   ": > \"$here/done\"\n"
+                                   "exec sleep 5\n";
         fs::permissions(stand_in, fs::perms(0755));
         variable = std::make_unique<EmulatorVariable>(stand_in);
+    }
+
+    // Ends what the stand-in left running: the one f5 holds, and one that
+    // the editor's own F5 started (by the process id it wrote).
+    ~PlayFolder() {
+        end_started(started);
+        const std::string pid = text_of(emulator_dir + "/pid");
+        if (!pid.empty() && std::stol(pid) > 1) ::kill(pid_t(std::stol(pid)), SIGTERM);
     }
 
     std::string play() { return folder + "/play.bin"; }
@@ -130,8 +146,12 @@ struct PlayFolder {
         p.import_maps = import_for_play;
         p.start_emulator = [this](const std::string& rom_path) {
             ++starts;
-            return start_emulator(rom_path, "");
+            EmulatorStart s = start_emulator(rom_path, "");
+            started = s.program;
+            return s;
         };
+        p.end_running = [this] { end_started(started); };
+        p.tell = [this](const std::string& text) { told.push_back(text); };
         const std::string said = play_test(p);
         EXPECT_TRUE(in_font_alphabet(said)) << said;
         EXPECT_LE(said.size(), MESSAGE_MAX_CHARS) << said;

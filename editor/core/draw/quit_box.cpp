@@ -77,3 +77,9 @@ std::string window_title(const Map& map, const TileBrush& brush, const History& 
     const std::string name = cut == std::string::npos ? map.path : map.path.substr(cut + 1);
     return "Tessrin - " + name + (has_unsaved_changes(history) ? " *" : "") + tool;
 }
+
+std::string help_window_title(const View& view) {
+    if (!view.help_shown) return "";
+    return "Tessrin - HELP PAGE " + std::to_string(view.help_page == 2 ? 2 : 1) +
+           " OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP";
+}

@@ -22,3 +22,9 @@ void draw_text_box(const Graphics& graphics, const View& view, Canvas& back, con
 // file's name without its folder). While the tile brush is on, " - TILE 9A"
 // (its number in hexadecimal) follows, and " - FILL" while the fill tool is on.
 std::string window_title(const Map& map, const TileBrush& brush, const History& history, bool fill = false);
+
+// While the help screen is shown, the title says which of its pages is shown
+// and how to turn and close them: "Tessrin - HELP PAGE 1 OF 2 - PAGE DOWN
+// AND PAGE UP TURN PAGES, SPACE CLOSES HELP"; "" while it is not shown (the
+// title is then window_title's).
+std::string help_window_title(const View& view);

@@ -22,6 +22,7 @@ struct Document {
     MessageLine message;  // what the last action said, for three seconds
     BigPicture big_picture;  // the scale, and the whole level at a glance (M)
     PlaySetup play;       // what F5 needs besides the map
+    PlaySession playing;  // the emulator F5 started last
     MapTools tools;       // the fill tool, moving between maps, tessrin.clip
     EnemyEditing enemies;
     LevelBox level;       // the level properties box (F6)

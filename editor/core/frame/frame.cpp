@@ -469,7 +469,8 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     if (fired(doc, intents, Command::CopyTile)) tile_copy(doc.map, doc.view, doc.input.tile_brush);
     region_keys(doc, intents);
     if (fired(doc, intents, Command::Play))
-        play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform);
+        play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform,
+                 doc.playing);
     if (fired(doc, intents, Command::LevelProperties)) open_level_box(doc.level, doc.map);
     if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.tools, doc.input.tile_brush, doc.message, doc.input.tick_count);
     // Last: a move replaces the map this frame's keys acted on.

@@ -224,6 +224,9 @@ bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
     return true;
 }
 
+constexpr const char* new_kind_warning =
+    "ENEMY ADDED. NO ENEMY OF THIS KIND WAS ON THE MAP, THE LEVEL MAY NOT LOAD ITS GRAPHICS.";
+
 void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, const ClampedMouse& mouse) {
     EnemyEditing& state = doc.enemies;
     update_button_and_drag(doc, in, mouse);
@@ -240,8 +243,15 @@ void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& in
     }
     if (chosen < 0 && once(doc, in, Key::Enter)) chosen = state.picker.highlight;
     if (chosen >= 0) {
+        // The level loads the graphics of the kinds its enemies had; a kind
+        // none of them has may show without them in the game. Added all the
+        // same: the designer may know better (or change the art_load bytes).
+        EnemyList before;
+        const bool kind_known = read_enemies(doc.map, before) && kinds_present(before)[size_t(chosen)];
         if (const char* refused = add_picked_enemy(state, doc.map, doc.history, uint8_t(chosen)))
             post_message(doc.message, refused, doc.input.tick_count);
+        else if (!kind_known)
+            post_message(doc.message, new_kind_warning, doc.input.tick_count);
         return;
     }
     if (once(doc, in, Key::Up)) move_picker_highlight(state.picker, -1);

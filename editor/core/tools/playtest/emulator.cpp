@@ -97,10 +97,28 @@ EmulatorChoice find_emulator(const EmulatorSearch& s) {
     return {"", no_emulator};
 }
 
-EmulatorStart start_emulator(const std::string& rom_path, const std::string& program_folder) {
+EmulatorStart start_emulator(const std::string& rom_path, const std::string& program_folder, int window_ms) {
     const EmulatorChoice choice = find_emulator(emulator_search_here(program_folder));
-    if (choice.program.empty()) return {false, choice.message};
-    const std::string failed = spawn_detached(choice.program, rom_path);
-    if (!failed.empty()) return {false, name_of(choice.program) + " DID NOT START. " + to_font_alphabet(failed)};
-    return {true, ""};
+    EmulatorStart result;
+    if (choice.program.empty()) {
+        result.message = choice.message;
+        return result;
+    }
+    ProgramStart start = start_watched(choice.program, rom_path, window_ms);
+    const std::string name = name_of(choice.program);
+    switch (start.outcome) {
+    case ProgramStart::started:
+        result.started = true;
+        result.program = start.program;
+        break;
+    case ProgramStart::not_started:
+        result.message = name + " DID NOT START. " + to_font_alphabet(start.why);
+        result.detail = choice.program + " did not start: " + start.why;
+        break;
+    case ProgramStart::exited:
+        result.message = name + " " + to_font_alphabet(start.text());
+        result.detail = choice.program + " " + start.text();
+        break;
+    }
+    return result;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/platform/spawn.h"
+
 constexpr const char* EMULATOR_VARIABLE = "TESSRIN_EMULATOR";
 
 // Where the search looks, gathered from the environment by
@@ -29,12 +31,20 @@ struct EmulatorChoice {
 };
 EmulatorChoice find_emulator(const EmulatorSearch& search);
 
-// What starting the emulator came to: started, or the message-line text
-// that says why not.
+// What starting the emulator came to: started (program holds it, for
+// still_running and end_started), or the message-line text that says why
+// not. An emulator that ended within the window did not start: detail then
+// says how it ended in full ("blastem exited with status 1: Unable to open
+// SDL audio"), for standard error.
 struct EmulatorStart {
     bool started = false;
     std::string message;
+    std::string detail;
+    StartedProgram program;
 };
 // Finds the emulator with this system's rules and environment and starts it
-// on rom_path (its one argument), without waiting for it.
-EmulatorStart start_emulator(const std::string& rom_path, const std::string& program_folder);
+// on rom_path (its one argument), waiting up to window_ms to see that it
+// stays (one that ends at once, unable to open its sound or window, is
+// reported with its exit status and last line of standard error).
+EmulatorStart start_emulator(const std::string& rom_path, const std::string& program_folder,
+                             int window_ms = early_exit_window_ms);

@@ -28,7 +28,7 @@ struct MessageKeeper : Platform {
 }  // namespace
 
 void play_key(Map& map, History& history, MessageLine& message, const PlaySetup& setup, uint32_t tick,
-              Platform& platform) {
+              Platform& platform, PlaySession& session) {
     PlayTest p;
     p.map_path = map.path;
     p.unsaved = has_unsaved_changes(history);
@@ -47,7 +47,13 @@ void play_key(Map& map, History& history, MessageLine& message, const PlaySetup&
         return imported;
     };
     const std::string folder = setup.program_folder;
-    p.start_emulator = [&folder](const std::string& rom_path) { return start_emulator(rom_path, folder); };
+    p.start_emulator = [&folder, &session](const std::string& rom_path) {
+        EmulatorStart started = start_emulator(rom_path, folder);
+        session.emulator = started.program;
+        return started;
+    };
+    p.end_running = [&session] { end_started(session.emulator); };
+    p.tell = [&platform](const std::string& text) { platform.write_standard_error(text); };
     const std::string said = play_test(p);
     post_message(message, notes.empty() ? said : said + ". " + notes, tick);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "converter/import_folder.h"
+#include "converter/import_warning.h"
 #include "editor/core/base/message_line.h"
 #include "formats/bytes.h"
 #include "formats/map_folder.h"
@@ -55,7 +56,8 @@ std::string scratch_name(const fs::path& folder) {
 // play.bin made from rom: the copy is imported into under a scratch name and
 // renamed over play.bin only when the import is done, so play.bin is never
 // half-made. Returns "" or the message.
-std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& folder, const fs::path& play) {
+std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& folder, const fs::path& play,
+                          std::vector<LostLevel>& lost) {
     if (Status s = check_output(play.string()); !s) return "PLAY. PLAY.BIN NOT MADE, " + s.problem().what;
     std::error_code ec;
     // A link is kept: the file it leads to is replaced.
@@ -68,11 +70,28 @@ std::string make_play_rom(const PlayTest& p, const Bytes& rom, const fs::path& f
         std::remove(scratch.c_str());
         return imported.first_error.empty() ? "PLAY. THE IMPORT FAILED" : imported.first_error;
     }
+    lost = imported.lost;
     if (!rename_over(scratch.c_str(), target.string().c_str())) {
         std::remove(scratch.c_str());
         return "PLAY. PLAY.BIN CANNOT BE REPLACED, IS IT STILL OPEN?";
     }
     return "";
+}
+
+void tell(const PlayTest& p, const std::string& text) {
+    if (!p.tell || text.empty()) return;
+    p.tell(text.back() == '\n' ? text.substr(0, text.size() - 1) : text);
+}
+
+// The short form of the levels-lost warning for the message line: the first
+// few levels by number, then how many more; "" when none was lost.
+std::string lost_note(const std::vector<LostLevel>& lost) {
+    if (lost.empty()) return "";
+    std::string note = lost.size() == 1 ? ". LEVEL " : ". LEVELS ";
+    for (size_t i = 0; i < lost.size() && i < lost_levels_named; ++i)
+        note += (i ? ", " : "") + hex4(lost[i].level).substr(2);
+    if (lost.size() > lost_levels_named) note += " AND " + std::to_string(lost.size() - lost_levels_named) + " MORE";
+    return note + (lost.size() == 1 ? " LOST ITS MAP" : " LOST THEIR MAP");
 }
 
 std::string run(const PlayTest& p) {
@@ -85,12 +104,17 @@ std::string run(const PlayTest& p) {
     std::error_code ec;
     const fs::path play = fs::absolute(folder / PLAY_ROM_NAME, ec).lexically_normal();
 
-    const std::string record_path = rom_record_path(folder.string());
-    if (!output_exists(record_path)) return "PLAY. NO ROM.TXT BESIDE THE MAP, ROMSMITH ALL WRITES IT";
-    const Result<Bytes> record_text = read_whole_file(record_path, rom_record_max_size);
-    if (!record_text) return "PLAY. ROM.TXT BESIDE THE MAP CANNOT BE READ";
-    const Result<RomRecord> record = parse_rom_record(record_text.value(), record_path);
-    if (!record) return "PLAY. ROM.TXT BESIDE THE MAP IS DAMAGED";
+    const RomRecordRead record = read_rom_record(folder.string());
+    switch (record.trouble) {
+    case RomRecordTrouble::none: break;
+    case RomRecordTrouble::missing: return "PLAY. NO ROM.TXT BESIDE THE MAP, ROMSMITH ALL WRITES IT";
+    case RomRecordTrouble::unreadable:
+        tell(p, record.message());
+        return "PLAY. ROM.TXT BESIDE THE MAP CANNOT BE READ";
+    case RomRecordTrouble::damaged:
+        tell(p, record.message());
+        return "PLAY. ROM.TXT BESIDE THE MAP IS DAMAGED";
+    }
     const fs::path rom_path = record.value().rom_path;
     const std::string rom_name = name_of(rom_path);
     if (is_play_rom(rom_path, play)) return "PLAY. THE RECORDED ROM IS PLAY.BIN ITSELF, EXTRACT AGAIN";
@@ -101,13 +125,22 @@ std::string run(const PlayTest& p) {
     if (sum != record.value().checksum)
         return "PLAY. " + rom_name + " HAS CHANGED, CHECKSUM " + hex4(sum) + " NOT " + hex4(record.value().checksum);
 
-    if (std::string failed = make_play_rom(p, rom.bytes, folder, play); !failed.empty()) return failed;
+    // The emulator an earlier F5 started is ended first: it holds play.bin
+    // open (so it could not be replaced on Windows) and plays the old one.
+    if (p.end_running) p.end_running();
+    std::vector<LostLevel> lost;
+    if (std::string failed = make_play_rom(p, rom.bytes, folder, play, lost); !failed.empty()) return failed;
+    tell(p, levels_lost_warning(lost));
+    const std::string lost_says = lost_note(lost);
 
     const std::string map_name = name_of(p.map_path);
     const std::string done = "PLAY. " + map_name + (p.unsaved ? " SAVED AND IMPORTED" : " IMPORTED");
     const EmulatorStart started = p.start_emulator(play.string());
-    if (!started.started) return "PLAY.BIN READY. " + started.message;
-    return done + ", EMULATOR STARTED";
+    if (!started.started) {
+        tell(p, started.detail);
+        return "PLAY.BIN READY. " + started.message + lost_says;
+    }
+    return done + ", EMULATOR STARTED" + lost_says;
 }
 
 }  // namespace
@@ -135,5 +168,6 @@ PlayImport import_for_play_at(const std::string& rom_path, const std::string& fo
         result.notes = "NO LEVEL PLAYS " + (map ? map_file_name(*map) : std::string("THIS MAP")) +
                        ", PLAY STARTS AT LEVEL 0.";
     for (const LargerGrid& g : outcome.larger_grids) result.notes += " WARNING: " + larger_grid_text(g);
+    result.lost = outcome.levels_lost;
     return result;
 }

@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/core/tools/playtest/emulator.h"
+#include "rom/level_entry.h"
 
 constexpr const char* PLAY_ROM_NAME = "play.bin";
 
@@ -19,6 +21,8 @@ struct PlayImport {
     std::string first_error;
     // What the import says besides (the starting level, larger grids), whole.
     std::string notes;
+    // The levels the ROM could play before the import and cannot after it.
+    std::vector<LostLevel> lost;
 };
 
 struct PlayTest {
@@ -31,6 +35,12 @@ struct PlayTest {
     std::function<PlayImport(const std::string& rom_path, const std::string& folder)> import_maps;
     // Starts the emulator on rom_path and returns at once.
     std::function<EmulatorStart(const std::string& rom_path)> start_emulator;
+    // Ends the emulator an earlier play-test started, if it still runs:
+    // called before play.bin is made again. Unset: nothing to end.
+    std::function<void()> end_running;
+    // Writes a text in full to standard error (the levels lost, why the
+    // record is damaged, how the emulator ended). Unset: not written.
+    std::function<void(const std::string&)> tell;
 };
 
 // Runs the play-test and returns the message line's text (in the font's
