@@ -54,4 +54,20 @@ TEST(MapStep, TheMessageForAMapThatCannotBeOpenedNamesItInHex) {
     EXPECT_TRUE(in_font_alphabet(map_not_opened_message(0x7D)));
 }
 
+TEST(MapStep, SkippedMapsAreNamedWithTheReasonWhenThereIsOne) {
+    const struct {
+        std::vector<int> maps;
+        const char* reason;
+        bool moved;
+        const char* message;
+    } cases[] = {
+        {{0x0C}, "THEME 0.", true, "SKIPPED MAP 0C. THEME 0."},
+        {{0x0C}, "THEME 0.", false, "MAP 0C CANNOT BE OPENED. THEME 0."},
+        {{0x0C, 0x0D, 0x4A}, "", true, "SKIPPED MAPS 0C, 0D, 4A, THEY CANNOT BE OPENED."},
+        {{0x0D, 0x0C}, "", false, "MAPS 0D, 0C CANNOT BE OPENED."},
+        {{}, "", true, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(maps_skipped_message(c.maps, c.reason, c.moved), c.message);
+}
+
 }  // namespace

@@ -237,6 +237,94 @@ TEST(MapMoves, AtTheEndsOrBeforeADamagedMapTheEditorStaysAndSaysWhy) {
     EXPECT_EQ(message_at(unnumbered.doc.message, unnumbered.tick - 1), "THIS MAP'S FILE NAME HAS NO MAP NUMBER.");
 }
 
+// map01 and map04 open; map02 has theme 0, which has no theme file; map03
+// and map06 are damaged.
+struct GappedFolder {
+    TempDir dir;
+    GappedFolder() {
+        MapFile m1 = fixture::make_map(1, 1, 1), m4 = fixture::make_map(1, 1, 1);
+        m4.tiles.assign(m4.tiles.size(), 0x44);
+        Bytes damaged = fixture::map_bytes(fixture::make_map(1, 1, 1));
+        damaged.resize(40);
+        EXPECT_TRUE(fixture::write_bytes(dir.file("tessrin.dat"), fixture::resource_bytes()) &&
+                    fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()) &&
+                    fixture::write_bytes(dir.file("map01.zvm"), fixture::map_bytes(m1)) &&
+                    fixture::write_bytes(dir.file("map02.zvm"), fixture::map_bytes(fixture::make_map(1, 1, 0))) &&
+                    fixture::write_bytes(dir.file("map03.zvm"), damaged) &&
+                    fixture::write_bytes(dir.file("map04.zvm"), fixture::map_bytes(m4)) &&
+                    fixture::write_bytes(dir.file("map06.zvm"), damaged));
+    }
+    Document open(const std::string& name) const {
+        Document doc;
+        EXPECT_EQ(load_document(doc.map, doc.graphics, dir.path + "/", dir.file(name).c_str(), nullptr, MapAccess::read_write), "");
+        build_palette(doc.graphics);
+        doc.view.help_shown = 0;
+        doc.tools.data_folder = dir.path + "/";
+        return doc;
+    }
+};
+
+TEST(MapMoves, MapsThatCannotBeOpenedArePassedOverAndNamedWithWhy) {
+    GappedFolder folder;
+    const std::string theme0 = "MAP 02 CANNOT BE OPENED. ERROR: Could not open theme \"" + folder.dir.file("theme0.zvt") + "\"!";
+    const std::string damaged3 = "MAP 03 CANNOT BE OPENED. ERROR: Map \"" + folder.dir.file("map03.zvm") + "\" is damaged";
+    struct Case {
+        const char* move;
+        const char* from;
+        bool next;
+        const char* to;
+        std::string line;
+        std::vector<std::string> in_standard_error;
+    } cases[] = {
+        {"down over two", "map01.zvm", true, "map04.zvm", "SKIPPED MAPS 02, 03, THEY CANNOT BE OPENED.",
+         {theme0, "The map's theme 0 is none of the game's themes 1 to A", damaged3}},
+        {"up over two", "map04.zvm", false, "map01.zvm", "SKIPPED MAPS 03, 02, THEY CANNOT BE OPENED.", {theme0, damaged3}},
+        {"down with none left", "map04.zvm", true, "map04.zvm", "MAP 06 CANNOT BE OPENED. MAP 'MAP06.ZVM' IS DAMAGED",
+         {"MAP 06 CANNOT BE OPENED. ERROR: Map \"" + folder.dir.file("map06.zvm") + "\" is damaged"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        Session s(folder.open(c.from));
+        if (c.next)
+            next_map(s);
+        else
+            previous_map(s);
+        EXPECT_EQ(s.doc.map.path, folder.dir.file(c.to));
+        const std::string said = message_at(s.doc.message, s.tick - 1);
+        EXPECT_EQ(said.rfind(c.line, 0), 0u) << said;
+        EXPECT_LE(said.size(), MESSAGE_MAX_CHARS);
+        ASSERT_FALSE(s.platform.standard_error.empty());
+        const std::string& whole = s.platform.standard_error.back();
+        for (const std::string& part : c.in_standard_error) EXPECT_NE(whole.find(part), std::string::npos) << part << "\nin\n" << whole;
+    }
+    // One map passed over: its reason on the line, by its file's name.
+    fs::remove(folder.dir.file("map03.zvm"));
+    Session s(folder.open("map04.zvm"));
+    previous_map(s);
+    EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
+    EXPECT_EQ(message_at(s.doc.message, s.tick - 1), "SKIPPED MAP 02. COULD NOT OPEN THEME 'THEME0.ZVT'!");
+    // At the last map that opens, with nothing beyond but map06: it stays.
+    fs::remove(folder.dir.file("map06.zvm"));
+    next_map(s);
+    next_map(s);
+    EXPECT_EQ(s.doc.map.path, folder.dir.file("map04.zvm"));
+    EXPECT_EQ(message_at(s.doc.message, s.tick - 1), "THIS IS THE LAST MAP.");
+}
+
+TEST(MapMoves, TheUnsavedWorkBoxNamesTheMapBeyondTheOnesPassedOver) {
+    GappedFolder folder;
+    Session s(folder.open("map01.zvm"));
+    s.frame(Session::at_square(0, 0).keys({Key::Asterisk}));
+    s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
+    s.frame();
+    EXPECT_NE(s.doc.tools.move_box, 0);
+    EXPECT_EQ(s.doc.tools.move_to, 4);
+    s.tap(Key::D);
+    s.frame();
+    EXPECT_EQ(s.doc.map.path, folder.dir.file("map04.zvm"));
+    EXPECT_EQ(message_at(s.doc.message, s.tick - 1).rfind("SKIPPED MAPS 02, 03", 0), 0u);
+}
+
 // Starts on map01 with one unsaved edit and asks for the next map: the box.
 Session asked(const MapFolder& folder) {
     Session s(folder.open("map01.zvm"));

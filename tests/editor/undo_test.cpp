@@ -72,6 +72,84 @@ TEST(Undo, HundredAndOneEditsKeepTheLastHundred) {
     EXPECT_TRUE(has_unsaved_changes(doc.history)) << "the lost step's edit is still there";
 }
 
+// With the history full, edits that leave no step never cost the oldest one;
+// the next edit that is kept does.
+TEST(Undo, AFullHistoryKeepsItsOldestStepThroughEditsThatLeaveNoStep) {
+    // 62720 squares and the longest tile overshoot: 255 enemies take the
+    // saved file past 65535 bytes.
+    Document doc = make_test_document(16, 14);
+    doc.map.file.tile_overshoot.assign(254, 0);
+    const MapState loaded = state_of(doc);
+    for (uint16_t i = 0; i < 100; ++i) {
+        begin_square_edit(doc.map, doc.history, StepKind::tile_set, {i});
+        doc.map.file.tiles[i] = 0xEE;
+        end_edit(doc.map, doc.history);
+    }
+    const struct {
+        const char* edit;
+        std::function<void(Document&)> make;
+    } no_steps[] = {
+        {"a paste that changes nothing",
+         [](Document& d) {
+             begin_square_edit(d.map, d.history, StepKind::region, {200, 201, 202});
+             end_edit(d.map, d.history);
+         }},
+        {"an enemy edit refused for the file size",
+         [](Document& d) {
+             const Bytes before = d.map.file.enemies;
+             begin_enemy_edit(d.map, d.history, -1, false);
+             d.map.file.enemies.assign(7 + 8 * 255, 0);
+             d.map.file.enemies[6] = 255;
+             ASSERT_GT(measure_saved_map(d.map.file).file_bytes, map_file_max_size);
+             end_edit(d.map, d.history);
+             EXPECT_NE(d.history.refused, LimitKind::none);
+             EXPECT_EQ(d.map.file.enemies, before);
+         }},
+        {"a press on an object that moves nothing",
+         [](Document& d) {
+             begin_object_edit(d.map, d.history);
+             end_edit(d.map, d.history);
+             end_object_drag(d.map, d.history);
+         }},
+    };
+    for (const auto& c : no_steps) {
+        SCOPED_TRACE(c.edit);
+        c.make(doc);
+        ASSERT_EQ(undo_steps(doc.history), 100);
+        Document copy = doc;
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(undo(copy.map, copy.history));
+        EXPECT_TRUE(state_of(copy) == loaded) << "the oldest step was lost";
+    }
+    // A kept edit lets the oldest step go: square 0 stays edited.
+    begin_object_edit(doc.map, doc.history);
+    doc.map.file.start_x = 5;
+    end_edit(doc.map, doc.history);
+    end_object_drag(doc.map, doc.history);
+    ASSERT_EQ(undo_steps(doc.history), 100);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(undo(doc.map, doc.history));
+    EXPECT_EQ(doc.map.file.tiles[0], 0xEE);
+    EXPECT_EQ(doc.map.file.tiles[1], loaded.tiles[1]);
+    EXPECT_EQ(doc.map.file.start_x, loaded.start_x);
+}
+
+// A held key that steps an enemy field round to its first value: the joined
+// step is dropped and the map is what the file holds again.
+TEST(Undo, AJoinedEnemyStepBackAtItsStartLeavesTheMapSaved) {
+    Document doc = make_test_document(1, 1);
+    doc.map.file.enemies = Bytes(7 + 8, 0);
+    doc.map.file.enemies[6] = 1;
+    const Bytes loaded = doc.map.file.enemies;
+    const int values[] = {1, 2, 0};
+    for (int v : values) {
+        begin_enemy_edit(doc.map, doc.history, 3, true);
+        doc.map.file.enemies[7 + 3] = uint8_t(v);
+        end_edit(doc.map, doc.history);
+        EXPECT_EQ(has_unsaved_changes(doc.history), v != 0) << "value " << v;
+    }
+    EXPECT_EQ(doc.map.file.enemies, loaded);
+    EXPECT_EQ(undo_steps(doc.history), 0);
+}
+
 TEST(Undo, SquaresOutsideTheMapAndEditsThatChangeNothingMakeNoStep) {
     Document doc = make_test_document(1, 1);
     begin_square_edit(doc.map, doc.history, StepKind::blocks, {60000});

@@ -68,8 +68,10 @@ std::vector<std::string> message_rows(const std::string& text) {
     return rows;
 }
 
-void post_message(MessageLine& line, const std::string& text, uint32_t tick) {
-    line.unsent.push_back(text);
+void post_message(MessageLine& line, const std::string& text, uint32_t tick) { post_message(line, text, text, tick); }
+
+void post_message(MessageLine& line, const std::string& text, const std::string& whole, uint32_t tick) {
+    line.unsent.push_back(whole);
     line.text = to_font_alphabet(text);
     line.posted_at = tick;
 }

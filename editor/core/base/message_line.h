@@ -43,6 +43,9 @@ std::vector<std::string> message_rows(const std::string& text);
 // Shows text (converted to the font's alphabet) from tick on, in place of
 // any message shown now, and keeps it whole for standard error.
 void post_message(MessageLine& line, const std::string& text, uint32_t tick);
+// The same with more for standard error than the line shows: `whole` goes
+// there in place of text (a list of reasons, paths as they are).
+void post_message(MessageLine& line, const std::string& text, const std::string& whole, uint32_t tick);
 
 // The message to draw at tick, or "" when none is shown (none was posted, or
 // its three seconds are over). The tick count may wrap around.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/core/tools/objects/object_drag.h"
 #include "editor/core/tools/overview/big_picture.h"
 #include "editor/core/tools/blocks/block_edit.h"
 #include "editor/core/tools/blocks/block_props.h"
@@ -327,7 +328,7 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
 void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse) {
-    update_button_and_drag(doc, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
     if (press_began(doc.input.pointer, in)) {
         const int tile = picker_tile_at(doc.view, mouse.x, mouse.y);
@@ -424,7 +425,7 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     Intents intents = taken_by(mode, all);
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
     enemy_pointer(doc, in, mouse);  // under the help screen it only lets go of a drag
-    update_button_and_drag(doc, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
     mode = interaction_mode(doc);
@@ -508,7 +509,7 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
         if (mode == Mode::tile_picker)
             picker_keys(doc, in, intents, mouse);
         else if (mode == Mode::overview)
-            overview_keys(doc, in, intents, mouse, platform);
+            overview_keys(doc.big_picture, doc.map, doc.history, doc.view, doc.input, in, intents, mouse, platform);
         else
             enemy_picker_keys(doc, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;

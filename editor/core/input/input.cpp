@@ -2,12 +2,8 @@
 
 #include <cstdint>
 
-#include "editor/core/frame/document.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/base/platform.h"
-#include "editor/core/tools/regions/region.h"
-#include "editor/core/tools/tiles/tile_edit.h"
-#include "editor/core/model/undo.h"
 
 ClampedMouse sample_mouse(const Map& map, View& view, Pointer& pointer, const InputSnapshot& in) {
     // A pointer left of or above the window (never reported by the shell, but
@@ -118,74 +114,6 @@ void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& in
         const int d = n > 0 ? -1 : 1;
         if (!(sideways ? camera_step(map, view, pointer, d, 0) : camera_step(map, view, pointer, 0, d))) break;
     }
-}
-
-namespace {
-
-// Moves one coordinate by the pointer's movement, within 0 and the last pixel
-// of the map (`last`). Positions are signed 16-bit here: on a very wide map
-// they stop at the largest positive value instead of wrapping negative and
-// jumping back to 0.
-void drag_coordinate(uint16_t& v, int delta, int last) {
-    if (last > INT16_MAX) last = INT16_MAX;
-    int moved = int(int16_t(v)) + delta;
-    if (moved > last) moved = last;
-    if (moved < 0) moved = 0;
-    v = uint16_t(moved);
-}
-
-}  // namespace
-
-void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse) {
-    // The held flag comes on in the second consecutive frame with the button
-    // down, so a press of a single frame does nothing. A press the tile
-    // picker took does nothing at all until the button is up again.
-    const bool was_held = doc.input.pointer.button_held != 0;
-    if (in.left_button()) {
-        if (!doc.input.pointer.button_held && !doc.input.picker.button_swallowed) {
-            doc.input.pointer.press_toggle ^= 1;
-            if (doc.input.pointer.press_toggle == 0) doc.input.pointer.button_held = 1;
-        }
-    } else {
-        doc.input.pointer.button_held = 0;
-        doc.input.pointer.press_toggle = 0;
-        doc.input.picker.button_swallowed = 0;
-        doc.input.region.drag = 0;
-        end_object_drag(doc.map, doc.history);
-        end_tile_painting(doc.history, doc.input.tile_brush);
-    }
-
-    // A press with Shift in the map view selects a region; any other press
-    // there drops the selection.
-    if (doc.input.pointer.button_held && !was_held && mouse.inside_view && !doc.input.picker.open && !doc.view.help_shown) {
-        if (shift_held(in))
-            start_region(doc.input.region, doc.view);
-        else
-            clear_region(doc.input.region);
-    }
-    if (doc.input.region.drag) extend_region(doc.input.region, doc.view);
-
-    const int dx = mouse.x - int(int16_t(doc.input.pointer.x));
-    const int dy = mouse.y - int(int16_t(doc.input.pointer.y));
-    if (doc.input.pointer.button_held && mouse.hover_tested && !doc.input.region.drag && (dx != 0 || dy != 0) &&
-        (doc.input.pointer.hovered_object == HOVER_START || doc.input.pointer.hovered_object == HOVER_END)) {
-        // One drag is one edit step, from its first move to the release.
-        begin_object_edit(doc.map, doc.history);
-        // The map's pixels, the extra rows below the grid included.
-        const int last_x = doc.map.columns() * SQUARE_PIXELS - 1;
-        const int last_y = (doc.map.rows() + int(doc.map.file.extra_height()) * 2) * SQUARE_PIXELS - 1;
-        if (doc.input.pointer.hovered_object == HOVER_START) {
-            drag_coordinate(doc.map.file.start_x, dx, last_x);
-            drag_coordinate(doc.map.file.start_y, dy, last_y);
-        } else {
-            drag_coordinate(doc.map.file.end_x, dx, last_x);
-            drag_coordinate(doc.map.file.end_y, dy, last_y);
-        }
-        end_edit(doc.map, doc.history);
-    }
-    // The reference for the next frame's movement.
-    doc.input.pointer.x = uint16_t(mouse.x);
-    doc.input.pointer.y = uint16_t(mouse.y);
 }
 
 void hover_test(const Map& map, const View& view, Pointer& pointer, ClampedMouse mouse) {

@@ -8,8 +8,7 @@
 #include "editor/core/base/input_snapshot.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/input/modes.h"
-
-#include "editor/core/frame/document.h"
+#include "editor/core/model/parts.h"
 
 // The pointer after clamping to the map view, as the rest of the frame uses it.
 struct ClampedMouse {
@@ -74,12 +73,6 @@ void move_camera(const Map& map, View& view, Pointer& pointer, const Intents& in
 // with the map, so a dragged object stays under the pointer. Returns whether
 // the camera moved.
 bool camera_step(const Map& map, View& view, Pointer& pointer, int dx, int dy);
-
-// The debounced left button, then the drag of the hovered object by the
-// pointer's movement since the previous frame (only in frames whose HUD pass
-// tested the hover). A dragged object stops at the map's edges: X from 0 to
-// the last pixel column, Y from 0 to the last pixel row, extra rows included.
-void update_button_and_drag(Document& doc, const InputSnapshot& in, ClampedMouse mouse);
 
 // Which object (if any) the pointer is over; kept while the button is held so
 // a drag keeps its object. A pointer outside the map view is over none.

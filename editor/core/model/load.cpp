@@ -19,8 +19,14 @@ namespace {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string damaged_map(const Map& map, const std::string& problem) {
-    return "ERROR: Map " + quoted(map.path) + " is damaged: " + problem + "!";
+using Fail = std::optional<LoadError>;
+
+Fail fail(LoadErrorKind kind, const std::string& path, const std::string& detail = "") {
+    LoadError e;
+    e.kind = kind;
+    e.path = path;
+    e.detail = detail;
+    return e;
 }
 
 // Whether a file can be opened for reading. The open does not wait, so a
@@ -42,8 +48,8 @@ bool can_open_for_reading(const std::string& path) {
 #endif
 }
 
-// " : what" for a read that failed, "" when nothing is known of it.
-std::string why(const Problem& p) { return p.what.empty() ? "" : ": " + p.what; }
+// ": what" for a read that failed, "" when nothing is known of it.
+std::string why(const std::string& what) { return what.empty() ? "" : ": " + what; }
 
 // A current-form map whose version is not 0: refused with its own message,
 // before anything else of the file is looked at.
@@ -51,21 +57,20 @@ bool unsupported_version(const Bytes& image) {
     return image.size() > 5 && (image[4] & map_format_flag) && image[5] != map_version;
 }
 
-std::string check_path(const std::string& path) {
-    if (path.size() > MAX_PATH_CHARS)
-        return "ERROR: Path " + quoted(path) + " is longer than " + std::to_string(MAX_PATH_CHARS) + " characters!";
-    return "";
+Fail check_path(const std::string& path) {
+    if (path.size() > MAX_PATH_CHARS) return fail(LoadErrorKind::path_too_long, path);
+    return std::nullopt;
 }
 
 // The files' parsed values taken into the map and its graphics.
-std::string take_parsed(Map& map, Graphics& graphics, const Bytes& resource_image, MapFile m, Bytes theme_image) {
+Fail take_parsed(Map& map, Graphics& graphics, const Bytes& resource_image, MapFile m, Bytes theme_image) {
     // Damaged files are refused here, while a message can still be shown and
     // before anything reads past their ends.
     Result<ResourceFile> parsed_resource = parse_resource_file(resource_image);
-    if (!parsed_resource) return "ERROR: File \"tessrin.dat\" is damaged: " + parsed_resource.message() + "!";
+    if (!parsed_resource) return fail(LoadErrorKind::resource_damaged, graphics.resource_path, parsed_resource.message());
     // The editor has never tested the theme's magic; its size it must have.
     Result<ThemeFile> parsed_theme = parse_theme_file(theme_image, ThemeCheck::size_only);
-    if (!parsed_theme) return "ERROR: Theme " + quoted(graphics.theme_path) + " is damaged: " + parsed_theme.message() + "!";
+    if (!parsed_theme) return fail(LoadErrorKind::theme_damaged, graphics.theme_path, parsed_theme.message());
 
     graphics.resource = std::move(parsed_resource.value());
     graphics.theme = std::move(parsed_theme.value());
@@ -73,41 +78,80 @@ std::string take_parsed(Map& map, Graphics& graphics, const Bytes& resource_imag
     // save writes the grid only.
     m.tile_overshoot.clear();
     map.file = std::move(m);
-    return "";
+    return std::nullopt;
 }
 
 // The map image parsed, or the message that refuses it: an unsupported
 // version first, before anything else of the file is looked at.
-std::string parse_map(const Map& map, const Bytes& image, MapFile& out) {
-    if (unsupported_version(image)) return "ERROR: Map version " + std::to_string(unsigned(image[5])) + " not supported!";
+Fail parse_map(const Map& map, const Bytes& image, MapFile& out) {
+    if (unsupported_version(image)) return fail(LoadErrorKind::map_version_unknown, map.path, std::to_string(unsigned(image[5])));
     Result<MapFile> r = parse_map_file(image);
-    if (!r) return damaged_map(map, r.message());
+    if (!r) return fail(LoadErrorKind::map_damaged, map.path, r.message());
     out = std::move(r.value());
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::string executable_folder(const std::string& argv0) { return folder_of(argv0); }
 
+std::string load_error_words(const LoadError& e, const std::string& name) {
+    const std::string q = quoted(name);
+    switch (e.kind) {
+    case LoadErrorKind::path_too_long:
+        return "Path " + q + " is longer than " + std::to_string(MAX_PATH_CHARS) + " characters!";
+    case LoadErrorKind::resource_missing: return "File \"tessrin.dat\" not found!";
+    case LoadErrorKind::resource_unreadable: return "File \"tessrin.dat\" could not be read" + why(e.detail) + "!";
+    case LoadErrorKind::resource_damaged: return "File \"tessrin.dat\" is damaged: " + e.detail + "!";
+    case LoadErrorKind::map_not_opened: return "Could not open map " + q + "!";
+    case LoadErrorKind::map_unreadable: return "Could not read map " + q + why(e.detail) + "!";
+    case LoadErrorKind::map_damaged: return "Map " + q + " is damaged: " + e.detail + "!";
+    case LoadErrorKind::map_version_unknown: return "Map version " + e.detail + " not supported!";
+    case LoadErrorKind::theme_not_opened: return "Could not open theme " + q + "!";
+    case LoadErrorKind::theme_unreadable: return "Could not read theme " + q + why(e.detail) + "!";
+    case LoadErrorKind::theme_damaged: return "Theme " + q + " is damaged: " + e.detail + "!";
+    }
+    return "";
+}
+
+std::string load_error_message(const LoadError& e) {
+    std::string message = "ERROR: " + load_error_words(e, e.path);
+    if (!e.places.empty()) message += "\n" + e.places;
+    // Themes 1 to A are the game's; a map of another theme has no file to find.
+    if (e.theme >= 0)
+        message += " The map's theme " + std::string(1, "0123456789ABCDEF"[e.theme & 0xF]) +
+                   " is none of the game's themes 1 to A: name a theme file after the map on the command line.";
+    return message;
+}
+
 std::string load_document(Map& map, Graphics& graphics, const std::string& data_folder, const char* map_arg,
                           const char* theme_arg, MapAccess access) {
+    const std::optional<LoadError> error = load_map(map, graphics, data_folder, map_arg, theme_arg, access);
+    return error ? load_error_message(*error) : "";
+}
+
+std::optional<LoadError> load_map(Map& map, Graphics& graphics, const std::string& data_folder, const char* map_arg,
+                                  const char* theme_arg, MapAccess access) {
     map.path = map_arg ? map_arg : "";
     const std::vector<std::string> resource_places = data_places(data_folder, map.path, resource_file_name);
     graphics.resource_path = first_existing(resource_places);
     if (graphics.resource_path.empty()) graphics.resource_path = resource_places[0];
     // A program folder too long for a path is refused whatever lies beside the map.
-    std::string problem = check_path(resource_places[0]);
-    if (problem.empty()) problem = check_path(graphics.resource_path);
-    if (problem.empty()) problem = check_path(map.path);
-    if (!problem.empty()) return problem;
+    Fail problem = check_path(resource_places[0]);
+    if (!problem) problem = check_path(graphics.resource_path);
+    if (!problem) problem = check_path(map.path);
+    if (problem) return problem;
 
-    if (first_existing(resource_places).empty()) return "ERROR: File \"tessrin.dat\" not found!\n" + places_tried(resource_places);
+    if (first_existing(resource_places).empty()) {
+        problem = fail(LoadErrorKind::resource_missing, resource_places[0]);
+        problem->places = places_tried(resource_places);
+        return problem;
+    }
     if (access == MapAccess::read_only) {
-        if (!can_open_for_reading(map.path)) return "ERROR: Could not open map " + quoted(map.path) + "!";
+        if (!can_open_for_reading(map.path)) return fail(LoadErrorKind::map_not_opened, map.path);
     } else {
         std::FILE* opened = std::fopen(map.path.c_str(), "r+b");
-        if (!opened) return "ERROR: Could not open map " + quoted(map.path) + "!";
+        if (!opened) return fail(LoadErrorKind::map_not_opened, map.path);
         std::fclose(opened);
     }
     Result<Bytes> map_file = read_whole_file(map.path, map_file_max_size);
@@ -115,13 +159,14 @@ std::string load_document(Map& map, Graphics& graphics, const std::string& data_
         // A regular file the reader refuses is one above the format's size: a
         // damaged map, in the words the map reader itself would use.
         struct stat st {};
-        if (::stat(map.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return damaged_map(map, map_file.problem().what);
-        return "ERROR: Could not read map " + quoted(map.path) + why(map_file.problem()) + "!";
+        if (::stat(map.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return fail(LoadErrorKind::map_damaged, map.path, map_file.problem().what);
+        return fail(LoadErrorKind::map_unreadable, map.path, map_file.problem().what);
     }
     // A damaged map is named as such before its theme byte is trusted.
     MapFile parsed;
     problem = parse_map(map, map_file.value(), parsed);
-    if (!problem.empty()) return problem;
+    if (problem) return problem;
 
     std::vector<std::string> theme_places;
     if (theme_arg) {
@@ -132,33 +177,28 @@ std::string load_document(Map& map, Graphics& graphics, const std::string& data_
         if (graphics.theme_path.empty()) graphics.theme_path = theme_places[0];
     }
     problem = check_path(graphics.theme_path);
-    if (!problem.empty()) {
-        return problem;
-    }
+    if (problem) return problem;
     if (!can_open_for_reading(graphics.theme_path)) {
-        std::string message = "ERROR: Could not open theme " + quoted(graphics.theme_path) + "!";
+        problem = fail(LoadErrorKind::theme_not_opened, graphics.theme_path);
         if (!theme_places.empty() && first_existing(theme_places).empty()) {
-            message += "\n" + places_tried(theme_places);
-            // Themes 1 to A are the game's; a map of another theme has no file to find.
-            if (parsed.theme() == 0 || parsed.theme() > 0x0A)
-                message += " The map's theme " + std::string(1, "0123456789ABCDEF"[parsed.theme()]) +
-                           " is none of the game's themes 1 to A: name a theme file after the map on the command line.";
+            problem->places = places_tried(theme_places);
+            if (parsed.theme() == 0 || parsed.theme() > 0x0A) problem->theme = parsed.theme();
         }
-        return message;
+        return problem;
     }
 
     Result<Bytes> resource_image = read_whole_file(graphics.resource_path, graphics_file_max_size);
     Result<Bytes> theme_image = read_whole_file(graphics.theme_path, graphics_file_max_size);
-    if (!resource_image) return "ERROR: File \"tessrin.dat\" could not be read" + why(resource_image.problem()) + "!";
-    if (!theme_image)
-        return "ERROR: Could not read theme " + quoted(graphics.theme_path) + why(theme_image.problem()) + "!";
+    if (!resource_image)
+        return fail(LoadErrorKind::resource_unreadable, graphics.resource_path, resource_image.problem().what);
+    if (!theme_image) return fail(LoadErrorKind::theme_unreadable, graphics.theme_path, theme_image.problem().what);
     return take_parsed(map, graphics, resource_image.value(), std::move(parsed), std::move(theme_image.value()));
 }
 
 std::string take_images(Map& map, Graphics& graphics, const std::vector<uint8_t>& resource_image,
                         const std::vector<uint8_t>& map_image, std::vector<uint8_t> theme_image) {
     MapFile parsed;
-    const std::string problem = parse_map(map, map_image, parsed);
-    if (!problem.empty()) return problem;
-    return take_parsed(map, graphics, resource_image, std::move(parsed), std::move(theme_image));
+    Fail problem = parse_map(map, map_image, parsed);
+    if (!problem) problem = take_parsed(map, graphics, resource_image, std::move(parsed), std::move(theme_image));
+    return problem ? load_error_message(*problem) : "";
 }

@@ -99,9 +99,16 @@ void push(Map& map, History& history, EditStep step) {
     History& h = history;
     h.fresh_step = true;
     take_baseline(map, history);
-    if (h.undo.size() >= size_t(UNDO_SLOTS)) h.undo.erase(h.undo.begin());
+    // The oldest step goes only once end_edit keeps this one: an edit that
+    // changes nothing or is refused costs no step.
     h.undo.push_back(std::move(step));
     h.pending = true;
+}
+
+// Lets the oldest steps go while the history holds more than it keeps.
+void keep_slots(History& history) {
+    History& h = history;
+    if (h.undo.size() > size_t(UNDO_SLOTS)) h.undo.erase(h.undo.begin(), h.undo.end() - UNDO_SLOTS);
 }
 
 // Whether an edit of this kind on this square joins the newest step.
@@ -255,14 +262,21 @@ void end_edit(Map& map, History& history) {
             return;
         }
         if (same_as_map(map, h.undo.back()) && !h.drag_open) {
-            // Nothing changed: no step, and the redo steps stay.
+            // Nothing changed since the step began: no step, and the redo
+            // steps stay. A joined step may have changed the map in earlier
+            // frames and now ends back at its first state, so the unsaved
+            // mark is brought up to date all the same.
             h.undo.pop_back();
             h.joinable = false;
             h.paint_open = false;
+            update_unsaved(map, history);
             return;
         }
         h.redo.clear();
         h.joinable = true;
+        // An object drag that has not moved yet may still leave no step:
+        // end_object_drag makes room for it once it is kept.
+        if (!h.drag_open) keep_slots(history);
     }
     h.edited_or_saved = true;
     update_unsaved(map, history);
@@ -276,6 +290,7 @@ void end_object_drag(Map& map, History& history) {
     if (!h.undo.empty() && h.undo.back().objects && same_as_map(map, h.undo.back())) {
         h.undo.pop_back();
     }
+    keep_slots(history);
     h.joinable = false;
 }
 

@@ -7,6 +7,7 @@
 #include "editor/core/model/enemy_region.h"
 #include "editor/core/model/map_enemies.h"
 #include "editor/core/input/input.h"
+#include "editor/core/tools/objects/object_drag.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/tools/regions/region.h"
 #include "editor/core/model/save.h"
@@ -229,7 +230,7 @@ constexpr const char* new_kind_warning =
 
 void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, const ClampedMouse& mouse) {
     EnemyEditing& state = doc.enemies;
-    update_button_and_drag(doc, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
     int chosen = -1;
     if (press_began(doc.input.pointer, in)) {
         const EnemyPickerLayout layout = enemy_picker_layout(doc.view.map_view_width, doc.view.map_view_height);

@@ -20,3 +20,7 @@ MapStep step_map(std::optional<int> current, const std::vector<int>& present, Ma
 
 // The message-line text for a map that was chosen but could not be opened.
 std::string map_not_opened_message(int map);
+// The message-line text for maps passed over because they could not be
+// opened: `moved` when a map beyond them was opened, else the editor stayed.
+// With one map, `reason` (short) follows; with more, their numbers only.
+std::string maps_skipped_message(const std::vector<int>& maps, const std::string& reason, bool moved);

@@ -51,49 +51,87 @@ std::string map_folder(const Map& map) { return folder_of(map.path); }
 std::string map_name(const Map& map) { return map.path.substr(folder_of(map.path).size()); }
 
 // The file of map number m in the folder: the first of its names.
-std::string map_file_in(const std::string& folder, int m) {
-    const std::vector<std::vector<std::string>> files = map_files_by_number(folder);
+std::string map_file_in(const std::vector<std::vector<std::string>>& files, const std::string& folder, int m) {
     if (m < 0 || size_t(m) >= files.size() || files[size_t(m)].empty()) return "";
     return path_in_folder(folder, files[size_t(m)].front());
 }
 
-}  // namespace
+struct SkippedMap {
+    int map;
+    LoadError error;
+};
 
-void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform) {
-    const std::string folder = map_folder(doc.map);
+// The first map in `direction` from `current` that opens (or `first` itself,
+// when given and it opens), loaded into `map` and `graphics`; the maps before
+// it that could not be opened, with why.
+struct MapSearch {
+    std::optional<int> found;
+    std::vector<SkippedMap> skipped;
+    std::string stay_message;  // why none was found, when no map was skipped either
+};
+
+MapSearch find_openable_map(const Map& open, const std::string& data_folder, std::optional<int> first,
+                            MapStepDirection direction, Map& map, Graphics& graphics) {
+    MapSearch search;
+    const std::string folder = map_folder(open);
     const std::vector<std::vector<std::string>> files = map_files_by_number(folder);
     std::vector<int> present;
     for (size_t m = 0; m < files.size(); ++m)
         if (!files[m].empty()) present.push_back(int(m));
-    const int current = map_number_of(map_name(doc.map));
-    const MapStep step = step_map(current < 0 ? std::nullopt : std::optional<int>(current), present, direction);
-    if (!step.map) {
-        post_message(doc.message, step.message, doc.input.tick_count);
-        return;
+    const int number = map_number_of(map_name(open));
+    std::optional<int> from = number < 0 ? std::nullopt : std::optional<int>(number);
+    for (;;) {
+        int m;
+        if (first) {
+            m = *first;
+            first.reset();
+        } else {
+            const MapStep step = step_map(from, present, direction);
+            if (!step.map) {
+                search.stay_message = step.message;
+                return search;
+            }
+            m = *step.map;
+        }
+        const std::string path = map_file_in(files, folder, m);
+        std::optional<LoadError> error;
+        if (path.empty()) {
+            // The file went since the folder was listed.
+            char name[16];
+            std::snprintf(name, sizeof name, "map%02x.zvm", unsigned(m) & 0xFFu);
+            error = LoadError();
+            error->path = path_in_folder(folder, name);
+        } else {
+            error = load_map(map, graphics, data_folder, path.c_str(), nullptr, MapAccess::read_write);
+        }
+        if (!error) {
+            search.found = m;
+            return search;
+        }
+        search.skipped.push_back({m, *error});
+        map = Map();
+        graphics = Graphics();
+        from = m;
     }
-    if (has_unsaved_changes(doc.history)) {
-        doc.tools.move_box = 1;
-        doc.tools.move_to = *step.map;
-        return;
-    }
-    open_map_number(doc, *step.map, platform);
 }
 
-bool open_map_number(Document& doc, int map, Platform& platform) {
-    const std::string path = map_file_in(map_folder(doc.map), map);
-    Map next_map;
-    Graphics next_graphics;
-    std::string problem = path.empty() ? "no file" : load_document(next_map, next_graphics, doc.tools.data_folder,
-                                                                   path.c_str(), nullptr, MapAccess::read_write);
-    if (!problem.empty()) {
-        const std::string error = "ERROR: ";
-        if (problem.compare(0, error.size(), error) == 0) problem.erase(0, error.size());
-        // The line is short: the map is named by its file's name alone.
-        const size_t at = problem.find(path);
-        if (!path.empty() && at != std::string::npos) problem.replace(at, path.size(), path.substr(folder_of(path).size()));
-        post_message(doc.message, map_not_opened_message(map) + " " + problem, doc.input.tick_count);
-        return false;
-    }
+// Says which maps were passed over and why: the line short (file names
+// alone), standard error whole.
+void report_skipped(const std::vector<SkippedMap>& skipped, bool moved, MessageLine& message, uint32_t tick) {
+    if (skipped.empty()) return;
+    std::vector<int> maps;
+    for (const SkippedMap& s : skipped) maps.push_back(s.map);
+    const LoadError& first = skipped.front().error;
+    const std::string reason =
+        skipped.size() == 1 ? load_error_words(first, first.path.substr(folder_of(first.path).size())) : "";
+    const std::string line = maps_skipped_message(maps, reason, moved);
+    std::string whole = maps_skipped_message(maps, "", moved);
+    for (const SkippedMap& s : skipped) whole += "\n" + map_not_opened_message(s.map) + " " + load_error_message(s.error);
+    post_message(message, line, whole, tick);
+}
+
+// Takes the loaded map in place of the open one.
+void take_map(Document& doc, Map next_map, Graphics next_graphics, Platform& platform) {
     doc.map = std::move(next_map);
     doc.graphics = std::move(next_graphics);
     build_palette(doc.graphics);
@@ -114,7 +152,46 @@ bool open_map_number(Document& doc, int map, Platform& platform) {
     const bool markers = doc.enemies.markers_shown;
     doc.enemies = EnemyEditing();
     doc.enemies.markers_shown = markers;
-    return true;
+}
+
+// Moves to the first map from `first` on (or after the open one) that opens,
+// saying which were skipped; with none, stays and says why.
+bool move_to_openable(Document& doc, std::optional<int> first, MapStepDirection direction, Platform& platform) {
+    Map next_map;
+    Graphics next_graphics;
+    const MapSearch search = find_openable_map(doc.map, doc.tools.data_folder, first, direction, next_map, next_graphics);
+    if (search.found) take_map(doc, std::move(next_map), std::move(next_graphics), platform);
+    if (!search.skipped.empty())
+        report_skipped(search.skipped, bool(search.found), doc.message, doc.input.tick_count);
+    else if (!search.found)
+        post_message(doc.message, search.stay_message, doc.input.tick_count);
+    return bool(search.found);
+}
+
+}  // namespace
+
+void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform) {
+    if (!has_unsaved_changes(doc.history)) {
+        move_to_openable(doc, std::nullopt, direction, platform);
+        return;
+    }
+    // The box names the map that would open: the maps that cannot be opened
+    // are passed over, and named, before it asks.
+    Map next_map;
+    Graphics next_graphics;
+    const MapSearch search = find_openable_map(doc.map, doc.tools.data_folder, std::nullopt, direction, next_map, next_graphics);
+    if (!search.skipped.empty())
+        report_skipped(search.skipped, bool(search.found), doc.message, doc.input.tick_count);
+    else if (!search.found)
+        post_message(doc.message, search.stay_message, doc.input.tick_count);
+    if (!search.found) return;
+    doc.tools.move_box = 1;
+    doc.tools.move_to = *search.found;
+    doc.tools.move_direction = direction;
+}
+
+bool open_map_number(Document& doc, int map, Platform& platform) {
+    return move_to_openable(doc, map, doc.tools.move_direction, platform);
 }
 
 bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {

@@ -25,15 +25,19 @@ void fill_follows_brush(MapTools& tools, const TileBrush& brush);
 bool fill_at_cursor(Map& map, History& history, const View& view, const TileBrush& brush);
 
 // Ctrl+Page Down / Ctrl+Page Up: the next or previous map file of the map's
-// folder by map number. With unsaved work the box asks first; at the first
-// or last map, or when the map cannot be opened, the editor stays on its
-// map and the message line says why.
+// folder by map number that can be opened; the maps passed over are named
+// with why (the message line short, standard error in full). With unsaved
+// work the box asks first, naming the map that would open; at the first or
+// last map, or when no map beyond can be opened, the editor stays on its map
+// and the message line says why.
 void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform);
 // Opens map number `map` of the open map's folder through the start-up load
 // (its own theme, never the one named on the command line). On success the
 // map, its graphics and palette take the old ones' place with an empty
-// history and the camera at the top left; on failure nothing changes and
-// the message line says why. Returns whether it moved.
+// history and the camera at the top left. Should it not open, the maps
+// beyond it in the move's direction are tried as the move tries them; with
+// none, nothing changes and the message line says why. Returns whether it
+// moved.
 bool open_map_number(Document& doc, int map, Platform& platform);
 // The keys while the move box is shown, by the quit box's rules: answers
 // count once every key has been up; S saves and moves on (a failed save

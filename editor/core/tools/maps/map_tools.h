@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/core/tools/maps/map_step.h"
+
 struct MapTools {
     // F: a left click fills the squares around the clicked one with the tile
     // brush. On only while a tile brush is on (the title and the side
@@ -15,6 +17,9 @@ struct MapTools {
     // until every key is up, 2 taking an answer; and the map it would open.
     uint8_t move_box = 0;
     int move_to = -1;
+    // The way the move went: should map move_to fail to open once the box is
+    // answered, the maps beyond it in this direction are tried.
+    MapStepDirection move_direction = MapStepDirection::next;
 
     // Where start-up looked first for tessrin.dat and the themes: a move
     // loads the next map the same way.

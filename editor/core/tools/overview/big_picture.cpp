@@ -6,6 +6,7 @@
 
 #include "editor/core/input/key_table.h"
 #include "editor/core/draw/patterns.h"
+#include "editor/core/tools/objects/object_drag.h"
 #include "editor/core/tools/regions/region.h"
 #include "editor/core/draw/render.h"
 #include "editor/core/draw/side_panel.h"
@@ -49,28 +50,27 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
                   big.colours, view.camera_x, view.camera_y, back);
 }
 
-void overview_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse,
-                   Platform& platform) {
-    BigPicture& big = doc.big_picture;
+void overview_keys(BigPicture& big, Map& map, History& history, View& view, InputState& input, const InputSnapshot& in,
+                   const Intents& intents, ClampedMouse mouse, Platform& platform) {
     auto acts = [&](Command c) { return intents.has(c); };
-    update_button_and_drag(doc, in, mouse);
+    update_button_and_drag(map, history, view, input, in, mouse);
     // Every press belongs to the overview: none may select, paint or drag.
-    if (press_began(doc.input.pointer, in)) {
-        doc.input.pointer.button_held = 0;
-        doc.input.pointer.press_toggle = 0;
-        doc.input.picker.button_swallowed = 1;
+    if (press_began(input.pointer, in)) {
+        input.pointer.button_held = 0;
+        input.pointer.press_toggle = 0;
+        input.picker.button_swallowed = 1;
         const std::optional<SquarePos> camera =
             mouse.inside_view ? overview_click_camera(big.overview, mouse.x, mouse.y) : std::nullopt;
         if (camera) {
-            doc.view.camera_x = uint16_t(camera->x);
-            doc.view.camera_y = uint16_t(camera->y);
+            view.camera_x = uint16_t(camera->x);
+            view.camera_y = uint16_t(camera->y);
             big.overview_open = 0;
             return;
         }
     }
-    if (acts(Command::Quit) && !doc.input.picker.esc_taken) {
+    if (acts(Command::Quit) && !input.picker.esc_taken) {
         big.overview_open = 0;
-        doc.input.picker.esc_taken = 1;
+        input.picker.esc_taken = 1;
         return;
     }
     if (acts(Command::Overview)) {

@@ -6,8 +6,8 @@
 
 #include "editor/core/tools/overview/big_picture_state.h"
 #include "editor/core/base/canvas.h"
-#include "editor/core/frame/document.h"
 #include "editor/core/input/input.h"
+#include "editor/core/model/parts.h"
 #include "editor/core/tools/overview/overview.h"
 #include "editor/core/base/platform.h"
 #include "editor/core/draw/status_lines.h"
@@ -24,8 +24,8 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
 // and closes it, M or Esc close it without moving. The Esc or press that
 // closed it does nothing more until released (the tile picker's flags, which
 // the frame already honours for every overlay).
-void overview_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse,
-                   Platform& platform);
+void overview_keys(BigPicture& big, Map& map, History& history, View& view, InputState& input, const InputSnapshot& in,
+                   const Intents& intents, ClampedMouse mouse, Platform& platform);
 
 // Draws the status lines below the block palette, as many as the screen's
 // height leaves room for; nothing while no tool they name is in use.
