@@ -1,6 +1,11 @@
 # The level viewer of the sample cartridge, run in the BlastEm emulator
 # (label "emulator": ctest -L emulator runs it alone). The ordinary build
 # runs it; the sanitizer build, which checks our own code, does not.
+# The play-test's import as a program (emulator-level-tool): the resized-level
+# test and the editor's level-properties GUI test use it, in both builds.
+add_executable(emulator-level-tool ${CMAKE_CURRENT_LIST_DIR}/level_tool.cpp)
+target_link_libraries(emulator-level-tool PRIVATE zt_import zt_formats)
+
 if(NOT ZT_SANITIZE AND TARGET make-sample-rom AND TARGET romsmith AND TARGET tessrin-render)
   find_package(PNG REQUIRED)
   add_executable(emulator-compare ${CMAKE_CURRENT_LIST_DIR}/emulator_compare.cpp)
@@ -18,8 +23,6 @@ if(NOT ZT_SANITIZE AND TARGET make-sample-rom AND TARGET romsmith AND TARGET tes
 
   # A resized level, imported as the editor's F5 imports it: the viewer starts
   # at its level and scrolls into its new screen.
-  add_executable(emulator-level-tool ${CMAKE_CURRENT_LIST_DIR}/level_tool.cpp)
-  target_link_libraries(emulator-level-tool PRIVATE zt_import zt_formats)
   add_test(NAME emulator_resized_level
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/resized_level_test.sh ${CMAKE_BINARY_DIR}/bin
       ${CMAKE_CURRENT_BINARY_DIR}/emulator-resized)
