@@ -156,8 +156,14 @@ drive() {  # command...
     done
 }
 
+# Esc leaves one layer per press: the first puts the picked tile brush away,
+# the next ends the editor (the map was saved, so no box asks).
 quit() {
-    xdotool key --delay 100 Escape
+    for layer in 1 2 3; do
+        kill -0 "$PID" 2>/dev/null || break
+        xdotool key --delay 100 Escape
+        sleep 0.5
+    done
     i=0
     while kill -0 "$PID" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
     kill -0 "$PID" 2>/dev/null && fail "$WHO: Esc did not end the editor"
