@@ -205,17 +205,18 @@ export TESSRIN_EMULATOR
 drive sh "$HERE/wine-run.sh" ./tessrin.exe
 cmp map01.zvm "$T/linux/map01.zvm" || fail "tessrin.exe saved a map unlike the Linux build's"
 
-# F5: the map is saved already; play.bin is what romsmith -import makes of a
-# copy of the ROM, and the stand-in emulator gets its path as its one
-# argument.
+# F5: the map is saved already; play.bin is the play-test's import of the
+# folder into a copy of the ROM (as romsmith -import makes it, but starting at
+# the first level that plays map 01), and the stand-in emulator gets its path
+# as its one argument.
 press F5
 wait_for '[ -e "$T/emu/args.txt" ]' || fail "F5 did not start the stand-in emulator"
 expected=$(printf '1\n%s\\play.bin' "$(windows_path "$WDIR")")
 [ "$(tr -d '\r' < "$T/emu/args.txt")" = "$expected" ] || fail "the stand-in got: $(cat "$T/emu/args.txt")"
 cp "$T/zorvan.bin" "$T/ref/zorvan.bin"
 cp "$T"/linux/map*.zvm "$T/ref/"
-(cd "$T/ref" && "$BIN/romsmith" zorvan.bin -import < /dev/null > /dev/null) || fail "romsmith -import"
-cmp -s play.bin "$T/ref/zorvan.bin" || fail "play.bin is not what romsmith -import makes"
+"$BIN/emulator-level-tool" play-import "$T/ref/zorvan.bin" "$T/ref" 01 > /dev/null || fail "the play-test's import"
+cmp -s play.bin "$T/ref/zorvan.bin" || fail "play.bin is not the play-test's import of the folder"
 cmp -s "$T/emu/played.bin" play.bin || fail "the stand-in did not get play.bin"
 [ ! -e pwned ] && [ ! -e "$T/pwned" ] || fail "a character of the path ran a command"
 quit
