@@ -86,7 +86,7 @@ trap 'stop_editor; exit 1' HUP INT TERM
 start_editor() {
     ./tessrin "$@" > out.txt 2> err.txt &
     PID=$!
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
     [ -n "$WID" ] || fail "no Tessrin window"
     xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
     sleep 0.5
@@ -269,7 +269,7 @@ full_screen_switch)
     kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4"
     press F4
     sleep 1
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
     [ -n "$WID" ] || fail "no Tessrin window after switching back"
     xdotool windowfocus --sync "$WID"
     point 200 300
@@ -537,7 +537,15 @@ help_newer_keys)
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig expected.zvm || fail "no expected map"
     "$TOOL" same map01.zvm expected.zvm || fail "the help screen let an edit through"
-    [ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ] || fail "title $(xdotool getwindowname "$WID")"
+    # The help is still up, and the title says how to turn its pages and
+    # close it; once closed the title names the saved map.
+    help_title="Tessrin - HELP PAGE 1 OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP"
+    [ "$(xdotool getwindowname "$WID")" = "$help_title" ] || fail "title $(xdotool getwindowname "$WID")"
+    press Next
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - HELP PAGE 2 OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP" ]' ||
+        fail "no page 2 in the title: $(xdotool getwindowname "$WID")"
+    press space
+    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ]' || fail "title $(xdotool getwindowname "$WID")"
     quit_editor
     ;;
 

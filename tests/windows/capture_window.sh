@@ -33,7 +33,7 @@ while [ $i -lt 180 ]; do
     sleep 0.5
     i=$((i + 1))
     kill -0 "$PID" 2>/dev/null || fail "the program ended"
-    WID=$(xdotool search --onlyvisible --name '^Tessrin$' 2>/dev/null | head -1)
+    WID=$(xdotool search --onlyvisible --name '^Tessrin' 2>/dev/null | head -1)
     [ -n "$WID" ] || continue
     import -window "$WID" -depth 8 ppm:shot.ppm 2>/dev/null || continue
     if [ -f last.ppm ] && cmp -s shot.ppm last.ppm && [ "$(identify -format %k shot.ppm)" -gt 1 ]; then

@@ -112,7 +112,7 @@ drive() {  # command...
         sleep 0.5
         i=$((i + 1))
         kill -0 "$PID" 2>/dev/null || fail "$WHO: the editor ended"
-        WID=$(xdotool search --onlyvisible --name '^Tessrin$' 2>/dev/null | head -1)
+        WID=$(xdotool search --onlyvisible --name '^Tessrin' 2>/dev/null | head -1)
     done
     [ -n "$WID" ] || fail "$WHO: no Tessrin window"
     # Keys go to the window that has the focus: there is no window manager
