@@ -36,6 +36,7 @@ ClipData sample() {
 void expect_same(const ClipData& a, const ClipData& b) {
     EXPECT_EQ(a.columns, b.columns);
     EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.theme, b.theme);
     EXPECT_EQ(a.tiles, b.tiles);
     EXPECT_EQ(a.blocks, b.blocks);
     EXPECT_EQ(a.enemies, b.enemies);
@@ -66,6 +67,8 @@ TEST(ClipFile, WhatIsWrittenReadsBackTheSame) {
     widest.tiles.assign(size_t(CLIP_MAX_COLUMNS), 0x42);
     widest.blocks.assign(size_t(CLIP_MAX_COLUMNS) * 5, 0);
 
+    one.theme = 15;
+    widest.theme = 0;
     for (const ClipData& clip : {sample(), one, widest}) {
         ASSERT_TRUE(write_clip_file(path, clip).ok());
         const ClipRead r = read_clip_file(path);
@@ -76,7 +79,7 @@ TEST(ClipFile, WhatIsWrittenReadsBackTheSame) {
     // The layout: header, tiles, blocks, enemies, nothing more.
     ASSERT_TRUE(write_clip_file(path, sample()).ok());
     const Bytes b = read_bytes(path);
-    const Bytes header = {'Z', 'C', 'L', 'P', 1, 0, 3, 0, 2, 0, 2, 0};
+    const Bytes header = {'Z', 'C', 'L', 'P', 2, 0, 3, 0, 2, 0, 2, 0};
     ASSERT_EQ(b.size(), 12u + 6 + 30 + 16);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 12), header);
     EXPECT_EQ(b[12 + 1], 0x9A);
@@ -84,6 +87,29 @@ TEST(ClipFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(b[12 + 6 + 30 + 8], 0x24) << "the second enemy record";
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// Byte 5 names the theme the tiles were copied under; a version 1 file (an
+// older editor's, byte 5 always 0) is read with the theme unknown.
+TEST(ClipFile, TheThemeMarkAndOlderFiles) {
+    ClipData themed = sample();
+    themed.theme = 0xA;
+    Bytes b = encode_clip(themed).value();
+    EXPECT_EQ(b[4], 2);
+    EXPECT_EQ(b[5], 0x8A);
+    ClipRead r = decode_clip(b, "tessrin.clip");
+    ASSERT_EQ(r.status, ClipReadStatus::ok) << r.problem.what;
+    EXPECT_EQ(r.data.theme, 0xA);
+
+    b[4] = 1;
+    b[5] = 0;
+    r = decode_clip(b, "tessrin.clip");
+    ASSERT_EQ(r.status, ClipReadStatus::ok) << r.problem.what;
+    EXPECT_EQ(r.data.theme, -1);
+    expect_same(r.data, sample());
+
+    themed.theme = 16;
+    EXPECT_FALSE(encode_clip(themed)) << "a theme the byte cannot hold";
 }
 
 TEST(ClipFile, DamagedAndForeignFilesAreRefusedWithTheirReason) {
@@ -112,8 +138,10 @@ TEST(ClipFile, DamagedAndForeignFilesAreRefusedWithTheirReason) {
         {"a byte too many", longer, ClipReadStatus::damaged, "65 bytes"},
         {"a map file", with(0, {'Z', 'M', 'A', 'P'}), ClipReadStatus::foreign, "not a clipboard file"},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, ClipReadStatus::foreign, "not a clipboard file"},
-        {"another version", with(4, {2}), ClipReadStatus::other_version, "version 2"},
-        {"reserved byte set", with(5, {1}), ClipReadStatus::damaged, "byte 5"},
+        {"another version", with(4, {3}), ClipReadStatus::other_version, "version 3"},
+        {"theme byte without its mark", with(5, {1}), ClipReadStatus::damaged, "byte 5 is 1"},
+        {"theme mark out of range", with(5, {0x90}), ClipReadStatus::damaged, "byte 5 is 144"},
+        {"theme mark in a version 1 file", with(4, {1, 0x83}), ClipReadStatus::damaged, "byte 5 is 131, not 0"},
         {"no columns", with(6, {0, 0}), ClipReadStatus::damaged, "0 x 2"},
         {"no rows", with(8, {0, 0}), ClipReadStatus::damaged, "3 x 0"},
         {"columns disagree with the size", with(6, {4, 0}), ClipReadStatus::damaged, "4 x 2 squares"},

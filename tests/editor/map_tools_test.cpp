@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -402,8 +403,8 @@ TEST(MapMoves, TheBoxIsTheQuitBoxsKindWithItsOwnRows) {
 struct ClipFolder {
     TempDir dir;
     // A document whose tessrin.dat lies in the folder, with the file used.
-    Document doc(uint8_t fill_from) const {
-        MapFile m = fixture::make_map(2, 2, 1);
+    Document doc(uint8_t fill_from, uint8_t theme = 1) const {
+        MapFile m = fixture::make_map(2, 2, theme);
         for (size_t i = 0; i < m.tiles.size(); ++i) m.tiles[i] = uint8_t(fill_from + i);
         Document d = fixture::load_document(m);
         d.view.help_shown = 0;
@@ -453,6 +454,44 @@ TEST(ClipboardFile, ACopyInOneDocumentPastesInAnother) {
     ASSERT_EQ(read.status, ClipReadStatus::ok);
     EXPECT_EQ(read.data.columns, 2);
     EXPECT_EQ(read.data.tiles, (Bytes{100, 101}));
+}
+
+// Tile numbers pick pictures of the map's theme: a paste of tiles copied in a
+// map of another theme is made, and says so (the line and standard error).
+// A copy whose theme is unknown (a file of an older editor) says nothing.
+TEST(ClipboardFile, TilesFromAMapOfAnotherThemeArePastedWithAWarning) {
+    const std::string warning = "PASTED, BUT THE TILES CAME FROM A MAP OF THEME 1, THIS MAP IS OF THEME A.";
+    const struct {
+        const char* name;
+        uint8_t paste_theme;
+        bool old_file;  // the file rewritten as version 1, without the theme
+        const char* message;
+    } cases[] = {
+        {"same theme", 1, false, ""},
+        {"another theme", 0xA, false, warning.c_str()},
+        {"another theme, theme unknown", 0xA, true, ""},
+    };
+    for (const auto& c : cases) {
+        ClipFolder folder;
+        Session a(folder.doc(0));
+        select(a, 1, 1, 2, 1);
+        ctrl(a, Key::C);
+        if (c.old_file) {
+            Bytes b = read_whole_file(folder.clip(), CLIP_MAX_FILE_SIZE).value();
+            ASSERT_EQ(b[5], 0x81) << "the copy names its theme";
+            b[4] = 1;
+            b[5] = 0;
+            ASSERT_TRUE(fixture::write_bytes(folder.clip(), b));
+        }
+        Session b(folder.doc(100, c.paste_theme));
+        b.frame(Session::at_square(20, 20));
+        ctrl(b, Key::V);
+        EXPECT_EQ(tile_at(b.doc, 20, 20), tile_at(a.doc, 1, 1)) << c.name << ": the paste is made";
+        EXPECT_EQ(undo_steps(b.doc.history), 1) << c.name;
+        EXPECT_EQ(message_at(b.doc.message, b.tick - 1), c.message) << c.name;
+        const std::vector<std::string>& errors = b.platform.standard_error;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), warning), *c.message ? 1 : 0) << c.name;
+    }
 }
 
 TEST(ClipboardFile, EnemiesTravelAsEightByteRecords) {

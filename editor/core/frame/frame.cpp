@@ -393,8 +393,10 @@ void region_keys(Document& doc, const Intents& intents) {
         // A paste whose enemies do not fit changes nothing and says why.
         if (const char* refused = paste_enemies_refusal(doc.map, doc.view, doc.clipboard))
             post_message(doc.message, refused, doc.input.tick_count);
-        else
-            paste_region(doc.map, doc.history, doc.view, doc.clipboard);
+        else if (paste_region(doc.map, doc.history, doc.view, doc.clipboard) && doc.history.refused == LimitKind::none) {
+            const std::string warning = paste_theme_warning(doc.map, doc.clipboard);
+            if (!warning.empty()) post_message(doc.message, warning, doc.input.tick_count);
+        }
     }
 }
 

@@ -221,6 +221,9 @@ struct InputState {
 struct RegionClipboard {
     int columns = 0;  // 0: nothing copied yet
     int rows = 0;
+    // The theme of the map the squares came from (its tile numbers pick that
+    // theme's pictures); -1 when unknown (a clipboard file of an older editor).
+    int theme = -1;
     std::vector<uint8_t> tiles;   // columns * rows
     std::vector<uint8_t> blocks;  // columns * rows * 5
     std::vector<Enemy> enemies;

@@ -55,6 +55,7 @@ std::string clip_file_path(const std::string& exe_folder) { return exe_folder + 
 
 Result<Bytes> encode_clip(const ClipData& clip) {
     if (clip.columns < 0 || clip.rows < 0) return file_problem("", "a region of negative size");
+    if (clip.theme < -1 || clip.theme > 15) return file_problem("", "theme " + std::to_string(clip.theme));
     const size_t columns = size_t(clip.columns), rows = size_t(clip.rows);
     if (clip.enemies.size() % CLIP_ENEMY_BYTES != 0)
         return file_problem("", "enemy list of " + num(clip.enemies.size()) + " bytes, not whole 8-byte records");
@@ -72,6 +73,7 @@ Result<Bytes> encode_clip(const ClipData& clip) {
     Bytes out(CLIP_HEADER_SIZE, 0);
     std::memcpy(out.data(), CLIP_MAGIC, sizeof CLIP_MAGIC);
     out[4] = CLIP_VERSION;
+    out[5] = clip.theme < 0 ? 0 : uint8_t(CLIP_THEME_KNOWN | clip.theme);
     store_le16(&out[6], uint16_t(columns));
     store_le16(&out[8], uint16_t(rows));
     store_le16(&out[10], uint16_t(enemies));
@@ -87,10 +89,16 @@ ClipRead decode_clip(const Bytes& b, const std::string& name) {
         return refused(ClipReadStatus::foreign, name, "not a clipboard file (no \"ZCLP\" at its start)");
     if (b.size() < CLIP_HEADER_SIZE)
         return refused(ClipReadStatus::damaged, name, num(b.size()) + " bytes, shorter than its 12-byte header");
-    if (b[4] != CLIP_VERSION)
+    if (b[4] != CLIP_VERSION && b[4] != CLIP_OLD_VERSION)
         return refused(ClipReadStatus::other_version, name,
-                       "clipboard version " + num(b[4]) + ", this editor reads version " + num(CLIP_VERSION));
-    if (b[5] != 0) return refused(ClipReadStatus::damaged, name, "header byte 5 is " + num(b[5]) + ", not 0");
+                       "clipboard version " + num(b[4]) + ", this editor reads versions " + num(CLIP_OLD_VERSION) +
+                           " and " + num(CLIP_VERSION));
+    // Byte 5: 0 (theme unknown), or in version 2 the theme mark 0x80 + 0 to 15.
+    const bool theme_mark = b[4] == CLIP_VERSION && (b[5] & 0xF0) == CLIP_THEME_KNOWN;
+    if (b[5] != 0 && !theme_mark)
+        return refused(ClipReadStatus::damaged, name,
+                       "header byte 5 is " + num(b[5]) + ", not 0" +
+                           (b[4] == CLIP_VERSION ? std::string(" or a theme mark (128 to 143)") : std::string()));
     const size_t columns = load_le16(&b[6]), rows = load_le16(&b[8]), enemies = load_le16(&b[10]);
     const std::string wrong = check_sizes(columns, rows, enemies);
     if (!wrong.empty()) return refused(ClipReadStatus::damaged, name, wrong);
@@ -110,6 +118,7 @@ ClipRead decode_clip(const Bytes& b, const std::string& name) {
     r.status = ClipReadStatus::ok;
     r.data.columns = int(columns);
     r.data.rows = int(rows);
+    r.data.theme = theme_mark ? int(b[5] & 0x0F) : -1;
     r.data.tiles.assign(tiles, blocks);
     r.data.blocks.assign(blocks, enemy);
     r.data.enemies.assign(enemy, b.data() + b.size());

@@ -6,8 +6,9 @@
 //
 // Layout (multi-byte values little-endian):
 //   0  4  magic "ZCLP"
-//   4  1  version, 1
-//   5  1  0
+//   4  1  version, 2 (version 1, written by editors before 1.1, is read too)
+//   5  1  the theme of the map the squares were copied from: 0x80 + theme,
+//         or 0 when unknown (always 0 in version 1)
 //   6  2  columns, 1 to 5100 (255 screens of 20)
 //   8  2  rows, 1 to 882 (63 screens of 14); columns x rows at most 65535
 //  10  2  enemy records, 0 to 255
@@ -22,7 +23,9 @@
 
 constexpr const char* CLIP_FILE_NAME = "tessrin.clip";
 constexpr char CLIP_MAGIC[4] = {'Z', 'C', 'L', 'P'};
-constexpr uint8_t CLIP_VERSION = 1;
+constexpr uint8_t CLIP_VERSION = 2;
+constexpr uint8_t CLIP_OLD_VERSION = 1;  // the same layout with byte 5 always 0
+constexpr uint8_t CLIP_THEME_KNOWN = 0x80;
 constexpr size_t CLIP_HEADER_SIZE = 12;
 constexpr int CLIP_MAX_COLUMNS = 255 * 20;
 constexpr int CLIP_MAX_ROWS = 63 * 14;
@@ -37,6 +40,7 @@ constexpr size_t CLIP_MAX_FILE_SIZE =
 struct ClipData {
     int columns = 0;
     int rows = 0;
+    int theme = -1;  // the theme (0 to 15) the tiles were copied under; -1 unknown
     Bytes tiles;    // columns x rows
     Bytes blocks;   // columns x rows x 5
     Bytes enemies;  // 8 bytes per enemy record

@@ -233,6 +233,7 @@ ClipData clip_data_of(const RegionClipboard& clipboard) {
     ClipData clip;
     clip.columns = clipboard.columns;
     clip.rows = clipboard.rows;
+    clip.theme = clipboard.theme;
     clip.tiles = clipboard.tiles;
     clip.blocks = clipboard.blocks;
     // 8-byte records as the map file's enemy section holds them.
@@ -248,6 +249,7 @@ RegionClipboard clipboard_of(const ClipData& clip) {
     RegionClipboard clipboard;
     clipboard.columns = clip.columns;
     clipboard.rows = clip.rows;
+    clipboard.theme = clip.theme;
     clipboard.tiles = clip.tiles;
     clipboard.blocks = clip.blocks;
     for (size_t at = 0; at + CLIP_ENEMY_BYTES <= clip.enemies.size(); at += CLIP_ENEMY_BYTES) {

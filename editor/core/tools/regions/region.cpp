@@ -63,6 +63,7 @@ bool copy_region(const Map& map, const Region& region, RegionClipboard& clipboar
     RegionClipboard& clip = clipboard;
     clip.columns = r.columns();
     clip.rows = r.rows();
+    clip.theme = map.file.theme();
     clip.tiles.clear();
     clip.blocks.clear();
     // The corners come from cursor squares, so the whole rectangle is on the map.
@@ -130,4 +131,11 @@ void draw_region_outline(const Region& region, const View& view, Canvas& back) {
         dot(x0, y);
         dot(x1, y);
     }
+}
+
+std::string paste_theme_warning(const Map& map, const RegionClipboard& clipboard) {
+    if (clipboard.columns == 0 || clipboard.theme < 0 || clipboard.theme == map.file.theme()) return "";
+    constexpr char HEX[] = "0123456789ABCDEF";
+    return std::string("PASTED, BUT THE TILES CAME FROM A MAP OF THEME ") + HEX[clipboard.theme & 0xF] +
+           ", THIS MAP IS OF THEME " + HEX[map.file.theme() & 0xF] + ".";
 }

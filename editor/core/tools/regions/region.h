@@ -2,6 +2,8 @@
 // Regions of squares: a Shift + left drag selects a rectangle, Ctrl+C copies
 // its tiles and block entries as they are, Ctrl+X copies and clears it, and
 // Ctrl+V puts the copy at the cursor square. A cut or a paste is one edit step.
+#include <string>
+
 #include "editor/core/base/canvas.h"
 #include "editor/core/model/parts.h"
 
@@ -35,6 +37,10 @@ bool cut_region(Map& map, History& history, const Region& region, RegionClipboar
 // is the cursor square, empty squares included; what would lie outside the
 // map is left out. One edit step. False when nothing was copied yet.
 bool paste_region(Map& map, History& history, const View& view, const RegionClipboard& clipboard);
+// What a paste says when the copied tiles were taken from a map of another
+// theme (their numbers pick other pictures here); "" when the themes agree
+// or the copy's theme is unknown. The paste itself is never refused for it.
+std::string paste_theme_warning(const Map& map, const RegionClipboard& clipboard);
 
 // The selection's outline over the map view (nothing without a selection).
 void draw_region_outline(const Region& region, const View& view, Canvas& back);
