@@ -47,6 +47,13 @@ void warn_of_larger_grids(Console& con, const ImportOutcome& outcome) {
     for (const LargerGrid& g : outcome.larger_grids) con.print("\nWARNING: %s\n", larger_grid_text(g).c_str());
 }
 
+// Blocks the game's block stream has no room for are left out by the
+// encoder; the map file still has them, so the designer is told, map by map.
+void warn_of_block_losses(Console& con, const ImportOutcome& outcome) {
+    for (const ImportedMap& m : outcome.maps)
+        if (m.blocks_lost.total() != 0) con.print("\nWARNING: %s\n", block_losses_text(m.map, m.blocks_lost).c_str());
+}
+
 }  // namespace
 
 void print_import(Console& con, const ImportOutcome& outcome) {
@@ -82,6 +89,7 @@ void print_import(Console& con, const ImportOutcome& outcome) {
     con.print("\ndone!\n");
     warn_of_levels_lost(con, outcome.levels_lost);
     warn_of_larger_grids(con, outcome);
+    warn_of_block_losses(con, outcome);
 }
 
 void import_maps(Run& run, Compressor compressor) {

@@ -32,6 +32,7 @@ struct MapRecord {
     uint16_t map_pointer = 0;
     LevelHeader header;  // the layout offsets are set where the layouts are placed
     Bytes layouts[4];    // tile, block, background, enemy
+    BlockLosses blocks_lost;
 };
 
 // The 4 MiB of cartridge the console addresses.
@@ -58,6 +59,7 @@ Result<MapRecord> prepare_map(const MapFile& mf, const std::string& name, Compre
     if (!background) return layout_problem("background layout", background.problem());
     Result<Bytes> enemies = encode_enemy_layout(mf.enemies);
     if (!enemies) return layout_problem("enemy layout", enemies.problem());
+    rec.blocks_lost = block_losses(mf.blocks, mf.width, mf.height(), blocks.value());
     rec.layouts[1] = std::move(blocks.value());
     rec.layouts[2] = std::move(background.value());
     rec.layouts[3] = std::move(enemies.value());
@@ -133,6 +135,7 @@ uint8_t prepare_maps(ImportOutcome& outcome, const std::string& folder, std::vec
             outcome.problems.push_back(
                 {ImportProblem::damaged_map, "cannot import the map file " + problem_line(rec.problem())});
         } else {
+            read.blocks_lost = rec.value().blocks_lost;
             maps[size_t(m)] = std::move(rec.value());
             maps[size_t(m)].present = true;
             ++present;
@@ -314,6 +317,27 @@ std::string larger_grid_text(const LargerGrid& g) {
                   unsigned(g.largest.squares), unsigned(g.largest.map), unsigned(g.largest.width),
                   unsigned(g.largest.height));
     return text;
+}
+
+std::string block_losses_text(uint8_t map, const BlockLosses& l) {
+    if (l.total() == 0) return "";
+    std::string parts;
+    auto part = [&parts](uint32_t n, const char* one, const char* many) {
+        if (n == 0) return;
+        if (!parts.empty()) parts += ", ";
+        parts += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    part(l.above_last_type, "block of a type above 0x10 is left out", "blocks of a type above 0x10 are left out");
+    part(l.hidden_collision, "hidden collision block is left out", "hidden collision blocks are left out");
+    part(l.beside_telepad, "block right of a telepad is left out (the telepad takes that square)",
+         "blocks right of a telepad are left out (the telepad takes that square)");
+    part(l.other, "other square reads back differently", "other squares read back differently");
+    part(l.values_cut, "block keeps only the values its type has room for in the ROM",
+         "blocks keep only the values their type has room for in the ROM");
+    return map_file_name(map) + ": the ROM cannot hold " + std::to_string(l.total()) +
+           (l.total() == 1 ? " block" : " blocks") + " as the map file has " + (l.total() == 1 ? "it" : "them") +
+           ": " + parts + "; the first at column " + std::to_string(l.first_column) + ", row " +
+           std::to_string(l.first_row);
 }
 
 std::string first_error_line(const ImportOutcome& outcome) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rom/compression.h"
+#include "rom/block_losses.h"
 #include "rom/level_entry.h"
 #include "rom/level_header.h"
 #include "rom/rom_reader.h"
@@ -43,6 +44,9 @@ struct ImportedMap {
     int problem = -1;
     // Tile, block, background and enemy layout, once the level data is built.
     PlacedLayout layouts[4];
+    // The blocks of the map file that the ROM's block stream cannot give
+    // back as they are (the import writes what the stream can hold).
+    BlockLosses blocks_lost;
 };
 
 // A map whose grid is larger than the largest grid among the ROM's own maps
@@ -56,6 +60,10 @@ struct LargerGrid {
 };
 // The warning's text, without "WARNING: ": names the map file and both grids.
 std::string larger_grid_text(const LargerGrid& g);
+// The warning's text for a map whose blocks the ROM cannot give back as they
+// are, without "WARNING: ": names the map file, counts by cause and gives
+// the first square; "" when nothing is lost.
+std::string block_losses_text(uint8_t map, const BlockLosses& losses);
 
 // What the import is asked beyond -import's own work.
 struct ImportOptions {

@@ -88,4 +88,25 @@ TEST(PlayStart, AGridLargerThanTheRomsOwnIsWarnedOf) {
     EXPECT_NE(err.find("the game is not known to hold a larger level"), std::string::npos) << err;
 }
 
+// A hidden collision block has no code in the ROM's block stream: F5 imports
+// the map all the same and says which block the ROM cannot hold.
+TEST(PlayStart, BlocksTheRomCannotHoldAreWarnedOf) {
+    PlayFolder f;
+    MapFile m = parse_map_file(bytes_of(f.map), f.map).value();
+    size_t square = 0;
+    while (m.blocks[square * block_entry_size] != 0) ++square;
+    m.blocks[square * block_entry_size] = uint8_t(block_type_flag | block_hidden | block_collision);
+    ASSERT_TRUE(write_file_atomic(f.map, write_map_file(m, map_header_size_five_words).value()));
+    Session s = open_map(f, f.map);
+    s.tap(Key::F5);
+    ASSERT_TRUE(wait_for(f.emulator_dir + "/done"));
+    const std::string shown = message_at(s.doc.message, s.tick);
+    EXPECT_NE(shown.find("IMPORTED, EMULATOR STARTED. WARNING."), std::string::npos) << shown;
+    const std::string err = joined(s.platform.standard_error);
+    EXPECT_NE(err.find("WARNING: map01.zvm: the ROM cannot hold 1 block as the map file has it: 1 hidden collision "
+                       "block is left out"),
+              std::string::npos)
+        << err;
+}
+
 }  // namespace

@@ -168,6 +168,8 @@ PlayImport import_for_play_at(const std::string& rom_path, const std::string& fo
         result.notes = "NO LEVEL PLAYS " + (map ? map_file_name(*map) : std::string("THIS MAP")) +
                        ", PLAY STARTS AT LEVEL 0.";
     for (const LargerGrid& g : outcome.larger_grids) result.notes += " WARNING: " + larger_grid_text(g);
+    for (const ImportedMap& m : outcome.maps)
+        if (m.blocks_lost.total() != 0) result.notes += " WARNING: " + block_losses_text(m.map, m.blocks_lost);
     result.lost = outcome.levels_lost;
     return result;
 }
