@@ -25,7 +25,7 @@ fi
 ./tessrin map01.zvm > out.txt 2>&1 &
 PID=$!
 trap 'kill "$PID" 2>/dev/null' EXIT
-WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessrin$' | head -1)
+WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
 [ -n "$WID" ] || { echo "no Tessrin window"; exit 1; }
 
 # User plus system time of the editor in clock ticks.
