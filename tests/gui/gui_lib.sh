@@ -36,19 +36,20 @@ stop_program() {
 }
 
 # find_window SECONDS: WID becomes the editor's window, asked for again and
-# again until it shows, for up to SECONDS seconds while the program PID runs:
-# wine makes and drops windows while a program starts, and a search that
-# meets one going away finds nothing. The title is matched by its
-# beginning: after "Tessrin" it names the map, the brush or the help page.
-# Returns 1 when the program ended, 2 when no window came in time.
+# again (every half second, as xdotool search --sync asks) until it shows,
+# for up to SECONDS seconds while the program PID runs: wine makes and drops
+# windows while a program starts, and a search that meets one going away
+# finds nothing. The title is matched by its beginning: after "Tessrin" it
+# names the map, the brush or the help page. Returns 1 when the program
+# ended, 2 when no window came in time.
 find_window() {
     i=0
     while :; do
         WID=$(xdotool search --onlyvisible --name '^Tessrin' 2>/dev/null | head -1)
         [ -n "$WID" ] && return 0
         kill -0 "$PID" 2>/dev/null || return 1
-        [ $i -lt $(($1 * 10)) ] || return 2
-        sleep 0.1
+        [ $i -lt $(($1 * 2)) ] || return 2
+        sleep 0.5
         i=$((i + 1))
     done
 }
