@@ -10,27 +10,18 @@
 set -u
 BIN=$1
 WORK=$2
-BLASTEM=${ZT_BLASTEM:-/usr/games/blastem}
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/emulator_lib.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-[ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
-command -v xvfb-run >/dev/null || fail "xvfb-run is missing: install the Debian packages xvfb and xauth (scripts/install-deps does)"
-command -v xdotool >/dev/null || fail "xdotool is missing: install the Debian package xdotool (scripts/install-deps does)"
+need_programs make-sample-rom emulator-compare run-on-terminal
 command -v xwininfo >/dev/null || fail "xwininfo is missing: install the Debian package x11-utils (scripts/install-deps does)"
-for program in make-sample-rom emulator-compare run-on-terminal; do
-    [ -x "$BIN/$program" ] || fail "$BIN/$program is missing: build it first"
-done
 
 if [ "${MESSAGE_BOX_INNER:-}" != 1 ]; then
-    rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
-    "$BIN/make-sample-rom" "$WORK/sample.bin" >/dev/null || fail "make-sample-rom"
-    MESSAGE_BOX_INNER=1 timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -fp $HERE/box-fonts,built-ins" \
-        sh "$0" "$BIN" "$WORK"
+    fresh_work
+    "$BIN/make-sample-rom" sample.bin >/dev/null || fail "make-sample-rom"
+    MESSAGE_BOX_INNER=1
+    export MESSAGE_BOX_INNER
+    in_x_server 120 sh "$0" "$BIN" "$WORK"
     exit $?
 fi
 
@@ -41,13 +32,6 @@ cd "$WORK" || exit 1
 box_window() {
     xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "BlastEm Info".*/\1/p' | head -1
 }
-plain=
-stop() {
-    [ -n "$plain" ] && kill "$plain" 2>/dev/null && wait "$plain" 2>/dev/null
-    plain=
-}
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
 
 # 1. Without a terminal: the box opens and BlastEm's own window takes no
 #    screenshot while it waits.
@@ -56,7 +40,7 @@ sed -e "s|^\tscreenshot_path .*|\tscreenshot_path $WORK/plain|" \
     -e 's|^\tscreenshot_template .*|\tscreenshot_template shot.png|' \
     /etc/blastem/default.cfg > plain/home/.config/blastem/blastem.cfg
 HOME=$WORK/plain/home SDL_AUDIODRIVER=dummy "$BIN/run-on-terminal" -plain 100 plain/blastem.log "$BLASTEM" sample.bin &
-plain=$!
+running=$!
 i=0
 box=
 while [ -z "$box" ] && [ $i -lt 300 ]; do
@@ -73,7 +57,7 @@ sleep 1
 xdotool key --window "$win" p
 sleep 2
 [ -e plain/shot.png ] && fail "BlastEm took a screenshot while its box waited"
-stop
+end_running
 [ -z "$(box_window)$(xdotool search --classname '^blastem$' 2>/dev/null)" ] || fail "BlastEm's windows stayed after it was ended"
 
 # 2. The emulator tests' way, on a terminal: no box, the screenshot comes.

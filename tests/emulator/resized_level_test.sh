@@ -14,33 +14,13 @@
 set -u
 BIN=$1
 WORK=$2
-BLASTEM=${ZT_BLASTEM:-/usr/games/blastem}
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/emulator_lib.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+need_programs make-sample-rom romsmith tessrin-render emulator-compare emulator-level-tool run-on-terminal
+fresh_work
 
-[ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
-command -v xvfb-run >/dev/null || fail "xvfb-run is missing: install the Debian packages xvfb and xauth (scripts/install-deps does)"
-command -v xdotool >/dev/null || fail "xdotool is missing: install the Debian package xdotool (scripts/install-deps does)"
-for program in make-sample-rom romsmith tessrin-render emulator-compare emulator-level-tool; do
-    [ -x "$BIN/$program" ] || fail "$BIN/$program is missing: build it first"
-done
-
-rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
-cd "$WORK" || exit 1
-
-compare() {
-    "$BIN/emulator-compare" "$@" || fail "emulator-compare $*"
-}
-render() {
-    "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o "$2" "$1" >/dev/null || fail "tessrin-render $1"
-}
-byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
-
-"$BIN/make-sample-rom" sample.bin >/dev/null || fail "make-sample-rom"
+sample_maps
 # The first level that plays a map of one screen: "LL  NAME  map MM  1 x 1 screens  THEME".
 set -- $("$BIN/romsmith" sample.bin -levels </dev/null |
     sed -n 's/^\([0-9A-F][0-9A-F]\)  .*  map \([0-9A-F][0-9A-F]\)  1 x 1 screens .*$/\1 \2/p' | head -1)
@@ -48,7 +28,6 @@ set -- $("$BIN/romsmith" sample.bin -levels </dev/null |
 level=$1
 map=$(echo "$2" | tr 'A-F' 'a-f')
 [ "$level" != 00 ] || fail "level 00 plays the 1 x 1 map: the test needs another level to start at"
-mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all </dev/null >/dev/null) || fail "romsmith -all"
 file="maps/map$map.zvm"
 [ -f "$file" ] || fail "romsmith -all wrote no $file"
 
@@ -57,23 +36,14 @@ file="maps/map$map.zvm"
 render "$file" resized.png
 # Column 20, the new screen's first: a brick wall, a stone and spikes
 # (metatiles 0x14, 0x31 and 0x22 of every sample theme).
-tiles_at=$(($(byte_at "$file" 18) + 256 * $(byte_at "$file" 19)))
-squares="20 1 0x14 20 5 0x31 20 12 0x22"
-set -- $squares
-while [ $# -gt 0 ]; do
-    printf "$(printf '\\%03o' $(($3)))" |
-        dd of="$file" bs=1 seek=$((tiles_at + $2 * 40 + $1)) conv=notrunc status=none || fail "cannot edit $file"
-    shift 3
-done
+put_tiles "$file" 20 1 0x14 20 5 0x31 20 12 0x22
 render "$file" edited.png
 
 cp sample.bin play.bin
 started=$("$BIN/emulator-level-tool" play-import play.bin maps "$map") || fail "the play-test's import failed"
 [ "$started" = "$level" ] || fail "the import starts at level $started, not at level $level, the first to play map $map"
 
-timeout 170 xvfb-run -a -s "-screen 0 1024x768x24" \
-    sh "$HERE/run_blastem.sh" "$BLASTEM" "$BIN/emulator-compare" "$WORK/play.bin" "$WORK/start.png" "$WORK/run-play" \
-    Right "$WORK/right.png" || fail "no screenshot of play.bin (see $WORK/run-play)"
+emulate play.bin start.png Right right.png
 
 # The viewer starts at the level: its first screen, not level 00's.
 compare same edited.png start.png

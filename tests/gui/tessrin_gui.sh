@@ -10,22 +10,12 @@ set -u
 CASE=$1
 BIN=$(cd "$2" && pwd)
 TOOL="$BIN/tessrin-gui-tool"
-
-# Ends an editor the test left running. Once its X server is gone, Allegro's
-# exit can hang for good, so a polite request is followed by a hard one.
-stop_editor() {
-    [ -n "${PID:-}" ] || return 0
-    kill "$PID" 2>/dev/null
-    i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -9 "$PID" 2>/dev/null
-    PID=
-}
+. "$(cd "$(dirname "$0")" && pwd)/gui_lib.sh"
 
 fail() {
     echo "FAIL: $*" >&2
     [ -f err.txt ] && sed 's/^/  editor stderr: /' err.txt >&2
-    stop_editor
+    stop_program
     exit 1
 }
 
@@ -80,16 +70,37 @@ fi
 # ---- inside the virtual X server ----
 
 # Whatever ends this script (a failure, the time limit) ends the editor too.
-trap stop_editor EXIT
-trap 'stop_editor; exit 1' HUP INT TERM
+trap stop_program EXIT
+trap 'stop_program; exit 1' HUP INT TERM
 
-start_editor() {
+# Starts the editor with the arguments given, in the background.
+launch() {
     ./tessrin "$@" > out.txt 2> err.txt &
     PID=$!
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
-    [ -n "$WID" ] || fail "no Tessrin window"
-    xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+}
+
+start_editor() {
+    launch "$@"
+    find_window 20 || fail "no Tessrin window"
+    focus_window "$WID" || fail "cannot focus the window"
     sleep 0.5
+}
+
+# After a key that may give the editor a new window (a new mode): that
+# window, focused.
+window_after() {  # the key
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || fail "the editor ended on $1"
+    find_window 20 || fail "no Tessrin window after $1"
+    focus_window "$WID" || fail "cannot focus the window"
+}
+
+# Answers the editor's message box (xmessage) with Return, its button.
+answer_box() {  # what the box is, for the failure message
+    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
+    [ -n "$BOX" ] || fail "no $1"
+    focus_window "$BOX" || fail "cannot focus the $1"
+    xdotool key Return
 }
 
 press() {
@@ -104,14 +115,35 @@ point() {  # x y inside the window
     sleep 0.3
 }
 
+# A left click at (x, y) whose button is held 0.4 s.
+click_at() {  # x y
+    point "$1" "$2"
+    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+}
+
+# A left-button drag from (x0, y0) through (x1, y1) to (x2, y2).
+drag() {  # x0 y0 x1 y1 x2 y2
+    point "$1" "$2"
+    xdotool mousedown 1; sleep 0.4
+    xdotool mousemove --window "$WID" "$3" "$4"; sleep 0.2
+    xdotool mousemove --window "$WID" "$5" "$6"; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+}
+
+# A drag with Shift held at its start, from (x0, y0) to (x1, y1): selects
+# the region between the two squares.
+select_region() {  # x0 y0 x1 y1
+    point "$1" "$2"
+    xdotool keydown shift; sleep 0.2
+    xdotool mousedown 1; sleep 0.8
+    xdotool keyup shift
+    xdotool mousemove --window "$WID" "$3" "$4"; sleep 0.4
+    xdotool mouseup 1; sleep 0.4
+}
+
 # Waits for the editor to end and checks its exit status.
 expect_exit() {
-    i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -0 "$PID" 2>/dev/null && fail "the editor did not end"
-    wait "$PID"
-    status=$?
-    PID=
+    await_exit 50 || fail "the editor did not end"
     [ "$status" = "$1" ] || fail "exit status $status, expected $1"
 }
 
@@ -124,17 +156,6 @@ quit_editor() {
         kill -0 "$PID" 2>/dev/null || break
     done
     expect_exit 0
-}
-
-# Waits up to 20 s for a shell condition, so a slow machine only makes the
-# test slower, never wrong.
-wait_for() {
-    i=0
-    while ! eval "$1"; do
-        [ $i -ge 200 ] && return 1
-        sleep 0.1
-        i=$((i + 1))
-    done
 }
 
 # Size of a file, or nothing when it does not exist.
@@ -154,6 +175,19 @@ screen_shot_matches() {  # view mouse_x mouse_y [any-camera]
     press F12
     wait_for_settled dump.bmp || fail "F12 wrote no dump.bmp"
     "$TOOL" shot . dump.bmp "$@" || fail "dump.bmp is not the editor's frame ($*)"
+}
+
+# The sample cartridge as sample.bin and its maps in maps/, as romsmith -all
+# writes them, in place of the test's own files (the editor finds the
+# sample's theme and tessrin.dat beside the map); map is level 00's map
+# (two hex digits) and file its map file.
+sample_maps() {
+    rm -f map01.zvm theme1.zvt tessrin.dat
+    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
+    map=$("$BIN/romsmith" sample.bin -info 00 < /dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
+    [ -n "$map" ] || fail "romsmith -info 00 names no map"
+    mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all < /dev/null > /dev/null) || fail "romsmith -all"
+    file=maps/map$map.zvm
 }
 
 case "$CASE" in
@@ -179,10 +213,7 @@ input_not_installed)
     # With xmessage the message is a box that waits for the user.
     TESSRIN_TEST_FAIL_INSTALL=mouse LD_PRELOAD=$SHIM ./tessrin map01.zvm > out.txt 2> err.txt &
     PID=$!
-    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
-    [ -n "$BOX" ] || fail "no message box"
-    xdotool windowfocus --sync "$BOX"
-    xdotool key Return
+    answer_box "message box"
     expect_exit 1
     grep -qx "ERROR: Could not install mouse!" err.txt || fail "no message on standard error"
     # Loaded but told nothing, the helper changes nothing: the editor runs.
@@ -217,11 +248,7 @@ edit_and_save)
     point 88 168
     press equal
     press l
-    point 56 328
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" 100 340; sleep 0.2
-    xdotool mousemove --window "$WID" 136 360; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    drag 56 328 100 340 136 360
     press s
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig expected.zvm tile+ 5 10 line 3 20 8 22 || fail "no expected map"
@@ -236,19 +263,13 @@ tile_picker_and_regions)
     mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
     start_editor map01.zvm
     press space t
-    point 280 264    # tile 9A: column A, row 9 of the grid at (112, 112)
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - TILE 9A" ]' || fail "no tile brush in the title"
+    click_at 280 264    # tile 9A: column A, row 9 of the grid at (112, 112)
+    title_comes "Tessrin - TILE 9A" || fail "no tile brush in the title"
     point 40 328     # paint from square (2, 20) to (5, 20)
     xdotool mousedown 1; sleep 0.8
     xdotool mousemove --window "$WID" 88 328; sleep 0.4
     xdotool mouseup 1; sleep 0.4
-    point 72 200     # select squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
-    xdotool keydown shift; sleep 0.2
-    xdotool mousedown 1; sleep 0.8
-    xdotool keyup shift
-    xdotool mousemove --window "$WID" 120 232; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    select_region 72 200 120 232   # squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
     press ctrl+c
     point 200 360    # view square (12, 22)
     xdotool click 5; sleep 0.3
@@ -258,7 +279,7 @@ tile_picker_and_regions)
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig expected.zvm paint 2 20 5 20 0x9A copy 4 12 7 14 12 24 || fail "no expected map"
     "$TOOL" same map01.zvm expected.zvm || fail "the saved map differs from the edits"
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm - TILE 9A" ]' || fail "wrong title after the save"
+    title_comes "Tessrin - map01.zvm - TILE 9A" || fail "wrong title after the save"
     quit_editor
     ;;
 
@@ -268,10 +289,7 @@ full_screen_switch)
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4"
     press F4
-    sleep 1
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
-    [ -n "$WID" ] || fail "no Tessrin window after switching back"
-    xdotool windowfocus --sync "$WID"
+    window_after "switching back"
     point 200 300
     screen_shot_matches hud 200 300
     quit_editor
@@ -279,16 +297,9 @@ full_screen_switch)
 
 missing_resource)
     rm tessrin.dat
-    start_message() {
-        ./tessrin map01.zvm > out.txt 2> err.txt &
-        PID=$!
-    }
     # With xmessage the message is a box that waits for the user.
-    start_message
-    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
-    [ -n "$BOX" ] || fail "no message box"
-    xdotool windowfocus --sync "$BOX"
-    xdotool key Return
+    launch map01.zvm
+    answer_box "message box"
     expect_exit 1
     grep -qx 'ERROR: File "tessrin.dat" not found!' err.txt || fail "no message on standard error"
     # Without xmessage it goes to standard output.
@@ -296,12 +307,8 @@ missing_resource)
     [ $? = 1 ] || fail "exit status is not 1 without xmessage"
     grep -q 'ERROR: File "tessrin.dat" not found!' out.txt || fail "no message on standard output"
     # Wrong argument count: the usage text.
-    ./tessrin > out.txt 2> err.txt &
-    PID=$!
-    BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
-    [ -n "$BOX" ] || fail "no usage box"
-    xdotool windowfocus --sync "$BOX"
-    xdotool key Return
+    launch
+    answer_box "usage box"
     expect_exit 1
     grep -q 'USE 2 -> tessrin \[map.zvm\] \[theme.zvt\]' err.txt || fail "no usage text"
     # Three arguments: the usage text as well, before any file is looked at
@@ -327,11 +334,7 @@ sample_round_trip)
     [ "$sx" -lt 460 ] && [ "$sy" -gt 20 ] && [ "$sy" -lt 470 ] || fail "start object ($sx, $sy) is not in the first view"
     start_editor map01.zvm
     press space
-    point "$sx" $((sy - 10))
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" $((sx + 30)) $((sy - 20)); sleep 0.2
-    xdotool mousemove --window "$WID" $((sx + 60)) $((sy - 30)); sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    drag "$sx" $((sy - 10)) $((sx + 30)) $((sy - 20)) $((sx + 60)) $((sy - 30))
     point 40 40      # square (2, 2): Plus twice, then one U takes both back
     press equal equal u
     point 56 56      # square (3, 3): Asterisk
@@ -358,13 +361,8 @@ enemies)
     original=$("$TOOL" enemies map01.zvm) || fail "cannot read the enemies"
     [ "$original" = "$(printf '0 0 0 200 150\n13 0 0 40 420')" ] || fail "unexpected enemies: $original"
     edited=$(printf '0 0 0 250 180\n1 0 0 64 64')
-    point 204 153
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" 230 170; sleep 0.2
-    xdotool mousemove --window "$WID" 254 183; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
-    point 44 423
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    drag 204 153 230 170 254 183
+    click_at 44 423
     press Delete
     point 72 72      # square (4, 4)
     press e Down Return
@@ -388,20 +386,14 @@ label_drag_in_line_mode)
     press space l
     original=$("$TOOL" enemies map01.zvm) || fail "cannot read the enemies"
     [ "$original" = "$(printf '0 0 0 200 150\n13 0 0 40 420')" ] || fail "unexpected enemies: $original"
-    point 204 153
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" 230 170; sleep 0.2
-    xdotool mousemove --window "$WID" 254 183; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    drag 204 153 230 170 254 183
     moved=$(printf '0 0 0 250 180\n13 0 0 40 420')
     press s
     wait_for '[ "$("$TOOL" enemies map01.zvm)" = "$moved" ]' ||
         fail "the label drag in line mode: $("$TOOL" enemies map01.zvm)"
-    point 254 183
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    click_at 254 183
     press Delete
-    point 44 423
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    click_at 44 423
     press u Delete s
     wait_for '[ "$("$TOOL" enemies map01.zvm)" = "0 0 0 250 180" ]' ||
         fail "the selection after undo: $("$TOOL" enemies map01.zvm)"
@@ -416,21 +408,13 @@ undo_everything)
     mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
     start_editor map01.zvm
     press space l
-    point 56 328      # a line of ROCK BLOCKs from (3, 20) to (8, 22)
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" 100 340; sleep 0.2
-    xdotool mousemove --window "$WID" 136 360; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    drag 56 328 100 340 136 360   # a line of ROCK BLOCKs from (3, 20) to (8, 22)
     point 120 200     # the PRIZE BLOCK at (7, 12): its type goes up by one
     press equal
-    point 100 90      # the start object, dragged by (60, 60)
-    xdotool mousedown 1; sleep 0.4
-    xdotool mousemove --window "$WID" 130 120; sleep 0.2
-    xdotool mousemove --window "$WID" 160 150; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    drag 100 90 130 120 160 150   # the start object, dragged by (60, 60)
     point 40 40       # the tile at (2, 2)
     press equal
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    title_comes "Tessrin - map01.zvm *" || fail "no unsaved mark in the title"
     press s
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig edited.zvm line 3 20 8 22 prop+ 7 12 start 160 160 tile+ 2 2 || fail "no expected map"
@@ -439,12 +423,12 @@ undo_everything)
     point 470 470
     press u u u u
     # Undone back past the save: unsaved again.
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark after undoing"
+    title_comes "Tessrin - map01.zvm *" || fail "no unsaved mark after undoing"
     press s
     wait_for '! cmp -s map01.zvm orig/map01.zvm' || fail "S saved nothing"
     "$TOOL" expect orig expected.zvm || fail "no expected map"
     cmp map01.zvm expected.zvm || fail "the saved map is not the unedited one"
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ]' || fail "the title marks changes after the save"
+    title_comes "Tessrin - map01.zvm" || fail "the title marks changes after the save"
     quit_editor
     ;;
 
@@ -455,11 +439,6 @@ quick_hands)
     mkdir orig && cp map01.zvm tessrin.dat theme1.zvt orig/
     start_editor map01.zvm
     press space
-    title_is() {
-        want=$1
-        wait_for '[ "$(xdotool getwindowname "$WID")" = "$want" ]' ||
-            fail "title \"$(xdotool getwindowname "$WID")\", expected \"$want\""
-    }
     click_square() {  # button x y: an instant click on view square (x, y)
         xdotool mousemove --window "$WID" $(($2 * 16 + 8)) $(($3 * 16 + 8)); sleep 0.2
         xdotool click "$1"; sleep 0.2
@@ -512,7 +491,7 @@ outside_the_map)
     [ "$(xdotool getwindowname "$WID")" = "Tessrin" ] || fail "a click outside the map took a tile: $(xdotool getwindowname "$WID")"
     point 56 216     # square (3, 13): tile 263 mod 256
     xdotool click 3
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - TILE 07" ]' || fail "the click on the map took no tile"
+    title_comes "Tessrin - TILE 07" || fail "the click on the map took no tile"
     quit_editor
     ;;
 
@@ -542,10 +521,10 @@ help_newer_keys)
     help_title="Tessrin - HELP PAGE 1 OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP"
     [ "$(xdotool getwindowname "$WID")" = "$help_title" ] || fail "title $(xdotool getwindowname "$WID")"
     press Next
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - HELP PAGE 2 OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP" ]' ||
+    title_comes "Tessrin - HELP PAGE 2 OF 2 - PAGE DOWN AND PAGE UP TURN PAGES, SPACE CLOSES HELP" ||
         fail "no page 2 in the title: $(xdotool getwindowname "$WID")"
     press space
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm" ]' || fail "title $(xdotool getwindowname "$WID")"
+    title_comes "Tessrin - map01.zvm" || fail "title $(xdotool getwindowname "$WID")"
     quit_editor
     ;;
 
@@ -553,11 +532,15 @@ unsaved_changes)
     # Esc with unsaved edits asks instead of quitting; a second Esc stays, D
     # quits without saving. The window's close button asks the same way.
     cp map01.zvm orig.zvm
-    start_editor map01.zvm
-    press space
-    point 40 40
-    press equal
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    # The editor on map01 with one unsaved edit: Plus on square (2, 2).
+    start_edited() {
+        start_editor map01.zvm
+        press space
+        point 40 40
+        press equal
+        title_comes "Tessrin - map01.zvm *" || fail "no unsaved mark in the title"
+    }
+    start_edited
     press Escape
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "Esc quit with unsaved changes"
@@ -570,11 +553,7 @@ unsaved_changes)
     expect_exit 0
     cmp -s map01.zvm orig.zvm || fail "quitting without saving changed the map"
 
-    start_editor map01.zvm
-    press space
-    point 40 40
-    press equal
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map01.zvm *" ]' || fail "no unsaved mark in the title"
+    start_edited
     "$BIN/tessrin-close-window" "$WID" || fail "cannot send the close request"
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "the close button quit with unsaved changes"
@@ -596,13 +575,10 @@ outputs_not_files)
     start_editor map01.zvm
     mv map01.zvm kept.zvm && mkfifo map01.zvm dump.bmp
     dismiss_box() {  # expected message
-        BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
-        [ -n "$BOX" ] || fail "no message box for: $1"
-        xdotool windowfocus --sync "$BOX"
-        xdotool key Return
+        answer_box "message box for: $1"
         sleep 0.5
         grep -qF "$1" err.txt || fail "no message: $1"
-        xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+        focus_window "$WID" || fail "cannot focus the window"
     }
     point 88 168
     press equal s
@@ -653,27 +629,19 @@ scale_window)
     press space
     point 400 600
     screen_shot_matches hud 200 300 scale 2
-    # A new mode may come with a new window.
-    find_window() {
-        sleep 1
-        kill -0 "$PID" 2>/dev/null || fail "the editor ended on $1"
-        WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
-        [ -n "$WID" ] || fail "no Tessrin window after $1"
-        xdotool windowfocus --sync "$WID"
-    }
     # F3: the next scale that fits the 1600 x 1200 desktop is none, so 1; then 2 again.
     press F3
-    find_window F3
+    window_after F3
     window_size_is 640x480
     press F3
-    find_window F3
+    window_after F3
     window_size_is 1280x960
     # Full screen and back at scale 2.
     press F4
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "the editor ended on F4 at scale 2"
     press F4
-    find_window F4
+    window_after F4
     window_size_is 1280x960
     point 400 600
     screen_shot_matches hud 200 300 scale 2
@@ -715,12 +683,7 @@ play_in_emulator)
     [ -x "$BLASTEM" ] || fail "the emulator $BLASTEM is missing: install the Debian package blastem (scripts/install-deps does)"
     RUN_BLASTEM=$(cd "$(dirname "$0")/../emulator" && pwd)/run_blastem.sh
     compare() { "$BIN/emulator-compare" "$@" || fail "emulator-compare $*"; }
-    rm -f map01.zvm theme1.zvt tessrin.dat   # the editor finds the sample's beside the map
-    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
-    map=$("$BIN/romsmith" sample.bin -info 00 < /dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
-    [ -n "$map" ] || fail "romsmith -info 00 names no map"
-    mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all < /dev/null > /dev/null) || fail "romsmith -all"
-    file=maps/map$map.zvm
+    sample_maps
     "$BIN/tessrin-render" -blocks 0 -noobjects -folder maps -o original.png "$file" > /dev/null || fail "tessrin-render"
     here=$(pwd)
     cat > emulator.sh <<EOF || fail "cannot write emulator.sh"
@@ -733,20 +696,16 @@ EOF
     export TESSRIN_EMULATOR="$here/emulator.sh"
     start_editor "$file"
     press space t
-    point 184 136    # tile 14 (a brick wall in every sample theme): column 4, row 1 of the grid at (112, 112)
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
-    point 72 24      # paints square (4, 1), in the sky
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm * - TILE 14" ]' || fail "no edit in the title"
+    click_at 184 136    # tile 14 (a brick wall in every sample theme): column 4, row 1 of the grid at (112, 112)
+    click_at 72 24      # paints square (4, 1), in the sky
+    title_comes "Tessrin - map$map.zvm * - TILE 14" || fail "no edit in the title"
     import -window "$WID" before.ppm || fail "cannot capture the window"
     press F5
     import -window "$WID" message.ppm || fail "cannot capture the window"
     cmp -s before.ppm message.ppm && fail "no message line after F5"
     # The save's own change of the title, while the emulator runs on its own.
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm - TILE 14" ]' || fail "F5 did not save"
-    tiles_at=$(($(od -An -tu1 -j18 -N1 "$file") + 256 * $(od -An -tu1 -j19 -N1 "$file")))
-    columns=$(($(od -An -tu1 -j6 -N1 "$file") * 20))
-    [ "$(od -An -tu1 -j$((tiles_at + columns + 4)) -N1 "$file" | tr -d ' ')" = 20 ] || fail "the saved map lacks tile 14 at (4, 1)"
+    title_comes "Tessrin - map$map.zvm - TILE 14" || fail "F5 did not save"
+    [ "$(tile_at "$file" 4 1)" = 14 ] || fail "the saved map lacks tile 14 at (4, 1)"
     i=0
     while [ ! -s emulator-status ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done
     [ "$(cat emulator-status 2>/dev/null)" = 0 ] || { sed 's/^/  emulator: /' emulator.log >&2; fail "no screenshot from the emulator"; }
@@ -759,7 +718,7 @@ EOF
     sleep 3
     import -window "$WID" after.ppm || fail "cannot capture the window"
     cmp -s before.ppm after.ppm || fail "the message line stayed"
-    xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+    focus_window "$WID" || fail "cannot focus the window"
     quit_editor
     ;;
 
@@ -768,13 +727,8 @@ level_properties)
     # painted in the new screen, S saves, and F5 with a stand-in emulator
     # (a script that keeps the ROM it is given) makes play.bin, which holds
     # the new width and starts at level 00.
-    rm -f map01.zvm theme1.zvt tessrin.dat   # the editor finds the sample's beside the map
-    "$BIN/make-sample-rom" sample.bin > /dev/null || fail "no sample cartridge"
-    map=$("$BIN/romsmith" sample.bin -info 00 < /dev/null | sed -n 's/^MAP: *0x\([0-9A-F][0-9A-F]\)$/\1/p' | tr 'A-F' 'a-f')
-    [ -n "$map" ] || fail "romsmith -info 00 names no map"
-    mkdir maps && (cd maps && "$BIN/romsmith" ../sample.bin -all < /dev/null > /dev/null) || fail "romsmith -all"
-    file=maps/map$map.zvm
-    width=$(od -An -tu1 -j6 -N1 "$file" | tr -d ' ')
+    sample_maps
+    width=$(byte_at "$file" 6)
     here=$(pwd)
     printf '#!/bin/sh\ncp "$1" "%s/played.bin"\n: > "%s/emulator-done"\n' "$here" "$here" > emulator.sh ||
         fail "cannot write emulator.sh"
@@ -782,21 +736,16 @@ level_properties)
     export TESSRIN_EMULATOR="$here/emulator.sh"
     start_editor "$file"
     press space F6 Right Return
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm *" ]' || fail "F6 made no change"
+    title_comes "Tessrin - map$map.zvm *" || fail "F6 made no change"
     # To the new screen: the camera stops at the map's right edge.
     xdotool keydown Right; sleep 2; xdotool keyup Right; sleep 0.3
     press t
-    point 184 136    # tile 14 in the picker
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
-    point 248 24     # view square (15, 1): 15 columns before the right edge, in the new screen
-    xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 0.4
+    click_at 184 136    # tile 14 in the picker
+    click_at 248 24     # view square (15, 1): 15 columns before the right edge, in the new screen
     press s
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "Tessrin - map$map.zvm - TILE 14" ]' || fail "S did not save"
-    [ "$(od -An -tu1 -j6 -N1 "$file" | tr -d ' ')" = $((width + 1)) ] || fail "the saved map is not one screen wider"
-    tiles_at=$(($(od -An -tu1 -j18 -N1 "$file") + 256 * $(od -An -tu1 -j19 -N1 "$file")))
-    columns=$(((width + 1) * 20))
-    [ "$(od -An -tu1 -j$((tiles_at + columns + columns - 15)) -N1 "$file" | tr -d ' ')" = 20 ] ||
-        fail "the saved map lacks tile 14 in the new screen"
+    title_comes "Tessrin - map$map.zvm - TILE 14" || fail "S did not save"
+    [ "$(byte_at "$file" 6)" = $((width + 1)) ] || fail "the saved map is not one screen wider"
+    [ "$(tile_at "$file" $(((width + 1) * 20 - 15)) 1)" = 14 ] || fail "the saved map lacks tile 14 in the new screen"
     press F5
     wait_for '[ -f emulator-done ]' || fail "the emulator was not started"
     # play.bin is the play-test's import of the saved folder, starting at
@@ -815,11 +764,6 @@ fill_and_map_moves)
     # then asks about the unsaved fill, and S saves it and goes back.
     "$TOOL" maps . || fail "no second map"
     mkdir orig && cp map01.zvm map02.zvm tessrin.dat theme1.zvt theme2.zvt orig/
-    title_is() {
-        want=$1
-        wait_for '[ "$(xdotool getwindowname "$WID")" = "$want" ]' ||
-            fail "title \"$(xdotool getwindowname "$WID")\", expected \"$want\""
-    }
     start_editor map01.zvm
     press space ctrl+Prior
     sleep 0.5
@@ -850,12 +794,7 @@ clip_across_runs)
     mkdir orig && cp map01.zvm map02.zvm tessrin.dat theme1.zvt theme2.zvt orig/
     start_editor map01.zvm
     press space
-    point 72 200     # select squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
-    xdotool keydown shift; sleep 0.2
-    xdotool mousedown 1; sleep 0.8
-    xdotool keyup shift
-    xdotool mousemove --window "$WID" 120 232; sleep 0.4
-    xdotool mouseup 1; sleep 0.4
+    select_region 72 200 120 232   # squares (4, 12) to (7, 14): blocks at (4, 12) and (7, 12)
     press ctrl+c
     wait_for '[ -s tessrin.clip ]' || fail "Ctrl+C wrote no tessrin.clip"
     quit_editor

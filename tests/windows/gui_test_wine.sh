@@ -14,6 +14,7 @@ set -u
 WBIN=$(cd "$1" && pwd)
 BIN=$(cd "$2" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../gui/gui_lib.sh"
 # A prefix of its own: wine ties a prefix's desktop to the X server it was
 # started on, and the test ends every process of it.
 WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/zorvan-tools/wine-gui
@@ -34,14 +35,6 @@ fi
 
 T=$(pwd)
 PID=
-stop_program() {
-    [ -n "$PID" ] || return 0
-    kill "$PID" 2>/dev/null
-    i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -9 "$PID" 2>/dev/null
-    PID=
-}
 trap 'stop_program; end_wine' EXIT
 trap 'exit 1' HUP INT TERM
 
@@ -51,25 +44,7 @@ fail() {
     exit 1
 }
 
-# Waits up to 20 s for a shell condition.
-wait_for() {
-    i=0
-    while ! eval "$1"; do
-        [ $i -ge 200 ] && return 1
-        sleep 0.1
-        i=$((i + 1))
-    done
-}
-
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
-
-# The tile of square (x, y) in a map file of either header form: the tile
-# layout's offset is at byte 18, the width in screens at byte 6.
-byte_at() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
-tile_at() {  # file x y
-    tiles=$(($(byte_at "$1" 18) + 256 * $(byte_at "$1" 19)))
-    printf '%02X' "$(byte_at "$1" $((tiles + $3 * 20 * $(byte_at "$1" 6) + $2)))"
-}
 
 press() {
     for k in "$@"; do
@@ -82,12 +57,6 @@ press() {
 point_at() {  # x y
     xdotool mousemove --window "$WID" $(($1 * 16 + 8)) $(($2 * 16 + 8))
     sleep 0.4
-}
-
-title_is() {
-    want=$1
-    wait_for '[ "$(xdotool getwindowname "$WID")" = "$want" ]' ||
-        fail "$WHO: title \"$(xdotool getwindowname "$WID")\", expected \"$want\""
 }
 
 shoot() { import -window "$WID" -depth 8 "ppm:$1" 2>/dev/null || fail "$WHO: cannot capture the window"; }
@@ -104,21 +73,12 @@ TAP="12 7"
 drive() {  # command...
     "$@" map01.zvm > out.txt 2> err.txt &
     PID=$!
-    # Looked for again and again: wine makes and drops windows while the
-    # program starts, and a search that meets one going away finds nothing.
-    i=0
-    WID=
-    while [ -z "$WID" ] && [ $i -lt 120 ]; do
-        sleep 0.5
-        i=$((i + 1))
-        kill -0 "$PID" 2>/dev/null || fail "$WHO: the editor ended"
-        WID=$(xdotool search --onlyvisible --name '^Tessrin' 2>/dev/null | head -1)
-    done
-    [ -n "$WID" ] || fail "$WHO: no Tessrin window"
-    # Keys go to the window that has the focus: there is no window manager
-    # to give it.
-    wait_for 'xdotool windowfocus "$WID" 2>/dev/null; [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]' ||
-        fail "$WHO: the window does not take the focus"
+    find_window 60
+    case $? in
+    1) fail "$WHO: the editor ended" ;;
+    2) fail "$WHO: no Tessrin window" ;;
+    esac
+    focus_window "$WID" || fail "$WHO: the window does not take the focus"
     # The first picture is there: more than one colour, and two captures
     # half a second apart agree.
     shoot help.ppm
@@ -164,12 +124,7 @@ quit() {
         xdotool key --delay 100 Escape
         sleep 0.5
     done
-    i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -0 "$PID" 2>/dev/null && fail "$WHO: Esc did not end the editor"
-    wait "$PID"
-    status=$?
-    PID=
+    await_exit 100 || fail "$WHO: Esc did not end the editor"
     [ "$status" = 0 ] || fail "$WHO: exit status $status"
 }
 
