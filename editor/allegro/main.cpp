@@ -285,7 +285,7 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
 
         if (!frame_keys(doc, in, frame, platform)) return 0;
         if (platform.take_disturbance()) screen_disturbed(idle);
-        platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history, doc.tools.fill));
+        platform.set_title(window_title(doc.map, doc.input.tile_brush, doc.history, doc.interaction.tool));
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
             return 1;

@@ -45,30 +45,30 @@ Document walled() {
 TEST(FillTool, FNeedsATileBrushAndGoesOffWithIt) {
     Session s(walled());
     s.tap(Key::F);
-    EXPECT_FALSE(s.doc.tools.fill);
+    EXPECT_NE(s.doc.interaction.tool, Tool::fill);
     EXPECT_EQ(message_at(s.doc.message, s.tick - 1), "PICK A TILE FIRST, WITH T OR THE RIGHT BUTTON.");
 
     s.frame(Session::at_square(3, 3).right_button());  // the tile brush: tile 7
     s.frame();
     s.tap(Key::F);
-    EXPECT_TRUE(s.doc.tools.fill);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.tools.fill),
+    EXPECT_EQ(s.doc.interaction.tool, Tool::fill);
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool),
               "Tessrin - TILE 07 - FILL");
     s.frame();
     s.tap(Key::F);
-    EXPECT_FALSE(s.doc.tools.fill) << "F again turns it off";
+    EXPECT_EQ(s.doc.interaction.tool, Tool::tile_brush) << "F again turns it off, the tile brush stays";
     s.frame();
     s.tap(Key::F);
-    ASSERT_TRUE(s.doc.tools.fill);
+    ASSERT_EQ(s.doc.interaction.tool, Tool::fill);
     s.tap(Key::R);  // a drawing mode leaves the tile brush, and the fill with it
-    EXPECT_FALSE(s.doc.input.tile_brush.on);
-    EXPECT_FALSE(s.doc.tools.fill);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.tools.fill), "Tessrin");
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
+    EXPECT_NE(s.doc.interaction.tool, Tool::fill);
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin");
 }
 
 TEST(FillTool, AClickFillsTheConnectedSquaresAsOneStepThatUndoesAndRedoes) {
     Document doc = walled();
-    doc.input.tile_brush.on = 1;
+    choose_tool(doc.interaction, Tool::tile_brush);
     doc.input.tile_brush.tile = 9;
     Session s(std::move(doc));
     s.tap(Key::F);
@@ -109,7 +109,7 @@ TEST(FillTool, AClickFillsTheConnectedSquaresAsOneStepThatUndoesAndRedoes) {
 
 TEST(FillTool, AShiftPressSelectsARegionInsteadOfFilling) {
     Document doc = walled();
-    doc.input.tile_brush.on = 1;
+    choose_tool(doc.interaction, Tool::tile_brush);
     doc.input.tile_brush.tile = 9;
     Session s(std::move(doc));
     s.tap(Key::F);
@@ -167,7 +167,7 @@ struct MapFolder {
 void next_map(Session& s) { s.frame(Input().keys({Key::LCtrl, Key::PgDn})); s.frame(); }
 void previous_map(Session& s) { s.frame(Input().keys({Key::LCtrl, Key::PgUp})); s.frame(); }
 
-std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history); }
+std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool); }
 
 TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyHistory) {
     MapFolder folder;
@@ -317,7 +317,7 @@ TEST(MapMoves, TheUnsavedWorkBoxNamesTheMapBeyondTheOnesPassedOver) {
     s.frame(Session::at_square(0, 0).keys({Key::Asterisk}));
     s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
     s.frame();
-    EXPECT_NE(s.doc.tools.move_box, 0);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
     EXPECT_EQ(s.doc.tools.move_to, 4);
     s.tap(Key::D);
     s.frame();
@@ -330,7 +330,7 @@ Session asked(const MapFolder& folder) {
     Session s(folder.open("map01.zvm"));
     s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
     s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
-    EXPECT_NE(s.doc.tools.move_box, 0);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
     s.frame();
     return s;
 }
@@ -344,8 +344,8 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
         s.tap(Key::T);
         s.frame();
-        EXPECT_EQ(s.doc.tools.move_box, 0);
-        EXPECT_FALSE(s.doc.input.picker.open) << "the key that answered does nothing else";
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::move_box));
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker)) << "the key that answered does nothing else";
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
         EXPECT_TRUE(has_unsaved_changes(s.doc.history));
     }
@@ -355,7 +355,7 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         s.tap(Key::D);
         s.frame();
         EXPECT_FALSE(s.quit);
-        EXPECT_EQ(s.doc.input.quit_box, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::quit_box));
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
         EXPECT_EQ(folder.bytes("map01.zvm"), saved_map);
     }
@@ -376,8 +376,8 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         Input close;
         close.snap.close_requested = true;
         s.frame(close);
-        EXPECT_EQ(s.doc.tools.move_box, 0);
-        EXPECT_NE(s.doc.input.quit_box, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::move_box));
+        EXPECT_TRUE(layer_open(s.doc.interaction, Layer::quit_box));
         EXPECT_FALSE(s.quit);
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
     }

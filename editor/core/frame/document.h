@@ -3,6 +3,7 @@
 // side with what the tools keep. main() creates one Document; only the
 // frame's top level takes it whole.
 #include "editor/core/base/message_line.h"
+#include "editor/core/input/modes.h"
 #include "editor/core/model/parts.h"
 #include "editor/core/tools/enemies/enemy_edit.h"
 #include "editor/core/tools/level/level_box.h"
@@ -13,6 +14,7 @@
 // The editor's program-wide state: its parts side by side. main() creates
 // one and passes each function the parts it reads and writes.
 struct Document {
+    Interaction interaction;  // the tool and the layer over the map: what the editor is doing
     Map map;
     Graphics graphics;
     View view;

@@ -172,19 +172,18 @@ struct BlockBrush {
 };
 
 // The tile brush: a tile chosen in the picker or with the right button,
-// which the left button paints while no block drawing mode is on; and the
-// tile copied with C.
+// which the left button paints while it is the tool (input/modes.h) and no
+// block drawing mode is on; and the tile copied with C.
 struct TileBrush {
-    uint8_t on = 0;
     uint8_t tile = 0;
     int16_t paint_x = NO_ANCHOR;  // the square painted last in this drag
     int16_t paint_y = NO_ANCHOR;
     uint8_t copied = 0;  // the tile C copied and P pastes
 };
 
-// The tile picker overlay.
+// What the overlays (the pickers, the overview, the level box) keep of the
+// keys and the button while they are open or just closed.
 struct Picker {
-    uint8_t open = 0;
     uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
     uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released
 };
@@ -210,9 +209,6 @@ struct InputState {
     Region region;
     uint32_t tick_count = 0;
     uint8_t save_blocked = 0;  // a save failed: no retry until S is released
-    // The unsaved-changes box: 0 not shown, 1 shown and waiting until every
-    // key is up, 2 shown and taking an answer.
-    uint8_t quit_box = 0;
 };
 
 // Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row,

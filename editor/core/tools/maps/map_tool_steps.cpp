@@ -19,22 +19,15 @@
 
 constexpr const char* PICK_A_TILE_MESSAGE = "PICK A TILE FIRST, WITH T OR THE RIGHT BUTTON.";
 
-void toggle_fill_tool(MapTools& tools, const TileBrush& brush, MessageLine& message, uint32_t tick) {
-    if (tools.fill) {
-        tools.fill = false;
-    } else if (brush.on) {
-        tools.fill = true;
-    } else {
-        post_message(message, PICK_A_TILE_MESSAGE, tick);
+void toggle_fill_tool(Interaction& ui, MessageLine& message, uint32_t tick) {
+    switch (ui.tool) {
+    case Tool::fill: choose_tool(ui, Tool::tile_brush); break;
+    case Tool::tile_brush: choose_tool(ui, Tool::fill); break;
+    case Tool::pointer: post_message(message, PICK_A_TILE_MESSAGE, tick); break;
     }
 }
 
-void fill_follows_brush(MapTools& tools, const TileBrush& brush) {
-    if (!brush.on) tools.fill = false;
-}
-
 bool fill_at_cursor(Map& map, History& history, const View& view, const TileBrush& brush) {
-    if (!brush.on) return false;
     const std::vector<uint16_t> squares =
         fill_squares(map.file.tiles, map.columns(), map.rows(), view.cursor_x, view.cursor_y, brush.tile);
     if (squares.empty()) return false;
@@ -185,7 +178,7 @@ void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform)
     else if (!search.found)
         post_message(doc.message, search.stay_message, doc.input.tick_count);
     if (!search.found) return;
-    doc.tools.move_box = 1;
+    open_layer(doc.interaction, Layer::move_box);
     doc.tools.move_to = *search.found;
     doc.tools.move_direction = direction;
 }
@@ -196,19 +189,19 @@ bool open_map_number(Document& doc, int map, Platform& platform) {
 
 bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
     MapTools& tools = doc.tools;
+    Interaction& ui = doc.interaction;
     const bool any = in.any_key_held();
-    if (tools.move_box == 1) {
-        if (!any) tools.move_box = 2;
+    if (!ui.box_ready) {
+        ui.box_ready = !any;
         return true;
     }
     if (in.close_requested) {
         // The close button asks about the unsaved work as Esc does.
-        tools.move_box = 0;
-        doc.input.quit_box = 1;
+        open_layer(ui, Layer::quit_box);
         return true;
     }
     if (!any) return true;
-    tools.move_box = 0;
+    close_layer(ui, Layer::move_box);
     doc.input.keys.wait_release = 1;
     switch (box_answer(in)) {
     case BoxAnswer::save:

@@ -13,12 +13,9 @@
 #include "editor/core/tools/maps/map_step.h"
 #include "editor/core/base/platform.h"
 
-// F: turns the fill tool on when a tile brush is on (else the message line
-// asks for a tile first), or off.
-void toggle_fill_tool(MapTools& tools, const TileBrush& brush, MessageLine& message, uint32_t tick);
-// The fill tool goes off with the tile brush (a block brush or a drawing
-// mode was chosen).
-void fill_follows_brush(MapTools& tools, const TileBrush& brush);
+// F: turns the fill tool on when the tile brush is the tool (else the
+// message line asks for a tile first), or off (back to the tile brush).
+void toggle_fill_tool(Interaction& ui, MessageLine& message, uint32_t tick);
 // A left click with the fill tool: the 4-connected squares around the cursor
 // square that hold its tile take the brush tile, as one edit step; a fill
 // that changes nothing records none. Returns whether squares changed.

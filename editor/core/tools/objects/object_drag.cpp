@@ -22,8 +22,8 @@ void drag_coordinate(uint16_t& v, int delta, int last) {
 
 }  // namespace
 
-void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, const InputSnapshot& in,
-                            ClampedMouse mouse) {
+void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, Layer layer,
+                            const InputSnapshot& in, ClampedMouse mouse) {
     // The held flag comes on in the second consecutive frame with the button
     // down, so a press of a single frame does nothing. A press the tile
     // picker took does nothing at all until the button is up again.
@@ -44,7 +44,7 @@ void update_button_and_drag(Map& map, History& history, const View& view, InputS
 
     // A press with Shift in the map view selects a region; any other press
     // there drops the selection.
-    if (input.pointer.button_held && !was_held && mouse.inside_view && !input.picker.open && !view.help_shown) {
+    if (input.pointer.button_held && !was_held && mouse.inside_view && layer != Layer::tile_picker && !view.help_shown) {
         if (shift_held(in))
             start_region(input.region, view);
         else
