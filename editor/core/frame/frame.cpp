@@ -1,6 +1,8 @@
 #include "editor/core/frame/frame.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "editor/core/tools/objects/object_drag.h"
@@ -13,6 +15,7 @@
 #include "editor/core/draw/hud.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/model/map_enemies.h"
+#include "editor/core/model/palette.h"
 #include "editor/core/tools/maps/map_tool_steps.h"
 #include "editor/core/draw/patterns.h"
 #include "editor/core/tools/playtest/play_key.h"
@@ -289,6 +292,30 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
 
 namespace {
 
+// Takes a map a move opened in place of the open one.
+void take_map(Document& doc, OpenedMap next, Platform& platform) {
+    doc.map = std::move(next.map);
+    doc.graphics = std::move(next.graphics);
+    build_palette(doc.graphics);
+    platform.install_palette(doc.graphics);
+    // A new history: the title names the map from now on.
+    doc.history = History();
+    doc.history.edited_or_saved = true;
+    // What pointed into the old map points nowhere in this one.
+    doc.view.camera_x = doc.view.camera_y = 0;
+    doc.view.cursor_x = doc.view.cursor_y = 0;
+    clear_region(doc.input.region);
+    doc.input.region.drag = 0;
+    doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
+    doc.input.pointer.hovered_object = HOVER_NONE;
+    doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
+    // The enemy selection was an index into the old map's list; the markers
+    // switch stays.
+    const bool markers = doc.enemies.markers_shown;
+    doc.enemies = EnemyEditing();
+    doc.enemies.markers_shown = markers;
+}
+
 // Saves; on success the map counts as saved from now on.
 bool save(Document& doc, Platform& platform) { return save_document(doc.map, doc.history, platform); }
 
@@ -472,10 +499,13 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
         open_level_box(doc.interaction, doc.level, doc.map);
     if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.interaction, doc.message, doc.input.tick_count);
     // Last: a move replaces the map this frame's keys acted on.
-    if (fired(doc, intents, Command::NextMap))
-        ask_map_move(doc, MapStepDirection::next, platform);
-    else if (fired(doc, intents, Command::PreviousMap))
-        ask_map_move(doc, MapStepDirection::previous, platform);
+    const bool next = fired(doc, intents, Command::NextMap);
+    if (next || fired(doc, intents, Command::PreviousMap)) {
+        std::optional<OpenedMap> opened =
+            ask_map_move(doc.map, doc.history, doc.tools, doc.interaction, doc.message, doc.input.tick_count,
+                         next ? MapStepDirection::next : MapStepDirection::previous);
+        if (opened) take_map(doc, std::move(*opened), platform);
+    }
     return true;
 }
 
@@ -483,7 +513,12 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
 bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, ClampedMouse mouse, Platform& platform) {
     const Mode mode = interaction_mode(doc);
     if (mode == Mode::quit_box) return quit_box_keys(doc, in, platform);
-    if (mode == Mode::move_box) return move_box_keys(doc, in, platform);
+    if (mode == Mode::move_box) {
+        std::optional<OpenedMap> opened = move_box_keys(doc.map, doc.history, doc.tools, doc.interaction,
+                                                        doc.input.keys, doc.message, doc.input.tick_count, in, platform);
+        if (opened) take_map(doc, std::move(*opened), platform);
+        return true;
+    }
     if (doc.input.keys.wait_release) {
         if (in.any_key_held()) return true;
         doc.input.keys.wait_release = 0;
