@@ -113,7 +113,7 @@ TEST(OverviewFrames, AClickCentresTheViewOnTheSquareAndClosesWithoutEditing) {
         EXPECT_EQ(s.doc.view.camera_y, c.camera_y);
         EXPECT_EQ(s.doc.map.file.tiles, tiles) << "the click paints nothing";
         EXPECT_EQ(undo_steps(s.doc.history), 0);
-        EXPECT_EQ(s.doc.input.region.shown, 0);
+        EXPECT_EQ(s.doc.region.shown, 0);
     }
 }
 
@@ -192,11 +192,11 @@ TEST(StatusLinesInThePanel, DrawnOnlyWhileTheirToolsAreInUse) {
     Document used = wide();
     choose_tool(used.interaction, Tool::tile_brush);
     used.input.tile_brush.tile = 0x9A;
-    used.input.region.shown = 1;
-    used.input.region.x0 = 7;
-    used.input.region.y0 = 3;
-    used.input.region.x1 = 2;
-    used.input.region.y1 = 6;
+    used.region.shown = 1;
+    used.region.x0 = 7;
+    used.region.y0 = 3;
+    used.region.x1 = 2;
+    used.region.y1 = 6;
     used.big_picture.scale = 3;
     Session s(used);
     s.frames(2, at);

@@ -65,8 +65,8 @@ struct Look {
         : tiles(d.map.file.tiles), blocks(d.map.file.blocks), enemies(d.map.file.enemies),
           selected(d.enemies.selected), picker(layer_open(d.interaction, Layer::tile_picker)),
           enemy_picker(layer_open(d.interaction, Layer::enemy_picker)), fill(d.interaction.tool == Tool::fill),
-          markers(d.enemies.markers_shown), overview(layer_open(d.interaction, Layer::overview)),
-          region(d.input.region.shown != 0), camera_x(d.view.camera_x), camera_y(d.view.camera_y),
+          markers(d.view.enemy_markers_shown), overview(layer_open(d.interaction, Layer::overview)),
+          region(d.region.shown != 0), camera_x(d.view.camera_x), camera_y(d.view.camera_y),
           steps(undo_steps(d.history)), path(d.map.path) {}
     bool operator==(const Look& o) const {
         return tiles == o.tiles && blocks == o.blocks && enemies == o.enemies && selected == o.selected &&
@@ -114,7 +114,7 @@ TEST(HelpScreen, NewerCommandsDoNothing) {
         s.doc.map.file.tiles[s.doc.map.square_index(3, 3)] = 5;
         s.doc.input.tile_brush = TileBrush{7};
         choose_tool(s.doc.interaction, Tool::tile_brush);
-        s.doc.input.region = Region{1, 0, 1, 1, 4, 4};
+        s.doc.region = Region{1, 0, 1, 1, 4, 4};
         s.frame(Session::at_square(3, 3).keys({Key::Asterisk}));  // a step to undo and redo
         s.tap(Key::U);
         tap(s, {Key::Tab});
@@ -138,7 +138,7 @@ TEST(EscLayers, OneLayerPerPress) {
     Session s(make_test_document());
     s.doc.input.tile_brush = TileBrush{7};
     choose_tool(s.doc.interaction, Tool::fill);
-    s.doc.input.region = Region{1, 0, 1, 1, 4, 4};
+    s.doc.region = Region{1, 0, 1, 1, 4, 4};
     s.tap(Key::T);
     ASSERT_EQ(interaction_mode(s.doc), Mode::tile_picker);
     const Mode after[] = {Mode::region, Mode::fill, Mode::pointer};
@@ -172,12 +172,12 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
     EXPECT_EQ(selected_of(s.doc), std::vector<Enemy>{c});
     // Cutting the squares of b keeps c selected; cutting c's drops it, and
     // Delete then removes nothing else.
-    s.doc.input.region = Region{1, 0, 12, 6, 13, 6};
+    s.doc.region = Region{1, 0, 12, 6, 13, 6};
     s.frame(Input().keys({Key::LCtrl, Key::X}));
     s.frame();
     ASSERT_EQ(enemies_of(s.doc), std::vector<Enemy>{c});
     EXPECT_EQ(selected_of(s.doc), std::vector<Enemy>{c});
-    s.doc.input.region = Region{1, 0, 18, 12, 19, 12};
+    s.doc.region = Region{1, 0, 18, 12, 19, 12};
     s.frame(Input().keys({Key::LCtrl, Key::X}));
     s.frame();
     EXPECT_TRUE(enemies_of(s.doc).empty());
@@ -190,7 +190,7 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
     Session t(with_enemies({a, b, c}));
     click(t, 202, 102);
     ASSERT_EQ(selected_of(t.doc), std::vector<Enemy>{b});
-    t.doc.input.region = Region{1, 0, 12, 6, 13, 6};
+    t.doc.region = Region{1, 0, 12, 6, 13, 6};
     t.frame(Input().keys({Key::LCtrl, Key::X}));
     t.frame();
     EXPECT_TRUE(selected_of(t.doc).empty());
@@ -202,12 +202,12 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
 // A region selection names squares; a map without them drops it.
 TEST(Selection, RegionNeverOutlivesItsSquares) {
     Session s(make_test_document(2, 2));
-    s.doc.input.region = Region{1, 0, 30, 20, 39, 27};
+    s.doc.region = Region{1, 0, 30, 20, 39, 27};
     s.frame();
-    EXPECT_EQ(s.doc.input.region.shown, 1);
-    s.doc.input.region = Region{1, 0, 30, 20, 40, 27};  // column 40 is past the map
+    EXPECT_EQ(s.doc.region.shown, 1);
+    s.doc.region = Region{1, 0, 30, 20, 40, 27};  // column 40 is past the map
     s.frame();
-    EXPECT_EQ(s.doc.input.region.shown, 0);
+    EXPECT_EQ(s.doc.region.shown, 0);
 }
 
 // Below a short map the cursor square is clamped to the last row, but the
@@ -280,7 +280,7 @@ TEST(Limits, AnEditThatWouldPassTheFileSizeChangesNothingAndSaysWhy) {
         s.drag(2, 20, 8, 24);
         EXPECT_EQ(s.doc.map.file.blocks, blocks);
         // A paste of blocks too.
-        s.doc.input.region = Region{1, 0, 0, 0, 9, 3};
+        s.doc.region = Region{1, 0, 0, 0, 9, 3};
         s.frame(Input().keys({Key::LCtrl, Key::C}));
         s.frame(Session::at_square(5, 25));
         s.frame(Session::at_square(5, 25).keys({Key::LCtrl, Key::V}));

@@ -276,7 +276,7 @@ TEST(LevelBox, CameraCursorAndSelectionsFollowTheNewSize) {
     select_enemy_index(s.doc.enemies, s.doc.map, 0);
     s.doc.view.camera_x = 50;
     s.doc.view.camera_y = 12;
-    s.doc.input.region = Region{1, 0, 60, 30, 70, 35};
+    s.doc.region = Region{1, 0, 60, 30, 70, 35};
     s.frame(Input().mouse(470, 470));
     press(s, Key::F6);
     s.tap(Key::Left);
@@ -292,7 +292,7 @@ TEST(LevelBox, CameraCursorAndSelectionsFollowTheNewSize) {
     EXPECT_EQ(s.doc.view.camera_y, 0);
     EXPECT_LT(s.doc.view.cursor_x, 20);
     EXPECT_LT(s.doc.view.cursor_y, 14);
-    EXPECT_FALSE(s.doc.input.region.shown);
+    EXPECT_FALSE(s.doc.region.shown);
     EXPECT_NE(s.doc.enemies.selected, 0u);
     press(s, Key::U);
     EXPECT_EQ(s.doc.map.file.width, 4);

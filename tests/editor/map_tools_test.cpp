@@ -118,7 +118,7 @@ TEST(FillTool, AShiftPressSelectsARegionInsteadOfFilling) {
     s.frames(2, Session::at_square(4, 4).button());
     s.frame(Session::at_square(4, 4));
     EXPECT_EQ(s.doc.map.file.tiles, tiles);
-    EXPECT_TRUE(s.doc.input.region.shown);
+    EXPECT_TRUE(s.doc.region.shown);
 }
 
 // ---- moving between maps ----
@@ -180,12 +180,12 @@ TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyH
     ASSERT_EQ(undo_steps(s.doc.history), 1);
     ASSERT_FALSE(has_unsaved_changes(s.doc.history));
     select_enemy_index(s.doc.enemies, s.doc.map, 0);  // as after a Tab on an enemy of map01
-    s.doc.enemies.markers_shown = true;
+    s.doc.view.enemy_markers_shown = true;
 
     next_map(s);
     EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
     EXPECT_EQ(s.doc.enemies.selected, 0u) << "the selection was map01's";
-    EXPECT_TRUE(s.doc.enemies.markers_shown);
+    EXPECT_TRUE(s.doc.view.enemy_markers_shown);
     EXPECT_EQ(s.doc.graphics.theme_path, folder.dir.file("theme2.zvt"));
     EXPECT_EQ(tile_at(s.doc, 0, 0), 0x42);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
@@ -522,3 +522,121 @@ TEST(ClipboardFile, AFileThatCannotBeWrittenLeavesTheCopyInTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two maps with enemies, larger than the view: map01 of 3 x 3 screens and
+// map02 of 3 x 2 screens with tiles of their own.
+struct EnemyMaps {
+    TempDir dir;
+    EnemyMaps() {
+        MapFile m1 = fixture::make_map(3, 3, 1);
+        MapFile m2 = fixture::make_map(3, 2, 1);
+        m1.enemies = fixture::enemy_section({{9, 100, 100}, {9, 300, 200}});
+        m2.enemies = fixture::enemy_section({{1, 120, 80}, {9, 700, 300}});
+        for (size_t i = 0; i < m2.tiles.size(); ++i) m2.tiles[i] = uint8_t(i % 7);
+        EXPECT_TRUE(fixture::write_bytes(dir.file("tessrin.dat"), fixture::resource_bytes()) &&
+                    fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()) &&
+                    fixture::write_bytes(dir.file("map01.zvm"), fixture::map_bytes(m1)) &&
+                    fixture::write_bytes(dir.file("map02.zvm"), fixture::map_bytes(m2)));
+    }
+    Document open(const std::string& name) const {
+        Document doc;
+        EXPECT_EQ(load_document(doc.map, doc.graphics, dir.path + "/", dir.file(name).c_str(), nullptr,
+                                MapAccess::read_write),
+                  "");
+        build_palette(doc.graphics);
+        doc.view.help_shown = 0;
+        doc.tools.data_folder = dir.path + "/";
+        return doc;
+    }
+};
+
+}  // namespace
+
+// A move replaces the map's edit whole. After every per-map thing was set on
+// map01 (an edit to undo, a region, a selected and grabbed enemy, the level
+// box's values, the camera and cursor, a block drag's anchor, the object
+// under the pointer, the square painted last), the editor on map02 acts
+// exactly as on map02 freshly opened with the same session: the same frames
+// drawn and the same map after the same input, whatever state a later field
+// adds to the edit.
+TEST(MapMoves, AMoveActsAsAFreshlyOpenedMapWithTheSameSession) {
+    EnemyMaps folder;
+    Session s(folder.open("map01.zvm"));
+    s.frames(30, Input().keys({Key::Down}));
+    s.frames(30, Input().keys({Key::Right}));
+    s.frame(Session::at_square(3, 3).keys({Key::Asterisk}));
+    ASSERT_EQ(undo_steps(s.doc.history), 1);
+    s.doc.region = Region{1, 0, 1, 1, 4, 4};
+    select_enemy_index(s.doc.enemies, s.doc.map, 1);
+    s.doc.enemies.field = EnemyField::y;
+    s.doc.enemies.grabbed = s.doc.enemies.drag_joins = s.doc.enemies.change_held = true;
+    s.doc.enemies.picker.square_x = s.doc.enemies.picker.square_y = 9;
+    s.doc.level.size = MapSize{7, 7, 2};
+    s.doc.level.field = LevelField::chase;
+    s.doc.input.blocks.anchor_x = s.doc.input.blocks.anchor_y = 2;
+    s.doc.input.pointer.hovered_object = HOVER_START;
+    s.doc.input.tile_brush.paint_x = s.doc.input.tile_brush.paint_y = 3;
+    // The session's own: they stay.
+    s.doc.view.enemy_markers_shown = true;
+    s.doc.view.block_view = 1;
+    s.doc.input.tile_brush.tile = 0x21;
+    choose_tool(s.doc.interaction, Tool::tile_brush);
+
+    s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
+    ASSERT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
+    s.frame();
+    s.tap(Key::D);
+    s.frame();
+    ASSERT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
+
+    Document fresh = folder.open("map02.zvm");
+    const View loaded = fresh.view;
+    session_of(fresh) = session_of(s.doc);
+    // The view is the session's, but where it stands is the map's: a fresh
+    // map is seen from its top left.
+    fresh.view.camera_x = loaded.camera_x;
+    fresh.view.camera_y = loaded.camera_y;
+    fresh.view.cursor_x = loaded.cursor_x;
+    fresh.view.cursor_y = loaded.cursor_y;
+    fresh.history.edited_or_saved = true;  // the title names a map reached by a move
+    Session t(std::move(fresh));
+    t.tick = s.tick;
+    t.mouse_x = s.mouse_x;
+    t.mouse_y = s.mouse_y;
+    t.wheel = s.wheel;
+
+    const std::vector<Input> script = {
+        Input(),
+        Session::at_square(5, 5),
+        Input().keys({Key::U}),
+        Input().keys({Key::LShift, Key::U}),
+        Input().keys({Key::Tab}),
+        Input().keys({Key::Asterisk}),
+        Input(),
+        Input().keys({Key::Esc}),
+        Input().keys({Key::L}),
+        Session::at_square(6, 2).button(),
+        Session::at_square(6, 2).button(),
+        Session::at_square(9, 4).button(),
+        Session::at_square(9, 4),
+        Input(),
+        Input().keys({Key::F6}),
+        Input().keys({Key::Down}),
+        Input(),
+    };
+    for (size_t i = 0; i < script.size(); ++i) {
+        SCOPED_TRACE(i);
+        s.frame(script[i]);
+        t.frame(script[i]);
+        EXPECT_TRUE(s.back.pixels == t.back.pixels) << "frame " << i << " drawn differently";
+        EXPECT_EQ(s.doc.map.file.tiles, t.doc.map.file.tiles);
+        EXPECT_EQ(s.doc.map.file.blocks, t.doc.map.file.blocks);
+        EXPECT_EQ(s.doc.map.file.enemies, t.doc.map.file.enemies);
+        EXPECT_EQ(undo_steps(s.doc.history), undo_steps(t.doc.history));
+    }
+    EXPECT_NE(undo_steps(s.doc.history), 0) << "the script edits the map";
+    EXPECT_TRUE(s.doc.view.enemy_markers_shown);
+    EXPECT_EQ(s.doc.view.block_view, 1);
+}

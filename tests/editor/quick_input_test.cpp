@@ -292,9 +292,9 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     EXPECT_EQ(s.doc.view.camera_x, 0);
     EXPECT_EQ(s.doc.view.camera_y, 0);
     EXPECT_EQ(s.doc.input.tile_brush.tile, 41) << "no eyedropper under the help";
-    EXPECT_EQ(s.doc.input.region.shown, 1);
-    EXPECT_EQ(selected_region(s.doc.input.region).left, 2) << "the selection stays as it was";
-    EXPECT_EQ(selected_region(s.doc.input.region).right, 4);
+    EXPECT_EQ(s.doc.region.shown, 1);
+    EXPECT_EQ(selected_region(s.doc.region).left, 2) << "the selection stays as it was";
+    EXPECT_EQ(selected_region(s.doc.region).right, 4);
 
     // The keys the editor always had: Plus, Asterisk and an arrow (which
     // also closes the help).

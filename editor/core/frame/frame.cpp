@@ -122,9 +122,9 @@ StatusInput status_input(const Document& doc) {
     s.tile_brush_on = tile_brush_on(doc.interaction);
     s.tile_brush = doc.input.tile_brush.tile;
     s.fill_tool = doc.interaction.tool == Tool::fill;
-    s.region_shown = doc.input.region.shown != 0;
+    s.region_shown = doc.region.shown != 0;
     if (s.region_shown) {
-        const SquareRect r = selected_region(doc.input.region);
+        const SquareRect r = selected_region(doc.region);
         s.region_columns = r.columns();
         s.region_rows = r.rows();
     }
@@ -214,10 +214,10 @@ void after_edits(Document& doc) {
     keep_enemy_ids(doc.map);
     enemy_selected(doc.enemies, doc.map);
     follow_level_size(doc.level, doc.map, doc.view, doc.input.blocks, doc.input.tile_brush);
-    const Region& r = doc.input.region;
+    const Region& r = doc.region;
     if (r.shown && (std::max(r.x0, r.x1) >= doc.map.columns() || std::max(r.y0, r.y1) >= doc.map.rows())) {
-        clear_region(doc.input.region);
-        doc.input.region.drag = 0;
+        clear_region(doc.region);
+        doc.region.drag = 0;
     }
 }
 
@@ -225,7 +225,7 @@ void after_edits(Document& doc) {
 
 Mode interaction_mode(const Document& doc) {
     return current_mode(doc.interaction, doc.view.help_shown != 0, drawing_mode(doc.input.blocks),
-                        doc.input.region.shown != 0);
+                        doc.region.shown != 0);
 }
 
 FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
@@ -248,10 +248,10 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
         draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
         update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.interaction, doc.input.pointer,
                           mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
-                          object_grabbed(doc) || doc.input.region.drag || enemy_grabbed(doc.enemies));
+                          object_grabbed(doc) || doc.region.drag || enemy_grabbed(doc.enemies));
         draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
     }
-    draw_region_outline(doc.input.region, doc.view, back);
+    draw_region_outline(doc.region, doc.view, back);
     draw_enemy_overlays(doc.map, doc.graphics, doc.view, doc.enemies, back);
 
     if (doc.view.help_shown) {
@@ -292,28 +292,22 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
 
 namespace {
 
-// Takes a map a move opened in place of the open one.
+// Takes a map a move opened in place of the open one: a fresh edit of it
+// replaces the old edit whole (its history, selections and boxes with it);
+// the session stays. The title names the map from now on.
 void take_map(Document& doc, OpenedMap next, Platform& platform) {
-    doc.map = std::move(next.map);
-    doc.graphics = std::move(next.graphics);
-    build_palette(doc.graphics);
+    MapEdit edit;
+    edit.map = std::move(next.map);
+    edit.graphics = std::move(next.graphics);
+    build_palette(edit.graphics);
+    edit.history.edited_or_saved = true;
+    map_edit_of(doc) = std::move(edit);
     platform.install_palette(doc.graphics);
-    // A new history: the title names the map from now on.
-    doc.history = History();
-    doc.history.edited_or_saved = true;
-    // What pointed into the old map points nowhere in this one.
+    // The view and the pointer, which the session keeps, stand on the new
+    // map's top left with nothing dragged.
     doc.view.camera_x = doc.view.camera_y = 0;
     doc.view.cursor_x = doc.view.cursor_y = 0;
-    clear_region(doc.input.region);
-    doc.input.region.drag = 0;
-    doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
-    doc.input.pointer.hovered_object = HOVER_NONE;
-    doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
-    // The enemy selection was an index into the old map's list; the markers
-    // switch stays.
-    const bool markers = doc.enemies.markers_shown;
-    doc.enemies = EnemyEditing();
-    doc.enemies.markers_shown = markers;
+    forget_map_marks(doc.input);
 }
 
 // Saves; on success the map counts as saved from now on.
@@ -346,7 +340,7 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
 void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse) {
-    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.interaction.layer, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.region, doc.interaction.layer, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
     if (press_began(doc.input.pointer, in)) {
         const int tile = picker_tile_at(doc.view, mouse.x, mouse.y);
@@ -395,20 +389,20 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
     const bool first_frame = press_began(doc.input.pointer, in) && !doc.input.picker.button_swallowed && !shift_held(in);
     // The fill tool fills once per click, on the map only, and never paints.
     if (doc.interaction.tool == Tool::fill) {
-        if (first_frame && mouse.over_map && !doc.input.region.drag && !on_object)
+        if (first_frame && mouse.over_map && !doc.region.drag && !on_object)
             fill_at_cursor(doc.map, doc.history, doc.view, doc.input.tile_brush);
         return;
     }
     if (doc.interaction.tool == Tool::tile_brush && (doc.input.pointer.button_held || first_frame) &&
-        !doc.input.region.drag && !on_object)
+        !doc.region.drag && !on_object)
         paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
 void region_keys(Document& doc, const Intents& intents) {
     if (fired(doc, intents, Command::CopyRegion)) {
-        if (copy_region(doc.map, doc.input.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
+        if (copy_region(doc.map, doc.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
     } else if (fired(doc, intents, Command::CutRegion)) {
-        if (cut_region(doc.map, doc.history, doc.input.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
+        if (cut_region(doc.map, doc.history, doc.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
     } else if (fired(doc, intents, Command::PasteRegion)) {
         take_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
         // A paste whose enemies do not fit changes nothing and says why.
@@ -424,9 +418,9 @@ void region_keys(Document& doc, const Intents& intents) {
 // quits or asks about the unsaved work. Returns false to quit.
 bool esc_in_map(Document& doc) {
     doc.input.picker.esc_taken = 1;  // one layer per press
-    if (doc.input.region.shown) {
-        clear_region(doc.input.region);
-        doc.input.region.drag = 0;
+    if (doc.region.shown) {
+        clear_region(doc.region);
+        doc.region.drag = 0;
         return true;
     }
     if (doc.interaction.tool != Tool::pointer) {
@@ -446,7 +440,7 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
     // Under the help screen the enemy pointer only lets go of a drag.
     enemy_pointer(doc.enemies, doc.map, doc.history, doc.view, doc.input, in, mouse);
-    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.interaction.layer, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.region, doc.interaction.layer, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
     mode = interaction_mode(doc);
@@ -542,11 +536,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
         if (mode == Mode::tile_picker)
             picker_keys(doc, in, intents, mouse);
         else if (mode == Mode::overview)
-            overview_keys(doc.interaction, doc.big_picture, doc.map, doc.history, doc.view, doc.input, in, intents,
-                          mouse, platform);
+            overview_keys(doc.interaction, doc.big_picture, doc.map, doc.history, doc.view, doc.input, doc.region, in,
+                          intents, mouse, platform);
         else
-            enemy_picker_keys(doc.enemies, doc.interaction, doc.map, doc.history, doc.view, doc.input, doc.message,
-                              in, intents, mouse);
+            enemy_picker_keys(doc.enemies, doc.interaction, doc.map, doc.history, doc.view, doc.input, doc.region,
+                              doc.message, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     default: return map_keys(doc, in, all, mouse, platform);
     }

@@ -177,7 +177,7 @@ bool enemy_grabbed(const EnemyEditing& state) { return state.grabbed; }
 bool enemy_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, View& view, MessageLine& message,
                 uint32_t tick, const Intents& intents, Platform& platform) {
     auto acts = [&](Command c) { return intents.has(c); };
-    if (acts(Command::EnemyMarkers)) state.markers_shown = !state.markers_shown;
+    if (acts(Command::EnemyMarkers)) view.enemy_markers_shown = !view.enemy_markers_shown;
     if (acts(Command::NextEnemy) || acts(Command::PreviousEnemy)) {
         cycle_selected_enemy(state, map, view, acts(Command::NextEnemy) ? 1 : -1);
         state.field = EnemyField::kind;
@@ -226,9 +226,10 @@ constexpr const char* new_kind_warning =
     "ENEMY ADDED. NO ENEMY OF THIS KIND WAS ON THE MAP, THE LEVEL MAY NOT LOAD ITS GRAPHICS.";
 
 void enemy_picker_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, const View& view,
-                       InputState& input, MessageLine& message, const InputSnapshot& in, const Intents& intents,
+                       InputState& input, Region& region, MessageLine& message, const InputSnapshot& in,
+                       const Intents& intents,
                        const ClampedMouse& mouse) {
-    update_button_and_drag(map, history, view, input, ui.layer, in, mouse);
+    update_button_and_drag(map, history, view, input, region, ui.layer, in, mouse);
     int chosen = -1;
     if (press_began(input.pointer, in)) {
         const EnemyPickerLayout layout = enemy_picker_layout(view.map_view_width, view.map_view_height);
@@ -287,11 +288,11 @@ void draw_marker(const Graphics& graphics, const View& view, Canvas& back, const
 void draw_enemy_overlays(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                          Canvas& back) {
     if (!view.objects_shown) return;
-    const bool any = state.markers_shown || state.selected != 0;
+    const bool any = view.enemy_markers_shown || state.selected != 0;
     if (!any) return;
     EnemyList list;
     read_enemies(map, list);
-    if (state.markers_shown)
+    if (view.enemy_markers_shown)
         for (const Enemy& e : list.enemies) draw_marker(graphics, view, back, e);
     const int s = selected_enemy_index(state, map);
     if (s >= 0 && size_t(s) < list.enemies.size())

@@ -23,6 +23,7 @@ struct Platform;
 struct MessageLine;
 struct SquareRect;
 struct RegionClipboard;
+struct Region;
 struct InputState;
 struct KeyMemory;
 
@@ -32,7 +33,6 @@ struct EnemyEditing {
     bool grabbed = false;      // a press on the selected enemy's label drags it while held
     bool drag_joins = false;   // the drag made a step that its next moves join
     bool change_held = false;  // a field key acted in the previous frame: its repeats join one step
-    bool markers_shown = false;
     EnemyPicker picker;
 };
 
@@ -70,7 +70,8 @@ bool enemy_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history
 bool enemy_label_under(const Map& map, const View& view, int mx, int my);
 // The open picker takes the keys and the button.
 void enemy_picker_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, const View& view,
-                       InputState& input, MessageLine& message, const InputSnapshot& in, const Intents& intents,
+                       InputState& input, Region& region, MessageLine& message, const InputSnapshot& in,
+                       const Intents& intents,
                        const ClampedMouse& mouse);
 // The outline of the selected enemy and the markers, over the map.
 void draw_enemy_overlays(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,

@@ -11,5 +11,5 @@
 // the last pixel column, Y from 0 to the last pixel row, extra rows included.
 // A press opens or drops a region selection only over the map itself, not
 // under the tile picker (the layer over the map).
-void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, Layer layer,
-                            const InputSnapshot& in, ClampedMouse mouse);
+void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, Region& region,
+                            Layer layer, const InputSnapshot& in, ClampedMouse mouse);

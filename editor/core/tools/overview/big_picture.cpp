@@ -51,10 +51,10 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
 }
 
 void overview_keys(Interaction& ui, BigPicture& big, Map& map, History& history, View& view, InputState& input,
-                   const InputSnapshot& in,
+                   Region& region, const InputSnapshot& in,
                    const Intents& intents, ClampedMouse mouse, Platform& platform) {
     auto acts = [&](Command c) { return intents.has(c); };
-    update_button_and_drag(map, history, view, input, ui.layer, in, mouse);
+    update_button_and_drag(map, history, view, input, region, ui.layer, in, mouse);
     // Every press belongs to the overview: none may select, paint or drag.
     if (press_began(input.pointer, in)) {
         input.pointer.button_held = 0;

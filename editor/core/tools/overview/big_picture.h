@@ -26,7 +26,7 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
 // closed it does nothing more until released (the tile picker's flags, which
 // the frame already honours for every overlay).
 void overview_keys(Interaction& ui, BigPicture& big, Map& map, History& history, View& view, InputState& input,
-                   const InputSnapshot& in,
+                   Region& region, const InputSnapshot& in,
                    const Intents& intents, ClampedMouse mouse, Platform& platform);
 
 // Draws the status lines below the block palette, as many as the screen's
