@@ -509,7 +509,8 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
     if (mode == Mode::quit_box) return quit_box_keys(doc, in, platform);
     if (mode == Mode::move_box) {
         std::optional<OpenedMap> opened = move_box_keys(doc.map, doc.history, doc.tools, doc.interaction,
-                                                        doc.input.keys, doc.message, doc.input.tick_count, in, platform);
+                                                        doc.input.keys, doc.message, doc.input.tick_count, in,
+                                                        platform);
         if (opened) take_map(doc, std::move(*opened), platform);
         return true;
     }
