@@ -288,8 +288,9 @@ int run_editor(Document& doc, FrameClock& clock, BITMAP* back_bitmap, AllegroPla
         // While the help screen is up the title says which page it shows and
         // how to turn and close it; otherwise the map, its state and the tool.
         const std::string help_title = help_window_title(doc.view);
-        platform.set_title(help_title.empty() ? window_title(doc.map, doc.input.tile_brush, doc.history, doc.tools.fill)
-                                              : help_title);
+        platform.set_title(help_title.empty()
+                               ? window_title(doc.map, doc.input.tile_brush, doc.history, doc.interaction.tool)
+                               : help_title);
         if (!platform.has_screen()) {
             show_allegro_message(GFX_ERROR);
             return 1;

@@ -36,7 +36,7 @@ TEST(OverviewFrames, MShowsTheMapWithItsPicturesBlocksAndTheViewOutlined) {
     const Canvas before = s.back;
     s.frames(4, Input().keys({Key::M}));
     s.frame();
-    ASSERT_EQ(s.doc.big_picture.overview_open, 1) << "a held M opens it once";
+    ASSERT_TRUE(layer_open(s.doc.interaction, Layer::overview)) << "a held M opens it once";
 
     // Index 0 above and below the picture; the side panel as it was.
     EXPECT_TRUE(fixture::area_is(s.back, 0, 0, 480, Y0, 0));
@@ -71,7 +71,7 @@ TEST(OverviewFrames, MShowsTheMapWithItsPicturesBlocksAndTheViewOutlined) {
 
     s.tap(Key::M);
     s.frame();
-    EXPECT_EQ(s.doc.big_picture.overview_open, 0) << "M closes it";
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::overview)) << "M closes it";
     EXPECT_EQ(s.back.pixels, before.pixels) << "closed, the frame is as it was";
     EXPECT_EQ(s.doc.view.camera_x, 10);
     EXPECT_EQ(s.doc.view.camera_y, 5);
@@ -82,7 +82,7 @@ TEST(OverviewFrames, EscClosesItWithoutQuittingAndANewEscQuits) {
     s.tap(Key::M);
     s.frames(5, Input().keys({Key::Esc}));
     EXPECT_FALSE(s.quit) << "the Esc that closed the overview is used up";
-    EXPECT_EQ(s.doc.big_picture.overview_open, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::overview));
     s.frame();
     s.tap(Key::Esc);
     EXPECT_TRUE(s.quit) << "a new Esc quits";
@@ -101,19 +101,19 @@ TEST(OverviewFrames, AClickCentresTheViewOnTheSquareAndClosesWithoutEditing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "square " << c.x << ", " << c.y);
         Document doc = wide();
-        doc.input.tile_brush.on = 1;  // a brush the click must not paint with
+        choose_tool(doc.interaction, Tool::tile_brush);  // a brush the click must not paint with
         doc.input.tile_brush.tile = 0xEE;
         Session s(doc);
         s.tap(Key::M);
         const std::vector<uint8_t> tiles = s.doc.map.file.tiles;
         s.frames(6, Input(on_square(c.x, c.y)).button());  // held on: it still does nothing more
         s.frames(2, Input(on_square(c.x, c.y)));
-        EXPECT_EQ(s.doc.big_picture.overview_open, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::overview));
         EXPECT_EQ(s.doc.view.camera_x, c.camera_x);
         EXPECT_EQ(s.doc.view.camera_y, c.camera_y);
         EXPECT_EQ(s.doc.map.file.tiles, tiles) << "the click paints nothing";
         EXPECT_EQ(undo_steps(s.doc.history), 0);
-        EXPECT_EQ(s.doc.input.region.shown, 0);
+        EXPECT_EQ(s.doc.region.shown, 0);
     }
 }
 
@@ -131,11 +131,11 @@ TEST(OverviewFrames, WhileOpenTheMapWaitsAndTheArrowsScrollAMapTooLarge) {
     EXPECT_EQ(undo_steps(s.doc.history), 0) << "Plus edits nothing under the overview";
     s.frame(Input().mouse(20, 20));
     s.frames(3, Input().mouse(20, 20).button());  // above the 14 rows of picture: beside it
-    EXPECT_EQ(s.doc.big_picture.overview_open, 1) << "a click beside the picture keeps it open";
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::overview)) << "a click beside the picture keeps it open";
     s.frame(Input().mouse(20, 20));
     // Row 7 of the 14 lies at y = 233 + 7; column 100 of the part shown is square 148.
     s.frames(2, Input().mouse(100, 240).button());
-    EXPECT_EQ(s.doc.big_picture.overview_open, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::overview));
     EXPECT_EQ(s.doc.view.camera_x, 148 - 15);
     EXPECT_EQ(s.doc.view.camera_y, 0);
 }
@@ -145,7 +145,7 @@ TEST(OverviewFrames, MDoesNothingUnderTheHelpScreen) {
     doc.view.help_shown = 1;
     Session s(doc);
     s.tap(Key::M);
-    EXPECT_EQ(s.doc.big_picture.overview_open, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::overview));
 }
 
 TEST(ScaleKey, F3TakesTheScaleThePlatformStepsTo) {
@@ -190,13 +190,13 @@ TEST(StatusLinesInThePanel, DrawnOnlyWhileTheirToolsAreInUse) {
     EXPECT_TRUE(fixture::area_is(plain.back, 481, 398, 158, 81, 0x8C));
 
     Document used = wide();
-    used.input.tile_brush.on = 1;
+    choose_tool(used.interaction, Tool::tile_brush);
     used.input.tile_brush.tile = 0x9A;
-    used.input.region.shown = 1;
-    used.input.region.x0 = 7;
-    used.input.region.y0 = 3;
-    used.input.region.x1 = 2;
-    used.input.region.y1 = 6;
+    used.region.shown = 1;
+    used.region.x0 = 7;
+    used.region.y0 = 3;
+    used.region.x1 = 2;
+    used.region.y1 = 6;
     used.big_picture.scale = 3;
     Session s(used);
     s.frames(2, at);

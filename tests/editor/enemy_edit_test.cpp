@@ -132,11 +132,15 @@ TEST(EnemyEdit, LabelsAnswerInEveryTool) {
     } cases[] = {
         {"line mode", [](Session& s) { tap(s, {Key::L}); }},
         {"rectangle mode", [](Session& s) { tap(s, {Key::R}); }},
-        {"tile brush", [](Session& s) { s.doc.input.tile_brush = TileBrush{1, 7}; }},
+        {"tile brush",
+         [](Session& s) {
+             s.doc.input.tile_brush = TileBrush{7};
+             choose_tool(s.doc.interaction, Tool::tile_brush);
+         }},
         {"fill tool",
          [](Session& s) {
-             s.doc.input.tile_brush = TileBrush{1, 7};
-             s.doc.tools.fill = true;
+             s.doc.input.tile_brush = TileBrush{7};
+             choose_tool(s.doc.interaction, Tool::fill);
          }},
     };
     for (const Case& c : cases) {
@@ -274,7 +278,7 @@ TEST(EnemyEdit, PickerAddsAtTheCursorSquareWithTheLastDefaultsOfItsKind) {
     Session s(with_enemies({Enemy{2, 7, 0x0044, 0, 0}, Enemy{2, 8, 0x0055, 300, 0}}));
     s.frame(Session::at_square(5, 6));
     tap(s, {Key::E});
-    ASSERT_TRUE(s.doc.enemies.picker.open);
+    ASSERT_TRUE(layer_open(s.doc.interaction, Layer::enemy_picker));
     EXPECT_EQ(s.doc.enemies.picker.highlight, 0);
     tap(s, {Key::Down});
     tap(s, {Key::Down});
@@ -282,7 +286,7 @@ TEST(EnemyEdit, PickerAddsAtTheCursorSquareWithTheLastDefaultsOfItsKind) {
     tap(s, {Key::Down});
     EXPECT_EQ(s.doc.view.camera_y, 0);  // the arrows moved the highlight, not the camera
     tap(s, {Key::Enter});
-    EXPECT_FALSE(s.doc.enemies.picker.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::enemy_picker));
     ASSERT_EQ(enemies_of(s.doc).size(), 3u);
     EXPECT_EQ(enemies_of(s.doc)[2], (Enemy{2, 8, 0x0055, 80, 96}));
     EXPECT_EQ(selected_enemy_index(s.doc.enemies, s.doc.map), 2);
@@ -295,18 +299,18 @@ TEST(EnemyEdit, PickerAddsAtTheCursorSquareWithTheLastDefaultsOfItsKind) {
     click(s, layout.left + 20, layout.top + 9 * picker_row_pitch + 2, 1);
     ASSERT_EQ(enemies_of(s.doc).size(), 4u);
     EXPECT_EQ(enemies_of(s.doc)[3], (Enemy{9, 0, 0, 16, 16}));
-    EXPECT_FALSE(s.doc.enemies.picker.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::enemy_picker));
     s.frames(3);
     EXPECT_EQ(s.doc.map.file.blocks, make_test_document(2, 2).map.file.blocks);  // the click drew nothing
 
     // E and Esc close it without choosing, and that Esc does not quit.
     tap(s, {Key::E});
     tap(s, {Key::E});
-    EXPECT_FALSE(s.doc.enemies.picker.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::enemy_picker));
     tap(s, {Key::E});
     s.frames(3, Input().keys({Key::Esc}));
     s.frame();
-    EXPECT_FALSE(s.doc.enemies.picker.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::enemy_picker));
     EXPECT_FALSE(s.quit);
     EXPECT_EQ(enemies_of(s.doc).size(), 4u);
     tap(s, {Key::U});
@@ -367,7 +371,7 @@ TEST(EnemyEdit, LimitsAndTheEmptySectionChangeNothingAndSayWhy) {
         s.doc.map.file.enemies.clear();  // a map whose extraction found no enemy header
         s.frame();
         tap(s, {Key::E});
-        EXPECT_FALSE(s.doc.enemies.picker.open);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::enemy_picker));
         EXPECT_EQ(message(s), no_enemy_header_message);
         s.frame(Session::at_square(8, 8));
         s.frame(Session::at_square(8, 8).keys({Key::LCtrl, Key::V}));

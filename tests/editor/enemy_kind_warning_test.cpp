@@ -35,7 +35,7 @@ TEST(EnemyKindWarning, ANewKindIsAddedWithAWarningAKnownOneQuietly) {
         Session s(std::move(doc));
         s.frame(Session::at_square(5, 6));
         tap(s, Key::E);
-        ASSERT_TRUE(s.doc.enemies.picker.open);
+        ASSERT_TRUE(layer_open(s.doc.interaction, Layer::enemy_picker));
         for (int i = 0; i < c.downs; ++i) tap(s, Key::Down);
         tap(s, Key::Enter);
         Result<EnemyList> after = parse_enemy_section(s.doc.map.file.enemies);

@@ -25,10 +25,11 @@ int glyph_of(char c) {
 }  // namespace
 
 TEST(EnemyPicker, OpensOnKindZeroAndUpDownWrap) {
+    Interaction ui;
     EnemyPicker p;
     p.highlight = 12;
-    open_enemy_picker(p, 7, 9);
-    EXPECT_TRUE(p.open);
+    open_enemy_picker(ui, p, 7, 9);
+    EXPECT_TRUE(layer_open(ui, Layer::enemy_picker));
     EXPECT_EQ(p.highlight, 0);
     EXPECT_EQ(p.square_x, 7);
     EXPECT_EQ(p.square_y, 9);
@@ -39,8 +40,13 @@ TEST(EnemyPicker, OpensOnKindZeroAndUpDownWrap) {
     move_picker_highlight(p, 1);
     move_picker_highlight(p, 1);
     EXPECT_EQ(p.highlight, 2);
-    close_enemy_picker(p);
-    EXPECT_FALSE(p.open);
+    close_enemy_picker(ui);
+    EXPECT_EQ(ui.layer, Layer::none);
+    // Over another layer it does not open.
+    open_layer(ui, Layer::overview);
+    open_enemy_picker(ui, p, 1, 1);
+    EXPECT_EQ(ui.layer, Layer::overview);
+    EXPECT_EQ(p.square_x, 7);
 }
 
 TEST(EnemyPicker, RowsShowNamesOrNumbersAndMarkPresentKinds) {
@@ -86,23 +92,24 @@ TEST(EnemyPicker, NewEnemyTakesTheLastOfItsKindsBytesAndTheSquaresCorner) {
 TEST(EnemyPicker, ChoosingAppendsAtThePressSquareAndCloses) {
     const PixelBounds bounds = pixel_bounds(2, 1);
     EnemyList l = list_of({enemy(9, 0, 0, 0x33, 0x0303)});
+    Interaction ui;
     EnemyPicker p;
-    open_enemy_picker(p, 5, 6);
+    open_enemy_picker(ui, p, 5, 6);
     move_picker_highlight(p, 1);
-    EXPECT_EQ(choose_picker_kind(p, l, uint8_t(p.highlight), bounds, 1000), nullptr);
-    EXPECT_FALSE(p.open);
+    EXPECT_EQ(choose_picker_kind(ui, p, l, uint8_t(p.highlight), bounds, 1000), nullptr);
+    EXPECT_EQ(ui.layer, Layer::none);
     ASSERT_EQ(l.enemies.size(), 2u);
     EXPECT_EQ(l.enemies.back(), enemy(1, 80, 96));
 
     EnemyList headless;
-    open_enemy_picker(p, 5, 6);
-    EXPECT_STREQ(choose_picker_kind(p, headless, 0, bounds, 1000), no_enemy_header_message);
-    EXPECT_FALSE(p.open);
+    open_enemy_picker(ui, p, 5, 6);
+    EXPECT_STREQ(choose_picker_kind(ui, p, headless, 0, bounds, 1000), no_enemy_header_message);
+    EXPECT_EQ(ui.layer, Layer::none);
     EXPECT_TRUE(headless.enemies.empty());
 
     EnemyList full = list_of(std::vector<Enemy>(255, enemy(1, 0, 0)));
-    open_enemy_picker(p, 0, 0);
-    EXPECT_STREQ(choose_picker_kind(p, full, 0, bounds, 1000), enemy_count_full_message);
+    open_enemy_picker(ui, p, 0, 0);
+    EXPECT_STREQ(choose_picker_kind(ui, p, full, 0, bounds, 1000), enemy_count_full_message);
     EXPECT_EQ(full.enemies.size(), 255u);
 }
 
@@ -110,8 +117,9 @@ TEST(EnemyPicker, DrawsEveryRowWithTheHighlightAndAFrame) {
     Document doc = fixture::load_document(fixture::make_map(2, 2, 1));
     Canvas back(doc.view.screen_width, doc.view.screen_height);
     back.clear(7);
+    Interaction ui;
     EnemyPicker p;
-    open_enemy_picker(p, 0, 0);
+    open_enemy_picker(ui, p, 0, 0);
     move_picker_highlight(p, 1);
     move_picker_highlight(p, 1);
     move_picker_highlight(p, 1);  // kind 3, ROBOT

@@ -55,8 +55,10 @@ TEST(EnemyRoundTrip, EditedEnemiesComeBackThroughImportAndExtraction) {
     change_selected_enemy(state, doc.map, history, 16);
     select_enemy_index(state, doc.map, 1);
     delete_selected_enemy(state, doc.map, history);
-    open_enemy_picker(state.picker, 3, 2);
-    ASSERT_EQ(add_picked_enemy(state, doc.map, history, 9), nullptr);
+    Interaction ui;
+    open_enemy_picker(ui, state.picker, 3, 2);
+    ASSERT_EQ(add_picked_enemy(state, ui, doc.map, history, 9), nullptr);
+    EXPECT_EQ(ui.layer, Layer::none);
     const Bytes edited = doc.map.file.enemies;
     ASSERT_EQ(Bytes(edited.begin(), edited.begin() + 6), art);
     ASSERT_EQ(edited.size(), original.size());

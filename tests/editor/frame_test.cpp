@@ -210,7 +210,7 @@ TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
         const Canvas plain = s.back;
         s.frames(3, Input().keys({Key::Esc}));
         EXPECT_FALSE(s.quit);
-        EXPECT_EQ(s.doc.input.quit_box, 1) << "the Esc that opened the box does not answer it";
+        EXPECT_TRUE(layer_open(s.doc.interaction, Layer::quit_box)) << "the Esc that opened the box does not answer it";
         s.frame();
         EXPECT_NE(s.back.pixels, plain.pixels) << "the box is drawn";
         Input answer;
@@ -221,7 +221,7 @@ TEST(QuitBox, EscWithUnsavedChangesAsksAndAnswersWaitForEveryKeyToBeUp) {
         Bytes file;
         EXPECT_EQ(read_file(s.doc.map.path.c_str(), file), c.saved);
         if (!c.quits) {
-            EXPECT_EQ(s.doc.input.quit_box, 0);
+            EXPECT_FALSE(layer_open(s.doc.interaction, Layer::quit_box));
             EXPECT_EQ(s.doc.view.block_view, 2) << "the key that went back did nothing";
             s.frames(2, answer);
             EXPECT_EQ(s.doc.view.block_view, 2) << "nor while it stays down";

@@ -63,9 +63,10 @@ struct Look {
     std::string path;
     explicit Look(const Document& d)
         : tiles(d.map.file.tiles), blocks(d.map.file.blocks), enemies(d.map.file.enemies),
-          selected(d.enemies.selected), picker(d.input.picker.open != 0), enemy_picker(d.enemies.picker.open),
-          fill(d.tools.fill), markers(d.enemies.markers_shown), overview(d.big_picture.overview_open != 0),
-          region(d.input.region.shown != 0), camera_x(d.view.camera_x), camera_y(d.view.camera_y),
+          selected(d.enemies.selected), picker(layer_open(d.interaction, Layer::tile_picker)),
+          enemy_picker(layer_open(d.interaction, Layer::enemy_picker)), fill(d.interaction.tool == Tool::fill),
+          markers(d.view.enemy_markers_shown), overview(layer_open(d.interaction, Layer::overview)),
+          region(d.region.shown != 0), camera_x(d.view.camera_x), camera_y(d.view.camera_y),
           steps(undo_steps(d.history)), path(d.map.path) {}
     bool operator==(const Look& o) const {
         return tiles == o.tiles && blocks == o.blocks && enemies == o.enemies && selected == o.selected &&
@@ -111,8 +112,9 @@ TEST(HelpScreen, NewerCommandsDoNothing) {
         SCOPED_TRACE(int(keys.back()));
         Session s(with_enemies({crab(100, 100)}));
         s.doc.map.file.tiles[s.doc.map.square_index(3, 3)] = 5;
-        s.doc.input.tile_brush = TileBrush{1, 7};
-        s.doc.input.region = Region{1, 0, 1, 1, 4, 4};
+        s.doc.input.tile_brush = TileBrush{7};
+        choose_tool(s.doc.interaction, Tool::tile_brush);
+        s.doc.region = Region{1, 0, 1, 1, 4, 4};
         s.frame(Session::at_square(3, 3).keys({Key::Asterisk}));  // a step to undo and redo
         s.tap(Key::U);
         tap(s, {Key::Tab});
@@ -134,9 +136,9 @@ TEST(HelpScreen, NewerCommandsDoNothing) {
 // tile brush (or the fill tool), then it quits as ever.
 TEST(EscLayers, OneLayerPerPress) {
     Session s(make_test_document());
-    s.doc.input.tile_brush = TileBrush{1, 7};
-    s.doc.tools.fill = true;
-    s.doc.input.region = Region{1, 0, 1, 1, 4, 4};
+    s.doc.input.tile_brush = TileBrush{7};
+    choose_tool(s.doc.interaction, Tool::fill);
+    s.doc.region = Region{1, 0, 1, 1, 4, 4};
     s.tap(Key::T);
     ASSERT_EQ(interaction_mode(s.doc), Mode::tile_picker);
     const Mode after[] = {Mode::region, Mode::fill, Mode::pointer};
@@ -146,8 +148,8 @@ TEST(EscLayers, OneLayerPerPress) {
         EXPECT_FALSE(s.quit);
         EXPECT_EQ(interaction_mode(s.doc), m);
     }
-    EXPECT_EQ(s.doc.input.tile_brush.on, 0);
-    EXPECT_FALSE(s.doc.tools.fill);
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
+    EXPECT_NE(s.doc.interaction.tool, Tool::fill);
     s.tap(Key::Esc);
     EXPECT_TRUE(s.quit);
 }
@@ -170,12 +172,12 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
     EXPECT_EQ(selected_of(s.doc), std::vector<Enemy>{c});
     // Cutting the squares of b keeps c selected; cutting c's drops it, and
     // Delete then removes nothing else.
-    s.doc.input.region = Region{1, 0, 12, 6, 13, 6};
+    s.doc.region = Region{1, 0, 12, 6, 13, 6};
     s.frame(Input().keys({Key::LCtrl, Key::X}));
     s.frame();
     ASSERT_EQ(enemies_of(s.doc), std::vector<Enemy>{c});
     EXPECT_EQ(selected_of(s.doc), std::vector<Enemy>{c});
-    s.doc.input.region = Region{1, 0, 18, 12, 19, 12};
+    s.doc.region = Region{1, 0, 18, 12, 19, 12};
     s.frame(Input().keys({Key::LCtrl, Key::X}));
     s.frame();
     EXPECT_TRUE(enemies_of(s.doc).empty());
@@ -188,7 +190,7 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
     Session t(with_enemies({a, b, c}));
     click(t, 202, 102);
     ASSERT_EQ(selected_of(t.doc), std::vector<Enemy>{b});
-    t.doc.input.region = Region{1, 0, 12, 6, 13, 6};
+    t.doc.region = Region{1, 0, 12, 6, 13, 6};
     t.frame(Input().keys({Key::LCtrl, Key::X}));
     t.frame();
     EXPECT_TRUE(selected_of(t.doc).empty());
@@ -200,12 +202,12 @@ TEST(Selection, FollowsItsEnemyThroughUndoRedoAndCut) {
 // A region selection names squares; a map without them drops it.
 TEST(Selection, RegionNeverOutlivesItsSquares) {
     Session s(make_test_document(2, 2));
-    s.doc.input.region = Region{1, 0, 30, 20, 39, 27};
+    s.doc.region = Region{1, 0, 30, 20, 39, 27};
     s.frame();
-    EXPECT_EQ(s.doc.input.region.shown, 1);
-    s.doc.input.region = Region{1, 0, 30, 20, 40, 27};  // column 40 is past the map
+    EXPECT_EQ(s.doc.region.shown, 1);
+    s.doc.region = Region{1, 0, 30, 20, 40, 27};  // column 40 is past the map
     s.frame();
-    EXPECT_EQ(s.doc.input.region.shown, 0);
+    EXPECT_EQ(s.doc.region.shown, 0);
 }
 
 // Below a short map the cursor square is clamped to the last row, but the
@@ -219,8 +221,8 @@ TEST(OutsideTheMap, TileToolsActOnlyOverTheMapsSquares) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         Session s(make_test_document(1, 1));  // 14 rows: 224 pixels of the 480
-        s.doc.input.tile_brush = TileBrush{1, 7};
-        s.doc.tools.fill = c.fill;
+        s.doc.input.tile_brush = TileBrush{7};
+        choose_tool(s.doc.interaction, c.fill ? Tool::fill : Tool::tile_brush);
         const std::vector<uint8_t> tiles = s.doc.map.file.tiles;
         Input press = Input().mouse(40, 300);
         if (c.right)
@@ -278,7 +280,7 @@ TEST(Limits, AnEditThatWouldPassTheFileSizeChangesNothingAndSaysWhy) {
         s.drag(2, 20, 8, 24);
         EXPECT_EQ(s.doc.map.file.blocks, blocks);
         // A paste of blocks too.
-        s.doc.input.region = Region{1, 0, 0, 0, 9, 3};
+        s.doc.region = Region{1, 0, 0, 0, 9, 3};
         s.frame(Input().keys({Key::LCtrl, Key::C}));
         s.frame(Session::at_square(5, 25));
         s.frame(Session::at_square(5, 25).keys({Key::LCtrl, Key::V}));
@@ -307,15 +309,93 @@ TEST(Limits, AMapOverTheLimitMayShrinkAndTakesNoEnemy) {
 
 // The unsaved-work box before a move: S saves and goes, D goes without
 // saving, Esc and every other key stay.
+// The state of a frame follows from the one stored interaction value, the
+// help screen's flag and the block brush's drawing mode, topmost first.
+TEST(InteractionState, ModeFollowsLayerHelpDrawingModeRegionAndTool) {
+    struct Case {
+        Layer layer;
+        bool help;
+        uint8_t drawing;
+        bool region;
+        Tool tool;
+        Mode mode;
+    } cases[] = {
+        {Layer::none, false, 0, false, Tool::pointer, Mode::pointer},
+        {Layer::none, false, 0, false, Tool::tile_brush, Mode::tile_brush},
+        {Layer::none, false, 0, false, Tool::fill, Mode::fill},
+        {Layer::none, false, 0, true, Tool::fill, Mode::region},
+        {Layer::none, false, 1, true, Tool::pointer, Mode::block_line},
+        {Layer::none, false, 2, true, Tool::pointer, Mode::block_rectangle},
+        {Layer::none, true, 2, true, Tool::fill, Mode::help},
+        {Layer::tile_picker, true, 1, true, Tool::fill, Mode::tile_picker},
+        {Layer::enemy_picker, false, 0, false, Tool::pointer, Mode::enemy_picker},
+        {Layer::overview, false, 0, false, Tool::pointer, Mode::overview},
+        {Layer::level_box, false, 0, false, Tool::pointer, Mode::level_box},
+        {Layer::move_box, false, 0, false, Tool::pointer, Mode::move_box},
+        {Layer::quit_box, true, 0, false, Tool::tile_brush, Mode::quit_box},
+    };
+    for (const Case& c : cases) {
+        Interaction ui;
+        ui.layer = c.layer;
+        ui.tool = c.tool;
+        EXPECT_EQ(current_mode(ui, c.help, c.drawing, c.region), c.mode) << int(c.layer) << " " << int(c.tool);
+    }
+}
+
+// One layer at a time: a layer opens only over the map, the quit box over
+// any; closing names the layer, and a box starts waiting for the keys again.
+TEST(InteractionState, LayersOpenOverTheMapAndTheQuitBoxOverAny) {
+    Interaction ui;
+    ui.tool = Tool::fill;
+    EXPECT_TRUE(open_layer(ui, Layer::overview));
+    EXPECT_FALSE(open_layer(ui, Layer::tile_picker));
+    EXPECT_EQ(ui.layer, Layer::overview);
+    close_layer(ui, Layer::tile_picker);
+    EXPECT_EQ(ui.layer, Layer::overview) << "closing another layer leaves this one";
+    ui.box_ready = true;
+    EXPECT_TRUE(open_layer(ui, Layer::quit_box));
+    EXPECT_EQ(ui.layer, Layer::quit_box);
+    EXPECT_FALSE(ui.box_ready);
+    close_layer(ui, Layer::quit_box);
+    EXPECT_EQ(ui.layer, Layer::none);
+    EXPECT_EQ(ui.tool, Tool::fill) << "the tool lies under every layer";
+    drop_tool(ui);
+    EXPECT_EQ(ui.tool, Tool::pointer);
+}
+
+// The close button over the overview or the enemy picker asks about the
+// unsaved work as over the tile picker: the box takes the layer's place, and
+// "stay" goes back to the map.
+TEST(Boxes, CloseButtonOverAnOverlayAsksThenStaysOnTheMap) {
+    for (Key open : {Key::M, Key::E, Key::T}) {
+        SCOPED_TRACE(int(open));
+        Session s(with_enemies({crab(100, 100)}));
+        s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
+        tap(s, {open});
+        ASSERT_NE(s.doc.interaction.layer, Layer::none);
+        Input close;
+        close.snap.close_requested = true;
+        s.frame(close);
+        EXPECT_FALSE(s.quit);
+        EXPECT_EQ(interaction_mode(s.doc), Mode::quit_box);
+        s.frame();
+        s.tap(Key::Esc);
+        s.frame();
+        EXPECT_FALSE(s.quit);
+        EXPECT_EQ(interaction_mode(s.doc), Mode::pointer);
+        EXPECT_TRUE(has_unsaved_changes(s.doc.history));
+    }
+}
+
 TEST(Boxes, MoveBoxEscStays) {
     Session s(make_test_document());
     s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
-    s.doc.tools.move_box = 1;
+    open_layer(s.doc.interaction, Layer::move_box);
     s.doc.tools.move_to = 2;
     s.frame();
     s.tap(Key::Esc);
     s.frame();
-    EXPECT_EQ(s.doc.tools.move_box, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::move_box));
     EXPECT_FALSE(s.quit);
     EXPECT_EQ(s.doc.map.path, "test.zvm");
     EXPECT_TRUE(has_unsaved_changes(s.doc.history));

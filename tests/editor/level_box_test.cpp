@@ -32,7 +32,7 @@ Bytes saved(const Document& doc) {
     return out;
 }
 
-std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history); }
+std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool); }
 
 // A 2 x 1 map whose squares have tiles and a few blocks, and two enemies:
 // one in the first screen, one in the second.
@@ -53,7 +53,7 @@ TEST(LevelBox, F6OpensWithTheMapsValuesAndEscCancelsWithoutQuitting) {
     s.doc.map.file.set_weather(weather_lava);
     const Bytes before = saved(s.doc);
     press(s, Key::F6);
-    ASSERT_TRUE(s.doc.level.open);
+    ASSERT_TRUE(layer_open(s.doc.interaction, Layer::level_box));
     EXPECT_EQ(s.doc.level.size, (MapSize{2, 1, 0}));
     EXPECT_EQ(s.doc.level.weather, weather_lava);
     EXPECT_FALSE(s.doc.level.chase);
@@ -66,11 +66,11 @@ TEST(LevelBox, F6OpensWithTheMapsValuesAndEscCancelsWithoutQuitting) {
     // The map waits: the arrows did not move the camera.
     EXPECT_EQ(s.doc.view.camera_x, 0);
     press(s, Key::Esc);
-    EXPECT_FALSE(s.doc.level.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::level_box));
     EXPECT_FALSE(s.quit);
     EXPECT_EQ(saved(s.doc), before);
     EXPECT_TRUE(s.doc.history.undo.empty());
-    EXPECT_FALSE(s.doc.input.quit_box);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::quit_box));
     EXPECT_EQ(title(s), "Tessrin");
 }
 
@@ -126,7 +126,7 @@ TEST(LevelBox, EnterAppliesOneStepThatUndoAndRedoRestoreExactly) {
     s.tap(Key::Down);
     s.tap(Key::Right);                           // chase on
     press(s, Key::Enter);
-    EXPECT_FALSE(s.doc.level.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::level_box));
     ASSERT_EQ(s.doc.history.undo.size(), 1u);
     const MapFile& m = s.doc.map.file;
     EXPECT_EQ(m.width, 3);
@@ -215,7 +215,7 @@ TEST(LevelBox, ARefusedSizeShowsInTheBoxAndEnterDoesNothing) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), " 47 SCREENS, THE GAME"), rows.end());
     const Canvas with_refusal = s.back;
     press(s, Key::Enter);
-    EXPECT_TRUE(s.doc.level.open);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::level_box));
     EXPECT_EQ(s.doc.map.file.width, 46);
     EXPECT_TRUE(s.doc.history.undo.empty());
     // Back within the limit the refusal goes.
@@ -242,7 +242,7 @@ TEST(LevelBox, EnemiesOutsideAskOnceMoreDDeletesThemEscGoesBack) {
     EXPECT_TRUE(s.doc.level.asking);
     EXPECT_EQ(saved(s.doc), before);
     press(s, Key::Esc);
-    EXPECT_TRUE(s.doc.level.open);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::level_box));
     EXPECT_FALSE(s.doc.level.asking);
     EXPECT_EQ(saved(s.doc), before);
     press(s, Key::Enter);
@@ -250,7 +250,7 @@ TEST(LevelBox, EnemiesOutsideAskOnceMoreDDeletesThemEscGoesBack) {
     rows = level_box_rows(s.doc.level, chosen);
     EXPECT_EQ(rows[3], " 1 ENEMY FALLS");
     press(s, Key::D);
-    EXPECT_FALSE(s.doc.level.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::level_box));
     EXPECT_EQ(s.doc.map.file.width, 1);
     EXPECT_EQ(enemy_count(s.doc.map.file.enemies), 1u);
     EXPECT_EQ(s.doc.map.enemy_ids, std::vector<uint32_t>{kept_id});
@@ -276,7 +276,7 @@ TEST(LevelBox, CameraCursorAndSelectionsFollowTheNewSize) {
     select_enemy_index(s.doc.enemies, s.doc.map, 0);
     s.doc.view.camera_x = 50;
     s.doc.view.camera_y = 12;
-    s.doc.input.region = Region{1, 0, 60, 30, 70, 35};
+    s.doc.region = Region{1, 0, 60, 30, 70, 35};
     s.frame(Input().mouse(470, 470));
     press(s, Key::F6);
     s.tap(Key::Left);
@@ -292,7 +292,7 @@ TEST(LevelBox, CameraCursorAndSelectionsFollowTheNewSize) {
     EXPECT_EQ(s.doc.view.camera_y, 0);
     EXPECT_LT(s.doc.view.cursor_x, 20);
     EXPECT_LT(s.doc.view.cursor_y, 14);
-    EXPECT_FALSE(s.doc.input.region.shown);
+    EXPECT_FALSE(s.doc.region.shown);
     EXPECT_NE(s.doc.enemies.selected, 0u);
     press(s, Key::U);
     EXPECT_EQ(s.doc.map.file.width, 4);
@@ -306,7 +306,7 @@ TEST(LevelBox, F6DoesNothingUnderHelpAndHasARowOnHelpPageTwo) {
     Session s(make_test_document(2, 1));
     s.doc.view.help_shown = 1;
     press(s, Key::F6);
-    EXPECT_FALSE(s.doc.level.open);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::level_box));
     const char* keys[40];
     const char* texts[40];
     const int n = help_rows(2, keys, texts, 40);

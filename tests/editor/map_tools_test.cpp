@@ -46,30 +46,30 @@ Document walled() {
 TEST(FillTool, FNeedsATileBrushAndGoesOffWithIt) {
     Session s(walled());
     s.tap(Key::F);
-    EXPECT_FALSE(s.doc.tools.fill);
+    EXPECT_NE(s.doc.interaction.tool, Tool::fill);
     EXPECT_EQ(message_at(s.doc.message, s.tick - 1), "PICK A TILE FIRST, WITH T OR THE RIGHT BUTTON.");
 
     s.frame(Session::at_square(3, 3).right_button());  // the tile brush: tile 7
     s.frame();
     s.tap(Key::F);
-    EXPECT_TRUE(s.doc.tools.fill);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.tools.fill),
+    EXPECT_EQ(s.doc.interaction.tool, Tool::fill);
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool),
               "Tessrin - TILE 07 - FILL");
     s.frame();
     s.tap(Key::F);
-    EXPECT_FALSE(s.doc.tools.fill) << "F again turns it off";
+    EXPECT_EQ(s.doc.interaction.tool, Tool::tile_brush) << "F again turns it off, the tile brush stays";
     s.frame();
     s.tap(Key::F);
-    ASSERT_TRUE(s.doc.tools.fill);
+    ASSERT_EQ(s.doc.interaction.tool, Tool::fill);
     s.tap(Key::R);  // a drawing mode leaves the tile brush, and the fill with it
-    EXPECT_FALSE(s.doc.input.tile_brush.on);
-    EXPECT_FALSE(s.doc.tools.fill);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.tools.fill), "Tessrin");
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
+    EXPECT_NE(s.doc.interaction.tool, Tool::fill);
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin");
 }
 
 TEST(FillTool, AClickFillsTheConnectedSquaresAsOneStepThatUndoesAndRedoes) {
     Document doc = walled();
-    doc.input.tile_brush.on = 1;
+    choose_tool(doc.interaction, Tool::tile_brush);
     doc.input.tile_brush.tile = 9;
     Session s(std::move(doc));
     s.tap(Key::F);
@@ -110,7 +110,7 @@ TEST(FillTool, AClickFillsTheConnectedSquaresAsOneStepThatUndoesAndRedoes) {
 
 TEST(FillTool, AShiftPressSelectsARegionInsteadOfFilling) {
     Document doc = walled();
-    doc.input.tile_brush.on = 1;
+    choose_tool(doc.interaction, Tool::tile_brush);
     doc.input.tile_brush.tile = 9;
     Session s(std::move(doc));
     s.tap(Key::F);
@@ -119,7 +119,7 @@ TEST(FillTool, AShiftPressSelectsARegionInsteadOfFilling) {
     s.frames(2, Session::at_square(4, 4).button());
     s.frame(Session::at_square(4, 4));
     EXPECT_EQ(s.doc.map.file.tiles, tiles);
-    EXPECT_TRUE(s.doc.input.region.shown);
+    EXPECT_TRUE(s.doc.region.shown);
 }
 
 // ---- moving between maps ----
@@ -168,7 +168,7 @@ struct MapFolder {
 void next_map(Session& s) { s.frame(Input().keys({Key::LCtrl, Key::PgDn})); s.frame(); }
 void previous_map(Session& s) { s.frame(Input().keys({Key::LCtrl, Key::PgUp})); s.frame(); }
 
-std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history); }
+std::string title(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool); }
 
 TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyHistory) {
     MapFolder folder;
@@ -181,12 +181,12 @@ TEST(MapMoves, CtrlPageDownAndUpOpenTheNeighbourMapsWithTheirOwnThemeAndAnEmptyH
     ASSERT_EQ(undo_steps(s.doc.history), 1);
     ASSERT_FALSE(has_unsaved_changes(s.doc.history));
     select_enemy_index(s.doc.enemies, s.doc.map, 0);  // as after a Tab on an enemy of map01
-    s.doc.enemies.markers_shown = true;
+    s.doc.view.enemy_markers_shown = true;
 
     next_map(s);
     EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
     EXPECT_EQ(s.doc.enemies.selected, 0u) << "the selection was map01's";
-    EXPECT_TRUE(s.doc.enemies.markers_shown);
+    EXPECT_TRUE(s.doc.view.enemy_markers_shown);
     EXPECT_EQ(s.doc.graphics.theme_path, folder.dir.file("theme2.zvt"));
     EXPECT_EQ(tile_at(s.doc, 0, 0), 0x42);
     EXPECT_EQ(undo_steps(s.doc.history), 0);
@@ -318,7 +318,7 @@ TEST(MapMoves, TheUnsavedWorkBoxNamesTheMapBeyondTheOnesPassedOver) {
     s.frame(Session::at_square(0, 0).keys({Key::Asterisk}));
     s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
     s.frame();
-    EXPECT_NE(s.doc.tools.move_box, 0);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
     EXPECT_EQ(s.doc.tools.move_to, 4);
     s.tap(Key::D);
     s.frame();
@@ -331,7 +331,7 @@ Session asked(const MapFolder& folder) {
     Session s(folder.open("map01.zvm"));
     s.frame(Session::at_square(2, 2).keys({Key::Asterisk}));
     s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
-    EXPECT_NE(s.doc.tools.move_box, 0);
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
     s.frame();
     return s;
 }
@@ -345,8 +345,8 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
         s.tap(Key::T);
         s.frame();
-        EXPECT_EQ(s.doc.tools.move_box, 0);
-        EXPECT_FALSE(s.doc.input.picker.open) << "the key that answered does nothing else";
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::move_box));
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker)) << "the key that answered does nothing else";
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
         EXPECT_TRUE(has_unsaved_changes(s.doc.history));
     }
@@ -356,7 +356,7 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         s.tap(Key::D);
         s.frame();
         EXPECT_FALSE(s.quit);
-        EXPECT_EQ(s.doc.input.quit_box, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::quit_box));
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
         EXPECT_EQ(folder.bytes("map01.zvm"), saved_map);
     }
@@ -377,8 +377,8 @@ TEST(MapMoves, UnsavedWorkIsAskedAbout) {
         Input close;
         close.snap.close_requested = true;
         s.frame(close);
-        EXPECT_EQ(s.doc.tools.move_box, 0);
-        EXPECT_NE(s.doc.input.quit_box, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::move_box));
+        EXPECT_TRUE(layer_open(s.doc.interaction, Layer::quit_box));
         EXPECT_FALSE(s.quit);
         EXPECT_EQ(s.doc.map.path, folder.dir.file("map01.zvm"));
     }
@@ -561,3 +561,121 @@ TEST(ClipboardFile, AFileThatCannotBeWrittenLeavesTheCopyInTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two maps with enemies, larger than the view: map01 of 3 x 3 screens and
+// map02 of 3 x 2 screens with tiles of their own.
+struct EnemyMaps {
+    TempDir dir;
+    EnemyMaps() {
+        MapFile m1 = fixture::make_map(3, 3, 1);
+        MapFile m2 = fixture::make_map(3, 2, 1);
+        m1.enemies = fixture::enemy_section({{9, 100, 100}, {9, 300, 200}});
+        m2.enemies = fixture::enemy_section({{1, 120, 80}, {9, 700, 300}});
+        for (size_t i = 0; i < m2.tiles.size(); ++i) m2.tiles[i] = uint8_t(i % 7);
+        EXPECT_TRUE(fixture::write_bytes(dir.file("tessrin.dat"), fixture::resource_bytes()) &&
+                    fixture::write_bytes(dir.file("theme1.zvt"), fixture::theme_bytes()) &&
+                    fixture::write_bytes(dir.file("map01.zvm"), fixture::map_bytes(m1)) &&
+                    fixture::write_bytes(dir.file("map02.zvm"), fixture::map_bytes(m2)));
+    }
+    Document open(const std::string& name) const {
+        Document doc;
+        EXPECT_EQ(load_document(doc.map, doc.graphics, dir.path + "/", dir.file(name).c_str(), nullptr,
+                                MapAccess::read_write),
+                  "");
+        build_palette(doc.graphics);
+        doc.view.help_shown = 0;
+        doc.tools.data_folder = dir.path + "/";
+        return doc;
+    }
+};
+
+}  // namespace
+
+// A move replaces the map's edit whole. After every per-map thing was set on
+// map01 (an edit to undo, a region, a selected and grabbed enemy, the level
+// box's values, the camera and cursor, a block drag's anchor, the object
+// under the pointer, the square painted last), the editor on map02 acts
+// exactly as on map02 freshly opened with the same session: the same frames
+// drawn and the same map after the same input, whatever state a later field
+// adds to the edit.
+TEST(MapMoves, AMoveActsAsAFreshlyOpenedMapWithTheSameSession) {
+    EnemyMaps folder;
+    Session s(folder.open("map01.zvm"));
+    s.frames(30, Input().keys({Key::Down}));
+    s.frames(30, Input().keys({Key::Right}));
+    s.frame(Session::at_square(3, 3).keys({Key::Asterisk}));
+    ASSERT_EQ(undo_steps(s.doc.history), 1);
+    s.doc.region = Region{1, 0, 1, 1, 4, 4};
+    select_enemy_index(s.doc.enemies, s.doc.map, 1);
+    s.doc.enemies.field = EnemyField::y;
+    s.doc.enemies.grabbed = s.doc.enemies.drag_joins = s.doc.enemies.change_held = true;
+    s.doc.enemies.picker.square_x = s.doc.enemies.picker.square_y = 9;
+    s.doc.level.size = MapSize{7, 7, 2};
+    s.doc.level.field = LevelField::chase;
+    s.doc.input.blocks.anchor_x = s.doc.input.blocks.anchor_y = 2;
+    s.doc.input.pointer.hovered_object = HOVER_START;
+    s.doc.input.tile_brush.paint_x = s.doc.input.tile_brush.paint_y = 3;
+    // The session's own: they stay.
+    s.doc.view.enemy_markers_shown = true;
+    s.doc.view.block_view = 1;
+    s.doc.input.tile_brush.tile = 0x21;
+    choose_tool(s.doc.interaction, Tool::tile_brush);
+
+    s.frame(Input().keys({Key::LCtrl, Key::PgDn}));
+    ASSERT_TRUE(layer_open(s.doc.interaction, Layer::move_box));
+    s.frame();
+    s.tap(Key::D);
+    s.frame();
+    ASSERT_EQ(s.doc.map.path, folder.dir.file("map02.zvm"));
+
+    Document fresh = folder.open("map02.zvm");
+    const View loaded = fresh.view;
+    session_of(fresh) = session_of(s.doc);
+    // The view is the session's, but where it stands is the map's: a fresh
+    // map is seen from its top left.
+    fresh.view.camera_x = loaded.camera_x;
+    fresh.view.camera_y = loaded.camera_y;
+    fresh.view.cursor_x = loaded.cursor_x;
+    fresh.view.cursor_y = loaded.cursor_y;
+    fresh.history.edited_or_saved = true;  // the title names a map reached by a move
+    Session t(std::move(fresh));
+    t.tick = s.tick;
+    t.mouse_x = s.mouse_x;
+    t.mouse_y = s.mouse_y;
+    t.wheel = s.wheel;
+
+    const std::vector<Input> script = {
+        Input(),
+        Session::at_square(5, 5),
+        Input().keys({Key::U}),
+        Input().keys({Key::LShift, Key::U}),
+        Input().keys({Key::Tab}),
+        Input().keys({Key::Asterisk}),
+        Input(),
+        Input().keys({Key::Esc}),
+        Input().keys({Key::L}),
+        Session::at_square(6, 2).button(),
+        Session::at_square(6, 2).button(),
+        Session::at_square(9, 4).button(),
+        Session::at_square(9, 4),
+        Input(),
+        Input().keys({Key::F6}),
+        Input().keys({Key::Down}),
+        Input(),
+    };
+    for (size_t i = 0; i < script.size(); ++i) {
+        SCOPED_TRACE(i);
+        s.frame(script[i]);
+        t.frame(script[i]);
+        EXPECT_TRUE(s.back.pixels == t.back.pixels) << "frame " << i << " drawn differently";
+        EXPECT_EQ(s.doc.map.file.tiles, t.doc.map.file.tiles);
+        EXPECT_EQ(s.doc.map.file.blocks, t.doc.map.file.blocks);
+        EXPECT_EQ(s.doc.map.file.enemies, t.doc.map.file.enemies);
+        EXPECT_EQ(undo_steps(s.doc.history), undo_steps(t.doc.history));
+    }
+    EXPECT_NE(undo_steps(s.doc.history), 0) << "the script edits the map";
+    EXPECT_TRUE(s.doc.view.enemy_markers_shown);
+    EXPECT_EQ(s.doc.view.block_view, 1);
+}

@@ -49,7 +49,7 @@ std::string map_name(const PlayFolder& f) {
     return s;
 }
 
-std::string title_of(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history); }
+std::string title_of(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool); }
 
 // With unsaved work F5 saves as S does (the same file, history, title and
 // sign of a save), then plays; without, it saves nothing. Either way the

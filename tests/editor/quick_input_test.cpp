@@ -34,7 +34,7 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
         Session s(tiled());
         s.frame(Session::at_square(7, 3).right_button());
         s.frame();
-        EXPECT_EQ(s.doc.input.tile_brush.on, 1);
+        EXPECT_TRUE(tile_brush_on(s.doc.interaction));
         EXPECT_EQ(s.doc.input.tile_brush.tile, 3 * 40 + 7);
     }
     // Painting one square with the tile brush, as one undo step.
@@ -58,7 +58,7 @@ TEST(QuickClick, OneFramePressActsWhereItShould) {
         const Input on_9a = Input().mouse(picker_left(s.doc.view) + 10 * 16 + 8, picker_top(s.doc.view) + 9 * 16 + 8);
         s.frame(Input(on_9a).button());
         s.frame(on_9a);
-        EXPECT_EQ(s.doc.input.picker.open, 0);
+        EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker));
         EXPECT_EQ(s.doc.input.tile_brush.tile, 0x9A);
         EXPECT_EQ(s.doc.map.file.tiles, tiles);
     }
@@ -129,12 +129,12 @@ TEST(SidePanel, OnlyAPressThatBeginsAndEndsInAnEntryChoosesIt) {
     for (const Case& c : cases) {
         Session s(tiled());
         if (c.setup) c.setup(s);
-        const bool tile_brush = s.doc.input.tile_brush.on;
+        const bool tile_brush = tile_brush_on(s.doc.interaction);
         for (const Input& in : c.press) s.frame(in);
         s.frames(2, c.release);
         EXPECT_EQ(s.doc.input.blocks.brush, c.brush) << c.what;
         if (c.brush == 0x000) {
-            EXPECT_EQ(s.doc.input.tile_brush.on, tile_brush) << c.what;
+            EXPECT_EQ(tile_brush_on(s.doc.interaction), tile_brush) << c.what;
         }
     }
 }
@@ -169,7 +169,7 @@ TEST(Eyedropper, DoesNothingOutsideTheMap) {
         Session s(tiled(1, 1));
         s.frame(Input().mouse(c.x, c.y).right_button());
         s.frame();
-        EXPECT_EQ(s.doc.input.tile_brush.on, c.picked >= 0 ? 1 : 0) << c.x << ", " << c.y;
+        EXPECT_EQ(tile_brush_on(s.doc.interaction), c.picked >= 0) << c.x << ", " << c.y;
         if (c.picked >= 0) {
             EXPECT_EQ(s.doc.input.tile_brush.tile, uint8_t(c.picked)) << c.x << ", " << c.y;
         }
@@ -288,13 +288,13 @@ TEST(HelpScreen, NewerKeysAndMouseActionsDoNothingToTheHiddenMap) {
     EXPECT_EQ(s.doc.map.file.tiles, before.map.file.tiles);
     EXPECT_EQ(s.doc.map.file.blocks, before.map.file.blocks);
     EXPECT_EQ(undo_steps(s.doc.history), undo_steps(before.history));
-    EXPECT_EQ(s.doc.input.picker.open, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker));
     EXPECT_EQ(s.doc.view.camera_x, 0);
     EXPECT_EQ(s.doc.view.camera_y, 0);
     EXPECT_EQ(s.doc.input.tile_brush.tile, 41) << "no eyedropper under the help";
-    EXPECT_EQ(s.doc.input.region.shown, 1);
-    EXPECT_EQ(selected_region(s.doc.input.region).left, 2) << "the selection stays as it was";
-    EXPECT_EQ(selected_region(s.doc.input.region).right, 4);
+    EXPECT_EQ(s.doc.region.shown, 1);
+    EXPECT_EQ(selected_region(s.doc.region).left, 2) << "the selection stays as it was";
+    EXPECT_EQ(selected_region(s.doc.region).right, 4);
 
     // The keys the editor always had: Plus, Asterisk and an arrow (which
     // also closes the help).

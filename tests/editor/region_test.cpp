@@ -46,7 +46,7 @@ TEST(Region, ShiftDragSelectsWithoutDrawingOrDraggingAndIsOutlined) {
     const Document before = s.doc;
     select(s, 3, 10, 5, 12);  // pressed on the start object
     select(s, 5, 12, 3, 10);  // and from the other corner
-    const SquareRect r = selected_region(s.doc.input.region);
+    const SquareRect r = selected_region(s.doc.region);
     EXPECT_EQ(r.left, 3);
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right, 5);
@@ -76,7 +76,7 @@ TEST(Region, APlainPressInTheMapDropsTheSelection) {
     EXPECT_NE(s.back.pixels, plain.pixels);
     s.frames(2, Session::at_square(20, 20).button());
     s.frames(2, Session::at_square(20, 20));
-    EXPECT_EQ(s.doc.input.region.shown, 0);
+    EXPECT_EQ(s.doc.region.shown, 0);
     EXPECT_EQ(s.back.pixels, plain.pixels);
     ctrl(s, Key::C);
     EXPECT_EQ(s.doc.clipboard.columns, 0) << "nothing selected, nothing copied";

@@ -47,19 +47,19 @@ TEST(TilePicker, TOrEscClosesWithoutChoosingAndTheEscDoesNotQuit) {
     s.frame(Input().mouse(300, 300));
     const Canvas before = s.back;
     s.frames(4, Input().keys({Key::T}));
-    EXPECT_EQ(s.doc.input.picker.open, 1) << "a held T opens the picker once";
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::tile_picker)) << "a held T opens the picker once";
     s.frame();
     EXPECT_NE(s.back.pixels, before.pixels);
     s.tap(Key::T);
     s.frame();
-    EXPECT_EQ(s.doc.input.picker.open, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker));
     EXPECT_EQ(s.back.pixels, before.pixels) << "the closed picker leaves the frame as it was";
 
     s.tap(Key::T);
     s.frames(5, Input().keys({Key::Esc}));
     EXPECT_FALSE(s.quit) << "the Esc that closed the picker is used up";
-    EXPECT_EQ(s.doc.input.picker.open, 0);
-    EXPECT_EQ(s.doc.input.tile_brush.on, 0);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker));
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
     s.frame();
     s.tap(Key::Esc);
     EXPECT_TRUE(s.quit) << "a new Esc quits";
@@ -77,15 +77,15 @@ TEST(TilePicker, AClickChoosesTheTileShowsItsNumberAndDoesNotPaint) {
 
     const std::vector<uint8_t> tiles = s.doc.map.file.tiles;
     s.frames(6, Input(on_9a).button());  // the press chooses; holding it on does nothing
-    EXPECT_EQ(s.doc.input.picker.open, 0);
-    EXPECT_EQ(s.doc.input.tile_brush.on, 1);
+    EXPECT_FALSE(layer_open(s.doc.interaction, Layer::tile_picker));
+    EXPECT_TRUE(tile_brush_on(s.doc.interaction));
     EXPECT_EQ(s.doc.input.tile_brush.tile, 0x9A);
     EXPECT_EQ(s.doc.map.file.tiles, tiles) << "the press that chose the tile paints nothing";
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - TILE 9A");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - TILE 9A");
     s.frame(on_9a);
     s.frames(3, Input(on_9a).button());
     EXPECT_EQ(s.doc.map.file.tiles[s.doc.map.square_index(s.doc.view.cursor_x, s.doc.view.cursor_y)], 0x9A) << "a new press paints";
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm * - TILE 9A");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map01.zvm * - TILE 9A");
 }
 
 TEST(TilePicker, OpenPickerTakesTheKeysAndTheButton) {
@@ -94,7 +94,7 @@ TEST(TilePicker, OpenPickerTakesTheKeysAndTheButton) {
     s.frames(3, Input().mouse(20, 20).button().keys({Key::Right, Key::PlusPad}));
     EXPECT_EQ(s.doc.view.camera_x, 0);
     EXPECT_EQ(tile_at(s.doc, 1, 1), 41);
-    EXPECT_EQ(s.doc.input.picker.open, 1) << "a press outside the grid chooses nothing";
+    EXPECT_TRUE(layer_open(s.doc.interaction, Layer::tile_picker)) << "a press outside the grid chooses nothing";
     EXPECT_EQ(undo_steps(s.doc.history), 0);
 }
 
@@ -142,8 +142,8 @@ TEST(TileBrush, ObjectsBlocksAndRegionsKeepTheirPresses) {
     EXPECT_EQ(s.doc.map.file.tiles, tiles);
     // L leaves the tile brush: the drag draws blocks, not tiles.
     s.tap(Key::L);
-    EXPECT_EQ(s.doc.input.tile_brush.on, 0);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm *");
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map01.zvm *");
     s.drag(2, 6, 4, 6);
     EXPECT_EQ(s.doc.map.file.tiles, tiles);
     EXPECT_NE(block_of(s.doc, 3, 6)[0], 0);
@@ -154,7 +154,7 @@ TEST(TileBrush, ObjectsBlocksAndRegionsKeepTheirPresses) {
     s.frame(on_entry);
     s.frames(2, Input(on_entry).button());
     s.frames(2, on_entry);
-    EXPECT_EQ(s.doc.input.tile_brush.on, 0);
+    EXPECT_FALSE(tile_brush_on(s.doc.interaction));
     EXPECT_EQ(s.doc.input.blocks.brush >> 8, 1);
 }
 

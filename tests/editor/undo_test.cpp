@@ -316,22 +316,22 @@ TEST(Undo, SavedStateAndWindowTitle) {
     Document doc = busy();
     doc.map.path = dir.file("map07.zvm");
     Session s(std::move(doc));
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin");
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map07.zvm *");
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map07.zvm");
     EXPECT_FALSE(has_unsaved_changes(s.doc.history));
     // A held Plus after the save is a new step: undoing it is saved again,
     // undoing the one before the save is not.
     s.frame(Session::at_square(2, 2).keys({Key::PlusPad}));
     EXPECT_EQ(undo_steps(s.doc.history), 2);
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map07.zvm");
     s.tap(Key::U);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map07.zvm *");
     shift_u(s);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map07.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map07.zvm");
 }
 
 TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
@@ -340,7 +340,7 @@ TEST(Undo, SaveOnItsOwnNamesTheMapInTheTitle) {
     doc.map.path = dir.file("map01.zvm");
     Session s(std::move(doc));
     s.tap(Key::S);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map01.zvm");
 }
 
 TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
@@ -351,7 +351,7 @@ TEST(Undo, FailedSaveKeepsTheMapUnsaved) {
     s.frame(Session::at_square(1, 1).keys({Key::Insert}));
     s.tap(Key::S);
     EXPECT_EQ(s.platform.messages().size(), 1u);
-    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history), "Tessrin - map01.zvm *");
+    EXPECT_EQ(window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool), "Tessrin - map01.zvm *");
 }
 
 }  // namespace

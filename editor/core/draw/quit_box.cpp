@@ -56,9 +56,10 @@ void draw_text_box(const Graphics& graphics, const View& view, Canvas& back, con
 
 namespace {
 
-// " - TILE 9A" while the tile brush is on, else nothing.
-std::string tile_brush_suffix(const TileBrush& brush) {
-    if (!brush.on) return "";
+// " - TILE 9A" while the tile brush is on (its tool or the fill tool), else
+// nothing.
+std::string tile_brush_suffix(const TileBrush& brush, Tool tool) {
+    if (tool == Tool::pointer) return "";
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, " - TILE %02X", unsigned(brush.tile));
     return suffix;
@@ -66,8 +67,8 @@ std::string tile_brush_suffix(const TileBrush& brush) {
 
 }  // namespace
 
-std::string window_title(const Map& map, const TileBrush& brush, const History& history, bool fill) {
-    const std::string tool = tile_brush_suffix(brush) + (fill ? " - FILL" : "");
+std::string window_title(const Map& map, const TileBrush& brush, const History& history, Tool current) {
+    const std::string tool = tile_brush_suffix(brush, current) + (current == Tool::fill ? " - FILL" : "");
     if (!history.edited_or_saved) return "Tessrin" + tool;
     size_t cut = map.path.find_last_of('/');
 #ifdef _WIN32

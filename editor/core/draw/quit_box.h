@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/core/base/canvas.h"
+#include "editor/core/input/modes.h"
 #include "editor/core/model/parts.h"
 
 // Draws the unsaved-changes box in the middle of the screen, in the font of
@@ -19,9 +20,10 @@ void draw_text_box(const Graphics& graphics, const View& view, Canvas& back, con
 
 // "Tessrin" until the first edit or save; then "Tessrin - NAME *" while the
 // map has unsaved changes and "Tessrin - NAME" when it has none (NAME the map
-// file's name without its folder). While the tile brush is on, " - TILE 9A"
-// (its number in hexadecimal) follows, and " - FILL" while the fill tool is on.
-std::string window_title(const Map& map, const TileBrush& brush, const History& history, bool fill = false);
+// file's name without its folder). While the tile brush is the tool,
+// " - TILE 9A" (its number in hexadecimal) follows, and " - TILE 9A - FILL"
+// while the fill tool is.
+std::string window_title(const Map& map, const TileBrush& brush, const History& history, Tool tool);
 
 // While the help screen is shown, the title says which of its pages is shown
 // and how to turn and close them: "Tessrin - HELP PAGE 1 OF 2 - PAGE DOWN

@@ -1,6 +1,8 @@
 #include "editor/core/frame/frame.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "editor/core/tools/objects/object_drag.h"
@@ -13,6 +15,7 @@
 #include "editor/core/draw/hud.h"
 #include "editor/core/input/key_table.h"
 #include "editor/core/model/map_enemies.h"
+#include "editor/core/model/palette.h"
 #include "editor/core/tools/maps/map_tool_steps.h"
 #include "editor/core/draw/patterns.h"
 #include "editor/core/tools/playtest/play_key.h"
@@ -116,12 +119,12 @@ void undo_or_redo(Document& doc, bool back) {
 // the scale.
 StatusInput status_input(const Document& doc) {
     StatusInput s;
-    s.tile_brush_on = doc.input.tile_brush.on != 0;
+    s.tile_brush_on = tile_brush_on(doc.interaction);
     s.tile_brush = doc.input.tile_brush.tile;
-    s.fill_tool = doc.tools.fill;
-    s.region_shown = doc.input.region.shown != 0;
+    s.fill_tool = doc.interaction.tool == Tool::fill;
+    s.region_shown = doc.region.shown != 0;
     if (s.region_shown) {
-        const SquareRect r = selected_region(doc.input.region);
+        const SquareRect r = selected_region(doc.region);
         s.region_columns = r.columns();
         s.region_rows = r.rows();
     }
@@ -210,31 +213,19 @@ void after_edits(Document& doc) {
     }
     keep_enemy_ids(doc.map);
     enemy_selected(doc.enemies, doc.map);
-    follow_level_size(doc);
-    const Region& r = doc.input.region;
+    follow_level_size(doc.level, doc.map, doc.view, doc.input.blocks, doc.input.tile_brush);
+    const Region& r = doc.region;
     if (r.shown && (std::max(r.x0, r.x1) >= doc.map.columns() || std::max(r.y0, r.y1) >= doc.map.rows())) {
-        clear_region(doc.input.region);
-        doc.input.region.drag = 0;
+        clear_region(doc.region);
+        doc.region.drag = 0;
     }
 }
 
 }  // namespace
 
 Mode interaction_mode(const Document& doc) {
-    if (doc.input.quit_box) return Mode::quit_box;
-    if (doc.tools.move_box) return Mode::move_box;
-    if (doc.level.open) return Mode::level_box;
-    if (doc.input.picker.open) return Mode::tile_picker;
-    if (doc.big_picture.overview_open) return Mode::overview;
-    if (doc.enemies.picker.open) return Mode::enemy_picker;
-    if (doc.view.help_shown) return Mode::help;
-    const uint8_t drawing = uint8_t(doc.input.blocks.brush >> 8);
-    if (drawing == DRAW_LINE) return Mode::block_line;
-    if (drawing == DRAW_RECTANGLE) return Mode::block_rectangle;
-    if (doc.input.region.shown) return Mode::region;
-    if (doc.tools.fill) return Mode::fill;
-    if (doc.input.tile_brush.on) return Mode::tile_brush;
-    return Mode::pointer;
+    return current_mode(doc.interaction, doc.view.help_shown != 0, drawing_mode(doc.input.blocks),
+                        doc.region.shown != 0);
 }
 
 FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSnapshot& in) {
@@ -244,11 +235,10 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     const Intents intents = read_intents(doc.input.keys, in);
     render_map(doc.map, doc.graphics, doc.view, back);
 
-    // While the unsaved-changes box, the tile picker, the overview, the enemy
-    // picker or the box before a move to another map is shown the map waits:
-    // no drawing, no drag, no press on the block palette.
-    const bool waiting = doc.input.quit_box != 0 || doc.input.picker.open != 0 || doc.big_picture.overview_open != 0 ||
-                         doc.enemies.picker.open || doc.tools.move_box != 0 || doc.level.open;
+    // While a layer is over the map (a box, a picker, the overview) the map
+    // waits: no drawing, no drag, no press on the block palette.
+    const Layer layer = doc.interaction.layer;
+    const bool waiting = layer != Layer::none;
     ClampedMouse mouse = sample_mouse(doc.map, doc.view, doc.input.pointer, in);
     // A press that begins where the block palette does not see it chooses no entry.
     const bool began = press_began(doc.input.pointer, in);
@@ -256,12 +246,12 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
     build_cursor_sprite(doc.view, back, sprite);
     if (!waiting) {
         draw_brush_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.tick_count, back);
-        update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.input.tile_brush, doc.input.pointer,
+        update_block_drag(doc.map, doc.history, doc.view, doc.input.blocks, doc.interaction, doc.input.pointer,
                           mouse.x, mouse.y, fired(doc, intents, Command::LineMode), fired(doc, intents, Command::RectangleMode),
-                          object_grabbed(doc) || doc.input.region.drag || enemy_grabbed(doc.enemies));
+                          object_grabbed(doc) || doc.region.drag || enemy_grabbed(doc.enemies));
         draw_drag_preview(doc.graphics, doc.view, doc.input.blocks, doc.input.pointer, back);
     }
-    draw_region_outline(doc.input.region, doc.view, back);
+    draw_region_outline(doc.region, doc.view, back);
     draw_enemy_overlays(doc.map, doc.graphics, doc.view, doc.enemies, back);
 
     if (doc.view.help_shown) {
@@ -280,7 +270,7 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
                 draw_property_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         }
         if (!waiting)
-            update_block_palette(doc.input.blocks, doc.input.tile_brush, doc.input.pointer, began,
+            update_block_palette(doc.input.blocks, doc.interaction, doc.input.pointer, began,
                                  !in.left_button() && doc.input.pointer.left_before);
         draw_side_panel(doc.map, doc.graphics, doc.view, doc.input.blocks, back);
         draw_status_lines(doc.graphics, doc.view, status_input(doc), back);
@@ -288,16 +278,37 @@ FrameInput frame_draw(Document& doc, Canvas& back, Canvas& sprite, const InputSn
 
     draw_message(doc.graphics, doc.view, doc.message, doc.input.tick_count, back);
     overlay_sprite(doc, back, sprite);
-    if (doc.big_picture.overview_open) draw_open_overview(doc.big_picture, doc.map, doc.view, back);
-    if (doc.input.picker.open) draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y);
-    draw_open_enemy_picker(doc.map, doc.graphics, doc.view, doc.enemies, back);
-    if (doc.input.quit_box) draw_quit_box(doc.graphics, doc.view, back);
-    if (doc.tools.move_box) draw_move_box(doc.graphics, doc.view, doc.tools.move_to, back);
-    if (doc.level.open) draw_level_box(doc.graphics, doc.view, doc.level, back);
+    switch (layer) {
+    case Layer::overview: draw_open_overview(doc.big_picture, doc.map, doc.view, back); break;
+    case Layer::tile_picker: draw_tile_picker(doc.map, doc.graphics, doc.view, back, mouse.x, mouse.y); break;
+    case Layer::enemy_picker: draw_open_enemy_picker(doc.map, doc.graphics, doc.view, doc.enemies, back); break;
+    case Layer::quit_box: draw_quit_box(doc.graphics, doc.view, back); break;
+    case Layer::move_box: draw_move_box(doc.graphics, doc.view, doc.tools.move_to, back); break;
+    case Layer::level_box: draw_level_box(doc.graphics, doc.view, doc.level, back); break;
+    case Layer::none: break;
+    }
     return FrameInput{intents, mouse};
 }
 
 namespace {
+
+// Takes a map a move opened in place of the open one: a fresh edit of it
+// replaces the old edit whole (its history, selections and boxes with it);
+// the session stays. The title names the map from now on.
+void take_map(Document& doc, OpenedMap next, Platform& platform) {
+    MapEdit edit;
+    edit.map = std::move(next.map);
+    edit.graphics = std::move(next.graphics);
+    build_palette(edit.graphics);
+    edit.history.edited_or_saved = true;
+    map_edit_of(doc) = std::move(edit);
+    platform.install_palette(doc.graphics);
+    // The view and the pointer, which the session keeps, stand on the new
+    // map's top left with nothing dragged.
+    doc.view.camera_x = doc.view.camera_y = 0;
+    doc.view.cursor_x = doc.view.cursor_y = 0;
+    forget_map_marks(doc.input);
+}
 
 // Saves; on success the map counts as saved from now on.
 bool save(Document& doc, Platform& platform) { return save_document(doc.map, doc.history, platform); }
@@ -307,14 +318,15 @@ bool save(Document& doc, Platform& platform) { return save_document(doc.map, doc
 // save keeps the editor open with the save's message), D or the close
 // button quits without saving, Esc or any other key goes back to the map.
 bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
+    Interaction& ui = doc.interaction;
     const bool any = in.any_key_held();
-    if (doc.input.quit_box == 1) {
-        if (!any) doc.input.quit_box = 2;
+    if (!ui.box_ready) {
+        ui.box_ready = !any;
         return true;
     }
     if (in.close_requested) return false;
     if (!any) return true;
-    doc.input.quit_box = 0;
+    close_layer(ui, Layer::quit_box);
     doc.input.keys.wait_release = 1;
     switch (box_answer(in)) {
     case BoxAnswer::save: return !save(doc, platform);
@@ -328,13 +340,13 @@ bool quit_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
 // makes it the tile brush and closes the picker, T or Esc close it without
 // choosing. The Esc that closed it does not quit as well.
 void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, ClampedMouse mouse) {
-    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.region, doc.interaction.layer, in, mouse);
     // The press chooses in its first frame, so a quick click counts.
     if (press_began(doc.input.pointer, in)) {
         const int tile = picker_tile_at(doc.view, mouse.x, mouse.y);
         if (tile >= 0) {
-            choose_tile_brush(doc.input.blocks, doc.input.tile_brush, uint8_t(tile));
-            doc.input.picker.open = 0;
+            choose_tile_brush(doc.input.blocks, doc.interaction, doc.input.tile_brush, uint8_t(tile));
+            close_layer(doc.interaction, Layer::tile_picker);
             // The press chose the tile: it must not paint as well.
             doc.input.pointer.button_held = 0;
             doc.input.pointer.press_toggle = 0;
@@ -342,10 +354,10 @@ void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents,
         }
     }
     if (fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken) {
-        doc.input.picker.open = 0;
+        close_layer(doc.interaction, Layer::tile_picker);
         doc.input.picker.esc_taken = 1;
     } else if (fired(doc, intents, Command::TilePicker) || in.close_requested) {
-        doc.input.picker.open = 0;
+        close_layer(doc.interaction, Layer::tile_picker);
     }
 }
 
@@ -353,7 +365,7 @@ void picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents,
 // are never dropped without asking. Returns false to quit.
 bool quit_or_ask(Document& doc) {
     if (!has_unsaved_changes(doc.history)) return false;
-    doc.input.quit_box = 1;
+    open_layer(doc.interaction, Layer::quit_box);
     return true;
 }
 
@@ -369,25 +381,28 @@ void tile_brush_mouse(Document& doc, const InputSnapshot& in, ClampedMouse mouse
     const uint16_t square = cursor_square(doc.map, doc.view);
     if (square >= doc.map.file.tiles.size()) return;
     if (in.right_button()) {
-        if (mouse.over_map) choose_tile_brush(doc.input.blocks, doc.input.tile_brush, doc.map.file.tiles[square]);
+        if (mouse.over_map)
+            choose_tile_brush(doc.input.blocks, doc.interaction, doc.input.tile_brush, doc.map.file.tiles[square]);
         return;
     }
     const bool on_object = mouse.hover_tested && doc.input.pointer.hovered_object != HOVER_NONE;
     const bool first_frame = press_began(doc.input.pointer, in) && !doc.input.picker.button_swallowed && !shift_held(in);
     // The fill tool fills once per click, on the map only, and never paints.
-    if (doc.tools.fill) {
-        if (first_frame && mouse.over_map && !doc.input.region.drag && !on_object)
+    if (doc.interaction.tool == Tool::fill) {
+        if (first_frame && mouse.over_map && !doc.region.drag && !on_object)
             fill_at_cursor(doc.map, doc.history, doc.view, doc.input.tile_brush);
         return;
     }
-    if (doc.input.tile_brush.on && (doc.input.pointer.button_held || first_frame) && !doc.input.region.drag && !on_object) paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
+    if (doc.interaction.tool == Tool::tile_brush && (doc.input.pointer.button_held || first_frame) &&
+        !doc.region.drag && !on_object)
+        paint_tile(doc.map, doc.history, doc.view, doc.input.tile_brush);
 }
 
 void region_keys(Document& doc, const Intents& intents) {
     if (fired(doc, intents, Command::CopyRegion)) {
-        if (copy_region(doc.map, doc.input.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
+        if (copy_region(doc.map, doc.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
     } else if (fired(doc, intents, Command::CutRegion)) {
-        if (cut_region(doc.map, doc.history, doc.input.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
+        if (cut_region(doc.map, doc.history, doc.region, doc.clipboard)) keep_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
     } else if (fired(doc, intents, Command::PasteRegion)) {
         take_clipboard(doc.tools, doc.graphics, doc.clipboard, doc.message, doc.input.tick_count);
         // A paste whose enemies do not fit changes nothing and says why.
@@ -405,14 +420,13 @@ void region_keys(Document& doc, const Intents& intents) {
 // quits or asks about the unsaved work. Returns false to quit.
 bool esc_in_map(Document& doc) {
     doc.input.picker.esc_taken = 1;  // one layer per press
-    if (doc.input.region.shown) {
-        clear_region(doc.input.region);
-        doc.input.region.drag = 0;
+    if (doc.region.shown) {
+        clear_region(doc.region);
+        doc.region.drag = 0;
         return true;
     }
-    if (doc.input.tile_brush.on || doc.tools.fill) {
-        doc.input.tile_brush.on = 0;
-        doc.tools.fill = false;
+    if (doc.interaction.tool != Tool::pointer) {
+        drop_tool(doc.interaction);
         return true;
     }
     return quit_or_ask(doc);
@@ -426,16 +440,17 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     Mode mode = interaction_mode(doc);
     Intents intents = taken_by(mode, all);
     move_camera(doc.map, doc.view, doc.input.pointer, intents, in);
-    enemy_pointer(doc, in, mouse);  // under the help screen it only lets go of a drag
-    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
+    // Under the help screen the enemy pointer only lets go of a drag.
+    enemy_pointer(doc.enemies, doc.map, doc.history, doc.view, doc.input, in, mouse);
+    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, doc.region, doc.interaction.layer, in, mouse);
     tile_brush_mouse(doc, in, mouse);
     view_toggles(doc, intents, platform);
     mode = interaction_mode(doc);
     intents = taken_by(mode, all);
 
-    if (fired(doc, intents, Command::TilePicker)) doc.input.picker.open = 1;
-    if (fired(doc, intents, Command::Overview) && !doc.input.picker.open)
-        open_overview(doc.big_picture, doc.map, doc.graphics, doc.view);
+    if (fired(doc, intents, Command::TilePicker)) open_layer(doc.interaction, Layer::tile_picker);
+    if (fired(doc, intents, Command::Overview))
+        open_overview(doc.interaction, doc.big_picture, doc.map, doc.graphics, doc.view);
 
     if (in.close_requested) return quit_or_ask(doc);
     if (fired(doc, intents, Command::Quit) && !doc.input.picker.esc_taken)
@@ -451,7 +466,9 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
 
     // With an enemy selected the selector, field and Delete keys edit it
     // (the enemy tool is no part of the help screen's state).
-    const bool enemy_acted = is_map_mode(mode) && enemy_keys(doc, intents, platform);
+    const bool enemy_acted =
+        is_map_mode(mode) && enemy_keys(doc.enemies, doc.interaction, doc.map, doc.history, doc.view, doc.message,
+                                        doc.input.tick_count, intents, platform);
     if (!enemy_acted) {
         for (Command c : {Command::SelectorPrev, Command::SelectorNext}) {
             if (!fired(doc, intents, c)) continue;
@@ -474,13 +491,17 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
     if (fired(doc, intents, Command::Play))
         play_key(doc.map, doc.history, doc.message, doc.play, doc.input.tick_count, platform,
                  doc.playing);
-    if (fired(doc, intents, Command::LevelProperties)) open_level_box(doc.level, doc.map);
-    if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.tools, doc.input.tile_brush, doc.message, doc.input.tick_count);
+    if (fired(doc, intents, Command::LevelProperties))
+        open_level_box(doc.interaction, doc.level, doc.map);
+    if (fired(doc, intents, Command::FillTool)) toggle_fill_tool(doc.interaction, doc.message, doc.input.tick_count);
     // Last: a move replaces the map this frame's keys acted on.
-    if (fired(doc, intents, Command::NextMap))
-        ask_map_move(doc, MapStepDirection::next, platform);
-    else if (fired(doc, intents, Command::PreviousMap))
-        ask_map_move(doc, MapStepDirection::previous, platform);
+    const bool next = fired(doc, intents, Command::NextMap);
+    if (next || fired(doc, intents, Command::PreviousMap)) {
+        std::optional<OpenedMap> opened =
+            ask_map_move(doc.map, doc.history, doc.tools, doc.interaction, doc.message, doc.input.tick_count,
+                         next ? MapStepDirection::next : MapStepDirection::previous);
+        if (opened) take_map(doc, std::move(*opened), platform);
+    }
     return true;
 }
 
@@ -488,7 +509,13 @@ bool map_keys(Document& doc, const InputSnapshot& in, const Intents& all, Clampe
 bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, ClampedMouse mouse, Platform& platform) {
     const Mode mode = interaction_mode(doc);
     if (mode == Mode::quit_box) return quit_box_keys(doc, in, platform);
-    if (mode == Mode::move_box) return move_box_keys(doc, in, platform);
+    if (mode == Mode::move_box) {
+        std::optional<OpenedMap> opened = move_box_keys(doc.map, doc.history, doc.tools, doc.interaction,
+                                                        doc.input.keys, doc.message, doc.input.tick_count, in,
+                                                        platform);
+        if (opened) take_map(doc, std::move(*opened), platform);
+        return true;
+    }
     if (doc.input.keys.wait_release) {
         if (in.any_key_held()) return true;
         doc.input.keys.wait_release = 0;
@@ -499,10 +526,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
     case Mode::level_box:
         if (fired(doc, intents, Command::ScreenShot)) platform.save_screen_shot(SCREEN_SHOT_FILE);
         if (in.close_requested) {
-            doc.level.open = doc.level.asking = false;
+            doc.level.asking = false;
+            close_layer(doc.interaction, Layer::level_box);
             return quit_or_ask(doc);
         }
-        level_box_keys(doc, intents, platform);
+        level_box_keys(doc.level, doc.interaction, doc.map, doc.history, doc.input.picker, intents, platform);
         return true;
     case Mode::tile_picker:
     case Mode::overview:
@@ -511,9 +539,11 @@ bool keys_pass(Document& doc, const InputSnapshot& in, const Intents& all, Clamp
         if (mode == Mode::tile_picker)
             picker_keys(doc, in, intents, mouse);
         else if (mode == Mode::overview)
-            overview_keys(doc.big_picture, doc.map, doc.history, doc.view, doc.input, in, intents, mouse, platform);
+            overview_keys(doc.interaction, doc.big_picture, doc.map, doc.history, doc.view, doc.input, doc.region, in,
+                          intents, mouse, platform);
         else
-            enemy_picker_keys(doc, in, intents, mouse);
+            enemy_picker_keys(doc.enemies, doc.interaction, doc.map, doc.history, doc.view, doc.input, doc.region,
+                              doc.message, in, intents, mouse);
         return in.close_requested ? quit_or_ask(doc) : true;
     default: return map_keys(doc, in, all, mouse, platform);
     }
@@ -527,7 +557,6 @@ bool frame_keys(Document& doc, const InputSnapshot& in, const FrameInput& frame,
     // Every message also goes whole to standard error.
     for (const std::string& text : doc.message.unsent) platform.write_standard_error(text);
     doc.message.unsent.clear();
-    fill_follows_brush(doc.tools, doc.input.tile_brush);
     for (int k = 0; k < key_count; ++k) doc.input.keys.before[k] = in.keys[size_t(k)];
     doc.input.pointer.wheel_before = in.mouse_z;
     doc.input.pointer.left_before = in.left_button() ? 1 : 0;

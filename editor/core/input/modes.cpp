@@ -43,6 +43,44 @@ bool listed(const C (&list)[N], C c) {
 
 }  // namespace
 
+bool open_layer(Interaction& ui, Layer layer) {
+    if (ui.layer == layer) return true;
+    if (ui.layer != Layer::none && layer != Layer::quit_box) return false;
+    ui.layer = layer;
+    ui.box_ready = false;
+    return true;
+}
+
+void close_layer(Interaction& ui, Layer layer) {
+    if (ui.layer != layer) return;
+    ui.layer = Layer::none;
+    ui.box_ready = false;
+}
+
+void choose_tool(Interaction& ui, Tool tool) { ui.tool = tool; }
+
+Mode current_mode(const Interaction& ui, bool help_shown, uint8_t drawing_mode, bool region_shown) {
+    switch (ui.layer) {
+    case Layer::quit_box: return Mode::quit_box;
+    case Layer::move_box: return Mode::move_box;
+    case Layer::level_box: return Mode::level_box;
+    case Layer::tile_picker: return Mode::tile_picker;
+    case Layer::overview: return Mode::overview;
+    case Layer::enemy_picker: return Mode::enemy_picker;
+    case Layer::none: break;
+    }
+    if (help_shown) return Mode::help;
+    if (drawing_mode == 1) return Mode::block_line;
+    if (drawing_mode == 2) return Mode::block_rectangle;
+    if (region_shown) return Mode::region;
+    switch (ui.tool) {
+    case Tool::fill: return Mode::fill;
+    case Tool::tile_brush: return Mode::tile_brush;
+    case Tool::pointer: break;
+    }
+    return Mode::pointer;
+}
+
 bool is_map_mode(Mode mode) {
     switch (mode) {
     case Mode::pointer:

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the editor's state that the model owns: the map being edited,
-// the graphics it is drawn with, the view, the input state, the edit history
-// and the region clipboard. Each function takes the parts it reads and
+// the graphics it is drawn with, the view, the input state, the region
+// selection, the edit history and the region clipboard. Each function takes the parts it reads and
 // writes, so tests build only those; frame/document.h puts them side by side
 // with the tools' own state.
 #include <array>
@@ -120,6 +120,7 @@ struct View {
     uint8_t objects_shown = 1;
     uint8_t holographic = 0;
     uint8_t block_view = 2;  // 0 blocks hidden, 1 shown, 2 shown with collision blocks
+    bool enemy_markers_shown = false;  // F7: every enemy's marker over the map
 
     // Camera and cursor (squares).
     uint16_t camera_x = 0;
@@ -172,19 +173,18 @@ struct BlockBrush {
 };
 
 // The tile brush: a tile chosen in the picker or with the right button,
-// which the left button paints while no block drawing mode is on; and the
-// tile copied with C.
+// which the left button paints while it is the tool (input/modes.h) and no
+// block drawing mode is on; and the tile copied with C.
 struct TileBrush {
-    uint8_t on = 0;
     uint8_t tile = 0;
     int16_t paint_x = NO_ANCHOR;  // the square painted last in this drag
     int16_t paint_y = NO_ANCHOR;
     uint8_t copied = 0;  // the tile C copied and P pastes
 };
 
-// The tile picker overlay.
+// What the overlays (the pickers, the overview, the level box) keep of the
+// keys and the button while they are open or just closed.
 struct Picker {
-    uint8_t open = 0;
     uint8_t esc_taken = 0;         // an Esc closed the picker: it does nothing more until released
     uint8_t button_swallowed = 0;  // a press chose in the picker: the button does nothing until released
 };
@@ -207,13 +207,18 @@ struct InputState {
     BlockBrush blocks;
     TileBrush tile_brush;
     Picker picker;
-    Region region;
     uint32_t tick_count = 0;
     uint8_t save_blocked = 0;  // a save failed: no retry until S is released
-    // The unsaved-changes box: 0 not shown, 1 shown and waiting until every
-    // key is up, 2 shown and taking an answer.
-    uint8_t quit_box = 0;
 };
+
+// What the input state holds of the open map: the block drag's anchor, the
+// object under the pointer and the square the tile brush painted last. A
+// map opened by a move starts without them.
+inline void forget_map_marks(InputState& input) {
+    input.blocks.anchor_x = input.blocks.anchor_y = NO_ANCHOR;
+    input.pointer.hovered_object = HOVER_NONE;
+    input.tile_brush.paint_x = input.tile_brush.paint_y = NO_ANCHOR;
+}
 
 // Squares copied with Ctrl+C or Ctrl+X: tiles and block entries row by row,
 // and the enemies whose position lay inside them, in list order, their

@@ -99,7 +99,7 @@ void fill_square(Map& map, int x, int y, uint8_t code) {
     e[1] = e[2] = e[3] = e[4] = 0;
 }
 
-void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
+void update_block_palette(BlockBrush& block_brush, Interaction& ui, const Pointer& pointer, bool press_began,
                           bool released) {
     for (int i = 0; i < BLOCK_PALETTE_ENTRIES; ++i) {
         const int top = PALETTE_BOX_TOP + PALETTE_ROW_STEP * i;
@@ -110,7 +110,7 @@ void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const 
         // A stroke that began on the map and ends here chooses nothing.
         if (inside && released && block_brush.palette_press == i) {
             block_brush.brush = uint16_t((DRAW_LINE << 8) | BLOCK_PALETTE[i].brush_code);
-            leave_tile_brush(tile_brush);
+            drop_tool(ui);
         }
         uint8_t& state = block_brush.palette_states[i];
         if (!inside)
@@ -134,7 +134,7 @@ void draw_brush_preview(const Graphics& graphics, const View& view, const BlockB
                  (int(view.cursor_y) - int(view.camera_y)) * 16);
 }
 
-void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, Interaction& ui,
                        const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor) {
     // Commit the drag once the button is up.
     if (!pointer.button_held && anchor_set(block_brush)) {
@@ -155,7 +155,7 @@ void update_block_drag(Map& map, History& history, const View& view, BlockBrush&
         block_brush.brush = uint16_t((DRAW_LINE << 8) | brush_code(block_brush));
     else if (key_r)
         block_brush.brush = uint16_t((DRAW_RECTANGLE << 8) | brush_code(block_brush));
-    if (key_l || key_r) leave_tile_brush(tile_brush);
+    if (key_l || key_r) drop_tool(ui);
 
     if (pointer.button_held && !no_anchor && mouse_x < view.map_view_width && mouse_y < view.map_view_height &&
         !anchor_set(block_brush)) {

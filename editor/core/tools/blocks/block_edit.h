@@ -29,7 +29,7 @@ void fill_square(Map& map, int x, int y, uint8_t code);
 // press_began and released are this frame's changes of the left button
 // before debouncing, so a quick click chooses too. The drawn states follow
 // the debounced button flag. Uses pointer.panel_x and panel_y.
-void update_block_palette(BlockBrush& block_brush, TileBrush& tile_brush, const Pointer& pointer, bool press_began,
+void update_block_palette(BlockBrush& block_brush, Interaction& ui, const Pointer& pointer, bool press_began,
                           bool released);
 
 // The block part of a frame, after the cursor sprite, in this order:
@@ -43,7 +43,7 @@ void draw_brush_preview(const Graphics& graphics, const View& view, const BlockB
 // pointer. While the press drags the start or end object, or selects a
 // region (no_anchor), it sets no anchor: moving an object must not draw or
 // erase blocks on the way.
-void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, TileBrush& tile_brush,
+void update_block_drag(Map& map, History& history, const View& view, BlockBrush& block_brush, Interaction& ui,
                        const Pointer& pointer, int mouse_x, int mouse_y, bool key_l, bool key_r, bool no_anchor);
 // The line or rectangle being dragged, clipped to the map view.
 void draw_drag_preview(const Graphics& graphics, const View& view, const BlockBrush& block_brush,

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "editor/core/frame/document.h"
 #include "editor/core/tools/enemies/enemy_labels.h"
 #include "editor/core/model/enemy_region.h"
 #include "editor/core/model/map_enemies.h"
@@ -11,6 +10,7 @@
 #include "editor/core/input/key_table.h"
 #include "editor/core/tools/regions/region.h"
 #include "editor/core/model/save.h"
+#include "editor/core/base/message_line.h"
 #include "editor/core/draw/text.h"
 #include "editor/core/model/undo.h"
 
@@ -44,9 +44,7 @@ void store(Map& map, History& history, const EnemyList& list, std::vector<uint32
 // The join key of an edit of one enemy: its identity with the kind of edit.
 int join_key(uint32_t id, int tag) { return int((id & 0x7FFFFFu) * 16u + uint32_t(tag)); }
 
-bool once(const Document& doc, const InputSnapshot& in, Key k) {
-    return in.held(k) && !doc.input.keys.before[int(k)];
-}
+bool once(const KeyMemory& keys, const InputSnapshot& in, Key k) { return in.held(k) && !keys.before[int(k)]; }
 
 }  // namespace
 
@@ -127,13 +125,13 @@ void cycle_selected_enemy(EnemyEditing& state, Map& map, View& view, int directi
     view.camera_y = uint16_t(cy);
 }
 
-const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, uint8_t kind) {
+const char* add_picked_enemy(EnemyEditing& state, Interaction& ui, Map& map, History& history, uint8_t kind) {
     EnemyList list;
     if (!read_enemies(map, list)) {
-        close_enemy_picker(state.picker);
+        close_enemy_picker(ui);
         return no_enemy_header_message;
     }
-    const char* refused = choose_picker_kind(state.picker, list, kind, map_bounds(map), saved_map_size(map));
+    const char* refused = choose_picker_kind(ui, state.picker, list, kind, map_bounds(map), saved_map_size(map));
     if (refused) return refused;
     keep_enemy_ids(map);
     std::vector<uint32_t> ids = map.enemy_ids;
@@ -145,22 +143,21 @@ const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, ui
     return nullptr;
 }
 
-void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& mouse) {
-    EnemyEditing& state = doc.enemies;
+void enemy_pointer(EnemyEditing& state, Map& map, History& history, const View& view, const InputState& input,
+                   const InputSnapshot& in, const ClampedMouse& mouse) {
     if (!in.left_button()) {
         state.grabbed = false;
         state.drag_joins = false;
         return;
     }
-    if (press_began(doc.input.pointer, in)) {
+    if (press_began(input.pointer, in)) {
         state.grabbed = false;
         state.drag_joins = false;
         // A Shift press selects a region and leaves the selection alone.
-        if (!mouse.inside_view || doc.view.help_shown || shift_held(in) || doc.input.picker.button_swallowed) return;
+        if (!mouse.inside_view || view.help_shown || shift_held(in) || input.picker.button_swallowed) return;
         // As the start and end objects, the labels answer in every tool.
-        const bool on_object = mouse.hover_tested && doc.input.pointer.hovered_object != HOVER_NONE;
-        if (doc.view.objects_shown && !on_object &&
-            select_enemy_at(state, doc.map, doc.view, mouse.x, mouse.y)) {
+        const bool on_object = mouse.hover_tested && input.pointer.hovered_object != HOVER_NONE;
+        if (view.objects_shown && !on_object && select_enemy_at(state, map, view, mouse.x, mouse.y)) {
             state.grabbed = true;
             return;
         }
@@ -170,29 +167,29 @@ void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& m
     if (!state.grabbed) return;
     // Moves by the pointer's movement since the frame before, as the start
     // and end objects do (the camera keys shift that reference with the map).
-    const int dx = mouse.x - int(int16_t(doc.input.pointer.x));
-    const int dy = mouse.y - int(int16_t(doc.input.pointer.y));
-    if (dx != 0 || dy != 0) drag_selected_enemy(state, doc.map, doc.history, dx, dy);
+    const int dx = mouse.x - int(int16_t(input.pointer.x));
+    const int dy = mouse.y - int(int16_t(input.pointer.y));
+    if (dx != 0 || dy != 0) drag_selected_enemy(state, map, history, dx, dy);
 }
 
 bool enemy_grabbed(const EnemyEditing& state) { return state.grabbed; }
 
-bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
-    EnemyEditing& state = doc.enemies;
+bool enemy_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, View& view, MessageLine& message,
+                uint32_t tick, const Intents& intents, Platform& platform) {
     auto acts = [&](Command c) { return intents.has(c); };
-    if (acts(Command::EnemyMarkers)) state.markers_shown = !state.markers_shown;
+    if (acts(Command::EnemyMarkers)) view.enemy_markers_shown = !view.enemy_markers_shown;
     if (acts(Command::NextEnemy) || acts(Command::PreviousEnemy)) {
-        cycle_selected_enemy(state, doc.map, doc.view, acts(Command::NextEnemy) ? 1 : -1);
+        cycle_selected_enemy(state, map, view, acts(Command::NextEnemy) ? 1 : -1);
         state.field = EnemyField::kind;
     }
     if (acts(Command::EnemyPicker)) {
         EnemyList list;
-        if (!read_enemies(doc.map, list) || !list.has_header)
-            post_message(doc.message, no_enemy_header_message, doc.input.tick_count);
+        if (!read_enemies(map, list) || !list.has_header)
+            post_message(message, no_enemy_header_message, tick);
         else
-            open_enemy_picker(state.picker, doc.view.cursor_x, doc.view.cursor_y);
+            open_enemy_picker(ui, state.picker, view.cursor_x, view.cursor_y);
     }
-    const bool selected = enemy_selected(state, doc.map);
+    const bool selected = enemy_selected(state, map);
     if (!selected) {
         state.change_held = false;
         return false;
@@ -215,10 +212,10 @@ bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
     case Command::TileDown: step = enemy_step_minus; break;
     case Command::TileUp16: step = enemy_step_asterisk; break;
     case Command::TileDown16: step = enemy_step_slash; break;
-    case Command::DeleteBlock: delete_selected_enemy(state, doc.map, doc.history); break;
+    case Command::DeleteBlock: delete_selected_enemy(state, map, history); break;
     default: break;
     }
-    if (step != 0) change_selected_enemy(state, doc.map, doc.history, step);
+    if (step != 0) change_selected_enemy(state, map, history, step);
     state.change_held = step != 0;
     if (acted == Command::Count) return false;
     throttle_after(acted, platform);
@@ -228,40 +225,42 @@ bool enemy_keys(Document& doc, const Intents& intents, Platform& platform) {
 constexpr const char* new_kind_warning =
     "ENEMY ADDED. NO ENEMY OF THIS KIND WAS ON THE MAP, THE LEVEL MAY NOT LOAD ITS GRAPHICS.";
 
-void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, const ClampedMouse& mouse) {
-    EnemyEditing& state = doc.enemies;
-    update_button_and_drag(doc.map, doc.history, doc.view, doc.input, in, mouse);
+void enemy_picker_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, const View& view,
+                       InputState& input, Region& region, MessageLine& message, const InputSnapshot& in,
+                       const Intents& intents,
+                       const ClampedMouse& mouse) {
+    update_button_and_drag(map, history, view, input, region, ui.layer, in, mouse);
     int chosen = -1;
-    if (press_began(doc.input.pointer, in)) {
-        const EnemyPickerLayout layout = enemy_picker_layout(doc.view.map_view_width, doc.view.map_view_height);
+    if (press_began(input.pointer, in)) {
+        const EnemyPickerLayout layout = enemy_picker_layout(view.map_view_width, view.map_view_height);
         chosen = enemy_picker_row_at(layout, mouse.x, mouse.y);
         if (chosen >= 0) {
             // The press chose: it must not draw or drag as well.
-            doc.input.pointer.button_held = 0;
-            doc.input.pointer.press_toggle = 0;
-            doc.input.picker.button_swallowed = 1;
+            input.pointer.button_held = 0;
+            input.pointer.press_toggle = 0;
+            input.picker.button_swallowed = 1;
         }
     }
-    if (chosen < 0 && once(doc, in, Key::Enter)) chosen = state.picker.highlight;
+    if (chosen < 0 && once(input.keys, in, Key::Enter)) chosen = state.picker.highlight;
     if (chosen >= 0) {
         // The level loads the graphics of the kinds its enemies had; a kind
         // none of them has may show without them in the game. Added all the
         // same: the designer may know better (or change the art_load bytes).
         EnemyList before;
-        const bool kind_known = read_enemies(doc.map, before) && kinds_present(before)[size_t(chosen)];
-        if (const char* refused = add_picked_enemy(state, doc.map, doc.history, uint8_t(chosen)))
-            post_message(doc.message, refused, doc.input.tick_count);
+        const bool kind_known = read_enemies(map, before) && kinds_present(before)[size_t(chosen)];
+        if (const char* refused = add_picked_enemy(state, ui, map, history, uint8_t(chosen)))
+            post_message(message, refused, input.tick_count);
         else if (!kind_known)
-            post_message(doc.message, new_kind_warning, doc.input.tick_count);
+            post_message(message, new_kind_warning, input.tick_count);
         return;
     }
-    if (once(doc, in, Key::Up)) move_picker_highlight(state.picker, -1);
-    if (once(doc, in, Key::Down)) move_picker_highlight(state.picker, 1);
-    if (intents.has(Command::Quit) && !doc.input.picker.esc_taken) {
-        close_enemy_picker(state.picker);
-        doc.input.picker.esc_taken = 1;
+    if (once(input.keys, in, Key::Up)) move_picker_highlight(state.picker, -1);
+    if (once(input.keys, in, Key::Down)) move_picker_highlight(state.picker, 1);
+    if (intents.has(Command::Quit) && !input.picker.esc_taken) {
+        close_enemy_picker(ui);
+        input.picker.esc_taken = 1;
     } else if (intents.has(Command::EnemyPicker)) {
-        close_enemy_picker(state.picker);
+        close_enemy_picker(ui);
     }
 }
 
@@ -289,11 +288,11 @@ void draw_marker(const Graphics& graphics, const View& view, Canvas& back, const
 void draw_enemy_overlays(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                          Canvas& back) {
     if (!view.objects_shown) return;
-    const bool any = state.markers_shown || state.selected != 0;
+    const bool any = view.enemy_markers_shown || state.selected != 0;
     if (!any) return;
     EnemyList list;
     read_enemies(map, list);
-    if (state.markers_shown)
+    if (view.enemy_markers_shown)
         for (const Enemy& e : list.enemies) draw_marker(graphics, view, back, e);
     const int s = selected_enemy_index(state, map);
     if (s >= 0 && size_t(s) < list.enemies.size())
@@ -323,7 +322,6 @@ bool draw_enemy_rows(const Map& map, const Graphics& graphics, const View& view,
 
 void draw_open_enemy_picker(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                             Canvas& back) {
-    if (!state.picker.open) return;
     EnemyList list;
     read_enemies(map, list);
     draw_enemy_picker(graphics, view, back, state.picker, kinds_present(list));

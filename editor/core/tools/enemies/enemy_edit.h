@@ -12,7 +12,6 @@
 #include "editor/core/model/enemy_list.h"
 #include "editor/core/tools/enemies/enemy_picker.h"
 
-struct Document;
 struct Map;
 struct History;
 struct View;
@@ -24,6 +23,9 @@ struct Platform;
 struct MessageLine;
 struct SquareRect;
 struct RegionClipboard;
+struct Region;
+struct InputState;
+struct KeyMemory;
 
 struct EnemyEditing {
     uint32_t selected = 0;  // the selected enemy's identity (Map::enemy_ids), 0: none
@@ -31,7 +33,6 @@ struct EnemyEditing {
     bool grabbed = false;      // a press on the selected enemy's label drags it while held
     bool drag_joins = false;   // the drag made a step that its next moves join
     bool change_held = false;  // a field key acted in the previous frame: its repeats join one step
-    bool markers_shown = false;
     EnemyPicker picker;
 };
 
@@ -52,27 +53,32 @@ void change_selected_enemy(EnemyEditing& state, Map& map, History& history, int 
 void delete_selected_enemy(EnemyEditing& state, Map& map, History& history);
 // Tab (+1) and Shift+Tab (-1), with the camera moved to show the enemy.
 void cycle_selected_enemy(EnemyEditing& state, Map& map, View& view, int direction);
-// Appends a new enemy of the kind at the picker's square and selects it;
-// nullptr when done, else the refusal (nothing changed).
-const char* add_picked_enemy(EnemyEditing& state, Map& map, History& history, uint8_t kind);
+// Appends a new enemy of the kind at the picker's square and selects it,
+// closing the picker; nullptr when done, else the refusal (nothing changed).
+const char* add_picked_enemy(EnemyEditing& state, Interaction& ui, Map& map, History& history, uint8_t kind);
 
 // The frame's parts. The pointer: before the button update of the key pass.
-void enemy_pointer(Document& doc, const InputSnapshot& in, const ClampedMouse& mouse);
+void enemy_pointer(EnemyEditing& state, Map& map, History& history, const View& view, const InputState& input,
+                   const InputSnapshot& in, const ClampedMouse& mouse);
 // Whether a press holds an enemy (no drawing anchor is set then).
 bool enemy_grabbed(const EnemyEditing& state);
 // Tab, E, F7; with an enemy selected also the selector and field keys and
 // Delete (true when one of those acted: the block keys then do nothing).
-bool enemy_keys(Document& doc, const Intents& intents, Platform& platform);
+bool enemy_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, View& view, MessageLine& message,
+                uint32_t tick, const Intents& intents, Platform& platform);
 // Whether the pointer is over an enemy's label (objects shown).
 bool enemy_label_under(const Map& map, const View& view, int mx, int my);
 // The open picker takes the keys and the button.
-void enemy_picker_keys(Document& doc, const InputSnapshot& in, const Intents& intents, const ClampedMouse& mouse);
+void enemy_picker_keys(EnemyEditing& state, Interaction& ui, Map& map, History& history, const View& view,
+                       InputState& input, Region& region, MessageLine& message, const InputSnapshot& in,
+                       const Intents& intents,
+                       const ClampedMouse& mouse);
 // The outline of the selected enemy and the markers, over the map.
 void draw_enemy_overlays(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                          Canvas& back);
 // The HUD rows of the selected enemy; false when none is selected.
 bool draw_enemy_rows(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                      Canvas& back);
-// The open picker.
+// The picker, while its layer is open.
 void draw_open_enemy_picker(const Map& map, const Graphics& graphics, const View& view, const EnemyEditing& state,
                             Canvas& back);

@@ -15,14 +15,14 @@ constexpr int SQUARE = 16;
 
 }  // namespace
 
-void open_enemy_picker(EnemyPicker& picker, int square_x, int square_y) {
-    picker.open = true;
+void open_enemy_picker(Interaction& ui, EnemyPicker& picker, int square_x, int square_y) {
+    if (ui.layer == Layer::enemy_picker || !open_layer(ui, Layer::enemy_picker)) return;
     picker.highlight = 0;
     picker.square_x = square_x;
     picker.square_y = square_y;
 }
 
-void close_enemy_picker(EnemyPicker& picker) { picker.open = false; }
+void close_enemy_picker(Interaction& ui) { close_layer(ui, Layer::enemy_picker); }
 
 void move_picker_highlight(EnemyPicker& picker, int direction) {
     const int n = enemy_kind_count;
@@ -76,9 +76,9 @@ Enemy new_enemy(const EnemyList& list, uint8_t kind, int square_x, int square_y,
     return e;
 }
 
-const char* choose_picker_kind(EnemyPicker& picker, EnemyList& list, uint8_t kind, PixelBounds bounds,
+const char* choose_picker_kind(Interaction& ui, const EnemyPicker& picker, EnemyList& list, uint8_t kind, PixelBounds bounds,
                                size_t file_size) {
-    close_enemy_picker(picker);
+    close_enemy_picker(ui);
     return add_enemy(list, new_enemy(list, kind, picker.square_x, picker.square_y, bounds), file_size);
 }
 

@@ -8,22 +8,24 @@
 #include <string>
 
 #include "editor/core/base/canvas.h"
+#include "editor/core/input/modes.h"
 #include "editor/core/model/enemy_kinds.h"
 #include "editor/core/model/enemy_list.h"
 
 struct Graphics;
 struct View;
 
+// The picker's own state; whether it is open is the interaction's layer.
 struct EnemyPicker {
-    bool open = false;
     int highlight = 0;  // a kind, 0 to 36
     int square_x = 0;   // the cursor square when E was pressed
     int square_y = 0;
 };
 
-// Opens with the highlight on kind 0, remembering the cursor square.
-void open_enemy_picker(EnemyPicker& picker, int square_x, int square_y);
-void close_enemy_picker(EnemyPicker& picker);
+// Opens the picker layer (when no other layer is open) with the highlight on
+// kind 0, remembering the cursor square.
+void open_enemy_picker(Interaction& ui, EnemyPicker& picker, int square_x, int square_y);
+void close_enemy_picker(Interaction& ui);
 // Up (-1) and Down (+1), wrapping over the 37 rows.
 void move_picker_highlight(EnemyPicker& picker, int direction);
 
@@ -56,7 +58,7 @@ Enemy new_enemy(const EnemyList& list, uint8_t kind, int square_x, int square_y,
 // Chooses a kind: appends its new enemy at the picker's square and closes
 // the picker. nullptr when done (the new enemy is the list's last), else the
 // refusal (the picker closes, the list is unchanged).
-const char* choose_picker_kind(EnemyPicker& picker, EnemyList& list, uint8_t kind, PixelBounds bounds,
+const char* choose_picker_kind(Interaction& ui, const EnemyPicker& picker, EnemyList& list, uint8_t kind, PixelBounds bounds,
                                size_t file_size);
 
 // Draws the open picker over the map view: a black ring and a white frame

@@ -5,7 +5,6 @@
 
 #include "editor/core/base/platform.h"
 #include "editor/core/draw/quit_box.h"
-#include "editor/core/frame/document.h"
 #include "editor/core/input/input.h"
 #include "editor/core/model/map_enemies.h"
 #include "editor/core/model/undo.h"
@@ -45,8 +44,8 @@ int stepped(int v, int step, int low, int high) { return std::min(high, std::max
 
 }  // namespace
 
-void open_level_box(LevelBox& box, const Map& map) {
-    box.open = true;
+void open_level_box(Interaction& ui, LevelBox& box, const Map& map) {
+    if (ui.layer == Layer::level_box || !open_layer(ui, Layer::level_box)) return;
     box.asking = false;
     box.field = LevelField::width;
     box.size = map_size(map.file);
@@ -102,22 +101,23 @@ bool apply_level_values(const LevelBox& box, Map& map, History& history, bool re
     return true;
 }
 
-void level_box_keys(Document& doc, const Intents& intents, Platform& platform) {
-    LevelBox& box = doc.level;
+void level_box_keys(LevelBox& box, Interaction& ui, Map& map, History& history, Picker& overlay,
+                    const Intents& intents, Platform& platform) {
     // The Esc that closed the box or its question does nothing more while held.
-    const bool esc = intents.has(Command::Quit) && !doc.input.picker.esc_taken;
-    if (esc) doc.input.picker.esc_taken = 1;
+    const bool esc = intents.has(Command::Quit) && !overlay.esc_taken;
+    if (esc) overlay.esc_taken = 1;
     if (box.asking) {
         if (esc) {
             box.asking = false;
         } else if (intents.has(Command::BoxDelete)) {
-            apply_level_values(box, doc.map, doc.history, true);
-            box.open = box.asking = false;
+            apply_level_values(box, map, history, true);
+            box.asking = false;
+            close_layer(ui, Layer::level_box);
         }
         return;
     }
     if (esc) {
-        box.open = false;
+        close_layer(ui, Layer::level_box);
         return;
     }
     if (intents.has(Command::BoxApply)) {
@@ -126,8 +126,8 @@ void level_box_keys(Document& doc, const Intents& intents, Platform& platform) {
             box.asking = true;
             return;
         }
-        apply_level_values(box, doc.map, doc.history, false);
-        box.open = false;
+        apply_level_values(box, map, history, false);
+        close_layer(ui, Layer::level_box);
         return;
     }
     // The arrows act in every frame they are held, Plus and Minus are
@@ -138,26 +138,25 @@ void level_box_keys(Document& doc, const Intents& intents, Platform& platform) {
     if (intents.has(Command::CameraRight) || intents.has(Command::TileUp)) change = 1;
     else if (intents.has(Command::CameraLeft) || intents.has(Command::TileDown)) change = -1;
     if (move != 0) box.field = LevelField((int(box.field) + level_field_count + move) % level_field_count);
-    if (change != 0) change_level_field(box, doc.map, change);
+    if (change != 0) change_level_field(box, map, change);
     if (move != 0 || change != 0) platform.pause(THROTTLE_MS);
 }
 
-void follow_level_size(Document& doc) {
-    const MapSize now = map_size(doc.map.file);
-    if (now == doc.level.seen) return;
-    const bool first = doc.level.seen == MapSize();
-    doc.level.seen = now;
+void follow_level_size(LevelBox& box, const Map& map, View& v, BlockBrush& blocks, TileBrush& tile_brush) {
+    const MapSize now = map_size(map.file);
+    if (now == box.seen) return;
+    const bool first = box.seen == MapSize();
+    box.seen = now;
     if (first) return;
-    View& v = doc.view;
-    const int columns = doc.map.columns(), rows = doc.map.rows();
+    const int columns = map.columns(), rows = map.rows();
     const int shown_columns = v.map_view_width / SQUARE_PIXELS, shown_rows = v.map_view_height / SQUARE_PIXELS;
     v.camera_x = uint16_t(std::min<int>(v.camera_x, std::max(0, columns - shown_columns)));
     v.camera_y = uint16_t(std::min<int>(v.camera_y, std::max(0, rows - shown_rows)));
     v.cursor_x = uint16_t(std::min<int>(v.cursor_x, std::max(0, columns - 1)));
     v.cursor_y = uint16_t(std::min<int>(v.cursor_y, std::max(0, rows - 1)));
     // A drag of the old size named squares by their column and row.
-    doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
-    doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
+    blocks.anchor_x = blocks.anchor_y = NO_ANCHOR;
+    tile_brush.paint_x = tile_brush.paint_y = NO_ANCHOR;
 }
 
 std::vector<std::string> level_refusal_rows(const SizeRefusal& r) {

@@ -12,21 +12,18 @@
 #include <vector>
 
 #include "editor/core/base/canvas.h"
+#include "editor/core/input/modes.h"
+#include "editor/core/model/parts.h"
 #include "formats/map_resize.h"
 
-struct Document;
-struct Map;
-struct History;
-struct Graphics;
-struct View;
 struct Intents;
 struct Platform;
 
 enum class LevelField : uint8_t { width, height, extra_rows, weather, chase, Count };
 constexpr int level_field_count = int(LevelField::Count);
 
+// The box's values while it is open (the level box layer, input/modes.h).
 struct LevelBox {
-    bool open = false;
     bool asking = false;  // Enter found enemies outside the new size: D or Esc
     LevelField field = LevelField::width;
     MapSize size;
@@ -40,8 +37,8 @@ struct LevelBox {
     MapSize seen;
 };
 
-// F6: opens the box with the map's values.
-void open_level_box(LevelBox& box, const Map& map);
+// F6: opens the box with the map's values (when no other layer is open).
+void open_level_box(Interaction& ui, LevelBox& box, const Map& map);
 // One field changed by one step (+1 or -1): numbers stop at their field's
 // ends, the weather and chase go round. The refusal and the enemies outside
 // are found again.
@@ -50,12 +47,14 @@ void change_level_field(LevelBox& box, const Map& map, int step);
 // kind, enemies outside removed when remove_outside. Nothing happens when
 // the values are refused or change nothing. Returns whether the map changed.
 bool apply_level_values(const LevelBox& box, Map& map, History& history, bool remove_outside);
-// The keys while the box is shown.
-void level_box_keys(Document& doc, const Intents& intents, Platform& platform);
+// The keys while the box is shown; the Esc that closes it or its question
+// is marked taken in `overlay` so that it does nothing more while held.
+void level_box_keys(LevelBox& box, Interaction& ui, Map& map, History& history, Picker& overlay,
+                    const Intents& intents, Platform& platform);
 // After any edit: when the level's size differs from the one last seen, the
 // camera and the cursor are brought inside it and drags that named squares
 // of the old size are let go.
-void follow_level_size(Document& doc);
+void follow_level_size(LevelBox& box, const Map& map, View& view, BlockBrush& blocks, TileBrush& tile_brush);
 
 // The box's rows as drawn (without the padding), and the row shown chosen.
 std::vector<std::string> level_box_rows(const LevelBox& box, int& chosen_row);

@@ -8,10 +8,8 @@
 #include "editor/core/input/input.h"
 #include "editor/core/tools/tiles/flood_fill.h"
 #include "editor/core/model/load.h"
-#include "editor/core/model/palette.h"
 #include "editor/core/base/program_path.h"
 #include "editor/core/draw/quit_box.h"
-#include "editor/core/tools/regions/region.h"
 #include "editor/core/model/save.h"
 #include "editor/core/model/undo.h"
 #include "formats/endian.h"
@@ -19,22 +17,15 @@
 
 constexpr const char* PICK_A_TILE_MESSAGE = "PICK A TILE FIRST, WITH T OR THE RIGHT BUTTON.";
 
-void toggle_fill_tool(MapTools& tools, const TileBrush& brush, MessageLine& message, uint32_t tick) {
-    if (tools.fill) {
-        tools.fill = false;
-    } else if (brush.on) {
-        tools.fill = true;
-    } else {
-        post_message(message, PICK_A_TILE_MESSAGE, tick);
+void toggle_fill_tool(Interaction& ui, MessageLine& message, uint32_t tick) {
+    switch (ui.tool) {
+    case Tool::fill: choose_tool(ui, Tool::tile_brush); break;
+    case Tool::tile_brush: choose_tool(ui, Tool::fill); break;
+    case Tool::pointer: post_message(message, PICK_A_TILE_MESSAGE, tick); break;
     }
 }
 
-void fill_follows_brush(MapTools& tools, const TileBrush& brush) {
-    if (!brush.on) tools.fill = false;
-}
-
 bool fill_at_cursor(Map& map, History& history, const View& view, const TileBrush& brush) {
-    if (!brush.on) return false;
     const std::vector<uint16_t> squares =
         fill_squares(map.file.tiles, map.columns(), map.rows(), view.cursor_x, view.cursor_y, brush.tile);
     if (squares.empty()) return false;
@@ -130,94 +121,70 @@ void report_skipped(const std::vector<SkippedMap>& skipped, bool moved, MessageL
     post_message(message, line, whole, tick);
 }
 
-// Takes the loaded map in place of the open one.
-void take_map(Document& doc, Map next_map, Graphics next_graphics, Platform& platform) {
-    doc.map = std::move(next_map);
-    doc.graphics = std::move(next_graphics);
-    build_palette(doc.graphics);
-    platform.install_palette(doc.graphics);
-    // A new history: the title names the map from now on.
-    doc.history = History();
-    doc.history.edited_or_saved = true;
-    // What pointed into the old map points nowhere in this one.
-    doc.view.camera_x = doc.view.camera_y = 0;
-    doc.view.cursor_x = doc.view.cursor_y = 0;
-    clear_region(doc.input.region);
-    doc.input.region.drag = 0;
-    doc.input.blocks.anchor_x = doc.input.blocks.anchor_y = NO_ANCHOR;
-    doc.input.pointer.hovered_object = HOVER_NONE;
-    doc.input.tile_brush.paint_x = doc.input.tile_brush.paint_y = NO_ANCHOR;
-    // The enemy selection was an index into the old map's list; the markers
-    // switch stays.
-    const bool markers = doc.enemies.markers_shown;
-    doc.enemies = EnemyEditing();
-    doc.enemies.markers_shown = markers;
-}
-
-// Moves to the first map from `first` on (or after the open one) that opens,
-// saying which were skipped; with none, stays and says why.
-bool move_to_openable(Document& doc, std::optional<int> first, MapStepDirection direction, Platform& platform) {
-    Map next_map;
-    Graphics next_graphics;
-    const MapSearch search = find_openable_map(doc.map, doc.tools.data_folder, first, direction, next_map, next_graphics);
-    if (search.found) take_map(doc, std::move(next_map), std::move(next_graphics), platform);
+// The first map from `first` on (or after the open one) that opens, saying
+// which were skipped; with none, says why.
+std::optional<OpenedMap> open_first_openable(const Map& open, const std::string& data_folder, std::optional<int> first,
+                                             MapStepDirection direction, MessageLine& message, uint32_t tick) {
+    OpenedMap next;
+    const MapSearch search = find_openable_map(open, data_folder, first, direction, next.map, next.graphics);
     if (!search.skipped.empty())
-        report_skipped(search.skipped, bool(search.found), doc.message, doc.input.tick_count);
+        report_skipped(search.skipped, bool(search.found), message, tick);
     else if (!search.found)
-        post_message(doc.message, search.stay_message, doc.input.tick_count);
-    return bool(search.found);
+        post_message(message, search.stay_message, tick);
+    if (!search.found) return std::nullopt;
+    return next;
 }
 
 }  // namespace
 
-void ask_map_move(Document& doc, MapStepDirection direction, Platform& platform) {
-    if (!has_unsaved_changes(doc.history)) {
-        move_to_openable(doc, std::nullopt, direction, platform);
-        return;
-    }
+std::optional<OpenedMap> ask_map_move(const Map& map, const History& history, MapTools& tools, Interaction& ui,
+                                      MessageLine& message, uint32_t tick, MapStepDirection direction) {
+    if (!has_unsaved_changes(history))
+        return open_first_openable(map, tools.data_folder, std::nullopt, direction, message, tick);
     // The box names the map that would open: the maps that cannot be opened
     // are passed over, and named, before it asks.
     Map next_map;
     Graphics next_graphics;
-    const MapSearch search = find_openable_map(doc.map, doc.tools.data_folder, std::nullopt, direction, next_map, next_graphics);
+    const MapSearch search = find_openable_map(map, tools.data_folder, std::nullopt, direction, next_map, next_graphics);
     if (!search.skipped.empty())
-        report_skipped(search.skipped, bool(search.found), doc.message, doc.input.tick_count);
+        report_skipped(search.skipped, bool(search.found), message, tick);
     else if (!search.found)
-        post_message(doc.message, search.stay_message, doc.input.tick_count);
-    if (!search.found) return;
-    doc.tools.move_box = 1;
-    doc.tools.move_to = *search.found;
-    doc.tools.move_direction = direction;
+        post_message(message, search.stay_message, tick);
+    if (!search.found || !open_layer(ui, Layer::move_box)) return std::nullopt;
+    tools.move_to = *search.found;
+    tools.move_direction = direction;
+    return std::nullopt;
 }
 
-bool open_map_number(Document& doc, int map, Platform& platform) {
-    return move_to_openable(doc, map, doc.tools.move_direction, platform);
+std::optional<OpenedMap> open_map_number(const Map& map, const MapTools& tools, MessageLine& message, uint32_t tick,
+                                         int number) {
+    return open_first_openable(map, tools.data_folder, number, tools.move_direction, message, tick);
 }
 
-bool move_box_keys(Document& doc, const InputSnapshot& in, Platform& platform) {
-    MapTools& tools = doc.tools;
+std::optional<OpenedMap> move_box_keys(Map& map, History& history, MapTools& tools, Interaction& ui, KeyMemory& keys,
+                                       MessageLine& message, uint32_t tick, const InputSnapshot& in,
+                                       Platform& platform) {
     const bool any = in.any_key_held();
-    if (tools.move_box == 1) {
-        if (!any) tools.move_box = 2;
-        return true;
+    if (!ui.box_ready) {
+        ui.box_ready = !any;
+        return std::nullopt;
     }
     if (in.close_requested) {
         // The close button asks about the unsaved work as Esc does.
-        tools.move_box = 0;
-        doc.input.quit_box = 1;
-        return true;
+        open_layer(ui, Layer::quit_box);
+        return std::nullopt;
     }
-    if (!any) return true;
-    tools.move_box = 0;
-    doc.input.keys.wait_release = 1;
+    if (!any) return std::nullopt;
+    close_layer(ui, Layer::move_box);
+    keys.wait_release = 1;
     switch (box_answer(in)) {
     case BoxAnswer::save:
-        if (save_document(doc.map, doc.history, platform)) open_map_number(doc, tools.move_to, platform);
+        if (save_document(map, history, platform)) return open_map_number(map, tools, message, tick, tools.move_to);
         break;
-    case BoxAnswer::discard: open_map_number(doc, tools.move_to, platform); break;
+    case BoxAnswer::discard: return open_map_number(map, tools, message, tick, tools.move_to);
     case BoxAnswer::stay: break;
     }
-    return true;
+    return std::nullopt;
 }
 
 void draw_move_box(const Graphics& graphics, const View& view, int map, Canvas& back) {

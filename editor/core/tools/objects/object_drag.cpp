@@ -22,8 +22,8 @@ void drag_coordinate(uint16_t& v, int delta, int last) {
 
 }  // namespace
 
-void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, const InputSnapshot& in,
-                            ClampedMouse mouse) {
+void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, Region& region,
+                            Layer layer, const InputSnapshot& in, ClampedMouse mouse) {
     // The held flag comes on in the second consecutive frame with the button
     // down, so a press of a single frame does nothing. A press the tile
     // picker took does nothing at all until the button is up again.
@@ -37,24 +37,24 @@ void update_button_and_drag(Map& map, History& history, const View& view, InputS
         input.pointer.button_held = 0;
         input.pointer.press_toggle = 0;
         input.picker.button_swallowed = 0;
-        input.region.drag = 0;
+        region.drag = 0;
         end_object_drag(map, history);
         end_tile_painting(history, input.tile_brush);
     }
 
     // A press with Shift in the map view selects a region; any other press
     // there drops the selection.
-    if (input.pointer.button_held && !was_held && mouse.inside_view && !input.picker.open && !view.help_shown) {
+    if (input.pointer.button_held && !was_held && mouse.inside_view && layer != Layer::tile_picker && !view.help_shown) {
         if (shift_held(in))
-            start_region(input.region, view);
+            start_region(region, view);
         else
-            clear_region(input.region);
+            clear_region(region);
     }
-    if (input.region.drag) extend_region(input.region, view);
+    if (region.drag) extend_region(region, view);
 
     const int dx = mouse.x - int(int16_t(input.pointer.x));
     const int dy = mouse.y - int(int16_t(input.pointer.y));
-    if (input.pointer.button_held && mouse.hover_tested && !input.region.drag && (dx != 0 || dy != 0) &&
+    if (input.pointer.button_held && mouse.hover_tested && !region.drag && (dx != 0 || dy != 0) &&
         (input.pointer.hovered_object == HOVER_START || input.pointer.hovered_object == HOVER_END)) {
         // One drag is one edit step, from its first move to the release.
         begin_object_edit(map, history);

@@ -9,5 +9,7 @@
 // pointer's movement since the previous frame (only in frames whose HUD pass
 // tested the hover). A dragged object stops at the map's edges: X from 0 to
 // the last pixel column, Y from 0 to the last pixel row, extra rows included.
-void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, const InputSnapshot& in,
-                            ClampedMouse mouse);
+// A press opens or drops a region selection only over the map itself, not
+// under the tile picker (the layer over the map).
+void update_button_and_drag(Map& map, History& history, const View& view, InputState& input, Region& region,
+                            Layer layer, const InputSnapshot& in, ClampedMouse mouse);

@@ -34,13 +34,13 @@ BlockColours block_colours(const Graphics& graphics) {
 
 }  // namespace
 
-void open_overview(BigPicture& big, const Map& map, const Graphics& graphics, const View& view) {
+void open_overview(Interaction& ui, BigPicture& big, const Map& map, const Graphics& graphics, const View& view) {
+    if (ui.layer == Layer::overview || !open_layer(ui, Layer::overview)) return;
     big.pictures = build_metatile_pictures(
         [&](Canvas& c, uint8_t t, int x, int y) { draw_metatile(map, graphics, c, t, x, y); });
     big.colours = block_colours(graphics);
     big.overview = make_overview(map.columns(), map.rows(), view.map_view_width, view.map_view_height, view.camera_x,
                                  view.camera_y);
-    big.overview_open = 1;
 }
 
 void draw_open_overview(const BigPicture& big, const Map& map, const View& view, Canvas& back) {
@@ -50,10 +50,11 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
                   big.colours, view.camera_x, view.camera_y, back);
 }
 
-void overview_keys(BigPicture& big, Map& map, History& history, View& view, InputState& input, const InputSnapshot& in,
+void overview_keys(Interaction& ui, BigPicture& big, Map& map, History& history, View& view, InputState& input,
+                   Region& region, const InputSnapshot& in,
                    const Intents& intents, ClampedMouse mouse, Platform& platform) {
     auto acts = [&](Command c) { return intents.has(c); };
-    update_button_and_drag(map, history, view, input, in, mouse);
+    update_button_and_drag(map, history, view, input, region, ui.layer, in, mouse);
     // Every press belongs to the overview: none may select, paint or drag.
     if (press_began(input.pointer, in)) {
         input.pointer.button_held = 0;
@@ -64,17 +65,17 @@ void overview_keys(BigPicture& big, Map& map, History& history, View& view, Inpu
         if (camera) {
             view.camera_x = uint16_t(camera->x);
             view.camera_y = uint16_t(camera->y);
-            big.overview_open = 0;
+            close_layer(ui, Layer::overview);
             return;
         }
     }
     if (acts(Command::Quit) && !input.picker.esc_taken) {
-        big.overview_open = 0;
+        close_layer(ui, Layer::overview);
         input.picker.esc_taken = 1;
         return;
     }
     if (acts(Command::Overview)) {
-        big.overview_open = 0;
+        close_layer(ui, Layer::overview);
         return;
     }
     const int dx = int(acts(Command::CameraRight)) - int(acts(Command::CameraLeft));

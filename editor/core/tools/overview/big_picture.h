@@ -12,9 +12,10 @@
 #include "editor/core/base/platform.h"
 #include "editor/core/draw/status_lines.h"
 
-// M: opens the overview on what the map view shows now, its pictures and
-// block colours drawn from the map's graphics.
-void open_overview(BigPicture& big, const Map& map, const Graphics& graphics, const View& view);
+// M: opens the overview layer (when no other layer is open) on what the map
+// view shows now, its pictures and block colours drawn from the map's
+// graphics.
+void open_overview(Interaction& ui, BigPicture& big, const Map& map, const Graphics& graphics, const View& view);
 
 // Draws the open overview over the map view.
 void draw_open_overview(const BigPicture& big, const Map& map, const View& view, Canvas& back);
@@ -24,7 +25,8 @@ void draw_open_overview(const BigPicture& big, const Map& map, const View& view,
 // and closes it, M or Esc close it without moving. The Esc or press that
 // closed it does nothing more until released (the tile picker's flags, which
 // the frame already honours for every overlay).
-void overview_keys(BigPicture& big, Map& map, History& history, View& view, InputState& input, const InputSnapshot& in,
+void overview_keys(Interaction& ui, BigPicture& big, Map& map, History& history, View& view, InputState& input,
+                   Region& region, const InputSnapshot& in,
                    const Intents& intents, ClampedMouse mouse, Platform& platform);
 
 // Draws the status lines below the block palette, as many as the screen's

@@ -55,14 +55,14 @@ void tile_paste(Map& map, History& history, const View& view, const TileBrush& t
     end_edit(map, history);
 }
 
-void choose_tile_brush(BlockBrush& block_brush, TileBrush& tile_brush, uint8_t tile) {
+void choose_tile_brush(BlockBrush& block_brush, Interaction& ui, TileBrush& tile_brush, uint8_t tile) {
     block_brush.brush = uint16_t(brush_code(block_brush));  // drawing mode none, the block brush kept
-    tile_brush.on = 1;
+    if (ui.tool == Tool::pointer) choose_tool(ui, Tool::tile_brush);
     tile_brush.tile = tile;
 }
 
 void paint_tile(Map& map, History& history, const View& view, TileBrush& tile_brush) {
-    if (!tile_brush.on || cursor_square(map, view) >= map.file.tiles.size()) return;
+    if (cursor_square(map, view) >= map.file.tiles.size()) return;
     std::vector<Square> squares{{view.cursor_x, view.cursor_y}};
     if (tile_brush.paint_x != NO_ANCHOR) squares = line_squares(tile_brush.paint_x, tile_brush.paint_y, view.cursor_x, view.cursor_y);
     for (const Square& sq : squares) {

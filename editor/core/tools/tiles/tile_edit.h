@@ -22,9 +22,10 @@ void tile_copy(const Map& map, const View& view, TileBrush& tile_brush);
 void tile_paste(Map& map, History& history, const View& view, const TileBrush& tile_brush);
 
 // The tile brush. Choosing a tile (in the picker or with the right button)
-// turns the block drawing mode off and makes the tile the brush; choosing a
-// block brush or a drawing mode leaves it.
-void choose_tile_brush(BlockBrush& block_brush, TileBrush& tile_brush, uint8_t tile);
+// turns the block drawing mode off and makes the tile the brush, and the
+// brush the tool unless the fill tool (which fills with it) is; choosing a
+// block brush or a drawing mode drops it.
+void choose_tile_brush(BlockBrush& block_brush, Interaction& ui, TileBrush& tile_brush, uint8_t tile);
 // Sets the cursor square to the tile brush, and every square on the line
 // from the square painted last in this drag, so a fast drag leaves no gaps.
 // The squares of one drag make one edit step; end_tile_painting ends it.
