@@ -54,6 +54,17 @@ find_window() {
     done
 }
 
+# sync_window SECONDS: on X11 without wine, WID becomes the editor's window,
+# focused: one xdotool waits for it and one gives it the focus. Searches and
+# focus requests sent again and again while Allegro is still setting its
+# mode up can make that fail under load (the editor then reports no
+# graphics mode), so the native tests ask once each. Returns 1 when no
+# window came or it could not be focused.
+sync_window() {
+    WID=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Tessrin' | head -1)
+    [ -n "$WID" ] && xdotool windowfocus --sync "$WID"
+}
+
 # focus_window WINDOW: gives the window the keyboard focus and waits until it
 # has it (there is no window manager to give it). Keys go to the window that
 # has the focus.

@@ -81,8 +81,7 @@ launch() {
 
 start_editor() {
     launch "$@"
-    find_window 20 || fail "no Tessrin window"
-    focus_window "$WID" || fail "cannot focus the window"
+    sync_window 20 || fail "no Tessrin window"
     sleep 0.5
 }
 
@@ -91,15 +90,14 @@ start_editor() {
 window_after() {  # the key
     sleep 1
     kill -0 "$PID" 2>/dev/null || fail "the editor ended on $1"
-    find_window 20 || fail "no Tessrin window after $1"
-    focus_window "$WID" || fail "cannot focus the window"
+    sync_window 20 || fail "no Tessrin window after $1"
 }
 
 # Answers the editor's message box (xmessage) with Return, its button.
 answer_box() {  # what the box is, for the failure message
     BOX=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage | head -1)
     [ -n "$BOX" ] || fail "no $1"
-    focus_window "$BOX" || fail "cannot focus the $1"
+    xdotool windowfocus --sync "$BOX" || fail "cannot focus the $1"
     xdotool key Return
 }
 
@@ -578,7 +576,7 @@ outputs_not_files)
         answer_box "message box for: $1"
         sleep 0.5
         grep -qF "$1" err.txt || fail "no message: $1"
-        focus_window "$WID" || fail "cannot focus the window"
+        xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
     }
     point 88 168
     press equal s
@@ -718,7 +716,7 @@ EOF
     sleep 3
     import -window "$WID" after.ppm || fail "cannot capture the window"
     cmp -s before.ppm after.ppm || fail "the message line stayed"
-    focus_window "$WID" || fail "cannot focus the window"
+    xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
     quit_editor
     ;;
 
