@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/tools/tiles/brush.h"
+#include "editor/core/input/modes.h"
+#include "editor/core/model/brush.h"
 #include "editor/core/base/canvas.h"
 #include "editor/core/model/parts.h"
 

@@ -4,7 +4,8 @@
 // shown; every tile change is recorded in the undo history first.
 #include <cstdint>
 
-#include "editor/core/tools/tiles/brush.h"
+#include "editor/core/input/modes.h"
+#include "editor/core/model/brush.h"
 #include "editor/core/model/parts.h"
 
 // True when Plus, Minus and Delete act on the tile of this square: blocks are

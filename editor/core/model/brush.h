@@ -1,10 +1,9 @@
 #pragma once
-// The two brushes: the block brush with its drawing mode (block_edit.h) and
-// the tile brush (tile_edit.h). Choosing a block brush or a drawing mode
-// drops the tile brush tool (input/modes.h).
+// The block brush's values: its drawing mode and its brush code, which the
+// block tool (tools/blocks) draws with and the tile tools (tools/tiles)
+// read, so they sit below both.
 #include <cstdint>
 
-#include "editor/core/input/modes.h"
 #include "editor/core/model/parts.h"
 
 constexpr uint8_t DRAW_NONE = 0;
