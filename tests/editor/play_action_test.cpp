@@ -26,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace play_support;
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Without unsaved work nothing is saved; the emulator gets the one argument
 // play.bin and plays what romsmith -import makes of the folder. With unsaved
 // work the save comes first and the import sees it.

@@ -43,11 +43,7 @@ void edit_a_tile(Session& s) {
     ASSERT_TRUE(s.doc.history.unsaved);
 }
 
-std::string map_name(const PlayFolder& f) {
-    std::string s = fs::path(f.map).filename().string();
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string map_name(const PlayFolder& f) { return upper(fs::path(f.map).filename().string()); }
 
 std::string title_of(const Session& s) { return window_title(s.doc.map, s.doc.input.tile_brush, s.doc.history, s.doc.interaction.tool); }
 

@@ -24,11 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace play_support;
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; }
 
 // A stand-in emulator that says why it cannot run and ends at once.

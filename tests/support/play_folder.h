@@ -7,6 +7,7 @@
 // Header only: it builds on the sample cartridge of the test program.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,12 @@ inline Bytes bytes_of(const std::string& path) {
 inline std::string text_of(const std::string& path) {
     const Bytes b = bytes_of(path);
     return std::string(b.begin(), b.end());
+}
+
+// The message line's letters: every name in upper case.
+inline std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 inline bool wait_for(const std::string& path) {
